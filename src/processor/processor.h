@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assembler/model_image.h"
+#include "common/ms_lst.h"
+
+namespace orvela {
+
+/// The processor's only window on the outside world. The windows, the command-line tool
+/// and the tests each implement it.
+class Host {
+ public:
+  virtual ~Host() = default;
+  /// The system's alert beep (an error stop sounds it four times).
+  virtual void Beep() = 0;
+  /// A modal message; returns when the user has dismissed it.
+  virtual void ShowMessage(const std::string& text) = 0;
+  /// Called every so many events during a simulation. Returning false stops the run in
+  /// order, as an error stop does.
+  virtual bool Progress(int relativeClock, int terminationCount) {
+    (void)relativeClock;
+    (void)terminationCount;
+    return true;
+  }
+};
+
+/// One result grid as plain data: the windows turn each into a grid page.
+struct ResultTable {
+  std::string Caption;                         ///< "Skladista", "Tabela3", "Redovi", ...
+  std::vector<std::string> ColumnTitles;       ///< grid row 0
+  std::vector<std::vector<std::string>> Rows;  ///< grid rows 1..n; each has ColumnTitles.size()
+                                               ///< cells, all empty for a missing entity
+};
+
+/// Everything one run leaves behind for its caller.
+struct SimulationOutput {
+  TMSLst Report;                          ///< the standard report, one section per START
+  std::vector<ResultTable> ResultTables;  ///< in page order, all report sections
+  int ErrorNumber = 0;                    ///< the last error stop's number, 0 for a clean run
+};
+
+/// Runs the compiled model (which must come from a clean assembly). "GPSS.ERR" is read
+/// from `messageFolder` ("" = current directory).
+void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
+                   SimulationOutput& output);
+
+}  // namespace orvela

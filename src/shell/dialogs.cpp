@@ -1,0 +1,49 @@
+#include "shell/dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace orvela {
+
+namespace {
+QtDialogs& RealDialogs() {
+  static QtDialogs real;
+  return real;
+}
+Dialogs* installed = nullptr;
+}  // namespace
+
+Dialogs& CurrentDialogs() { return installed ? *installed : RealDialogs(); }
+void SetDialogs(Dialogs* dialogs) { installed = dialogs; }
+
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool QtDialogs::ChooseFont(QWidget* parent, QFont& font) {
+  bool ok = false;
+  QFont chosen = QFontDialog::getFont(&ok, font, parent);
+  if (ok) font = chosen;
+  return ok;
+}
+
+void QtDialogs::Information(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QStringLiteral("Orvela"), text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton QtDialogs::Question(QWidget* parent, const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
+  return QMessageBox::question(parent, QStringLiteral("Orvela"), text, buttons);
+}
+
+void QtDialogs::Error(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QStringLiteral("Orvela"), text, QMessageBox::Ok);
+}
+
+}  // namespace orvela

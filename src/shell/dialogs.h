@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace orvela {
+
+/// Every modal dialog the windows open goes through this seam, so tests can answer them
+/// without a window ever blocking. The application installs QtDialogs; tests install a
+/// recorder with canned answers.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  /// Empty string when cancelled.
+  virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  /// Lets the user pick a font starting from `font`; false when cancelled.
+  virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
+  /// Information box with an OK button.
+  virtual void Information(QWidget* parent, const QString& text) = 0;
+  /// Confirmation question; `buttons` is Yes|No or Yes|No|Cancel. Returns the button chosen.
+  virtual QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
+                                               QMessageBox::StandardButtons buttons) = 0;
+  /// The application's general error handler: shows a file system error.
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+};
+
+/// The real dialogs.
+class QtDialogs : public Dialogs {
+ public:
+  QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override;
+  bool ChooseFont(QWidget* parent, QFont& font) override;
+  void Information(QWidget* parent, const QString& text) override;
+  QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
+                                       QMessageBox::StandardButtons buttons) override;
+  void Error(QWidget* parent, const QString& text) override;
+};
+
+/// The dialogs in use (QtDialogs unless a test installed others).
+Dialogs& CurrentDialogs();
+/// Installs `dialogs` (not owned); nullptr restores the real dialogs.
+void SetDialogs(Dialogs* dialogs);
+
+}  // namespace orvela
