@@ -39,6 +39,22 @@ struct SimulationOutput {
   TMSLst Report;                          ///< the standard report, one section per START
   std::vector<ResultTable> ResultTables;  ///< in page order, all report sections
   int ErrorNumber = 0;                    ///< the last error stop's number, 0 for a clean run
+  bool Cancelled = false;                 ///< the host asked to stop through Progress
+
+  // The state at the end of the run, for callers that want more than the report text.
+  int RelativeClock = 0;
+  int AbsoluteClock = 0;
+  struct BlockCount {
+    int Block = 0;
+    int Current = 0;
+    int Total = 0;
+  };
+  std::vector<BlockCount> BlockCounts;  ///< every block, in block number order
+  struct Savevalue {
+    int Number = 0;
+    int Value = 0;
+  };
+  std::vector<Savevalue> Savevalues;  ///< the non-zero savevalues, ascending number
 };
 
 /// Runs the compiled model (which must come from a clean assembly). "GPSS.ERR" is read
