@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+
+#include <QStringList>
+
+#include "shell/dialogs.h"
+
+namespace orvela {
+
+/// Dialogs that answer from queues and record what was asked, so no test ever blocks.
+/// Installs itself for its lifetime.
+class FakeDialogs : public Dialogs {
+ public:
+  FakeDialogs() { SetDialogs(this); }
+  ~FakeDialogs() override { SetDialogs(nullptr); }
+
+  std::deque<QString> openNames;   ///< answers to OpenFileName ("" = cancel)
+  std::deque<QString> saveNames;   ///< answers to SaveFileName ("" = cancel)
+  std::deque<QMessageBox::StandardButton> answers;  ///< answers to Question
+  std::deque<bool> fontAnswers;    ///< ChooseFont: accept?
+  QFont fontToChoose;              ///< the font an accepted ChooseFont returns
+
+  QStringList informations;  ///< texts shown with Information
+  QStringList questions;     ///< texts asked with Question
+  QStringList errors;        ///< texts shown with Error
+  QStringList captions;      ///< captions of file dialogs, in order
+
+  QString OpenFileName(QWidget*, const QString& caption, const QString&,
+                       const QString&) override {
+    captions << caption;
+    return Take(openNames, QString());
+  }
+  QString SaveFileName(QWidget*, const QString& caption, const QString&,
+                       const QString&) override {
+    captions << caption;
+    return Take(saveNames, QString());
+  }
+  bool ChooseFont(QWidget*, QFont& font) override {
+    if (!Take(fontAnswers, false)) return false;
+    font = fontToChoose;
+    return true;
+  }
+  void Information(QWidget*, const QString& text) override { informations << text; }
+  QMessageBox::StandardButton Question(QWidget*, const QString& text,
+                                       QMessageBox::StandardButtons) override {
+    questions << text;
+    return Take(answers, QMessageBox::Cancel);
+  }
+  void Error(QWidget*, const QString& text) override { errors << text; }
+
+ private:
+  template <typename T>
+  static T Take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T v = queue.front();
+    queue.pop_front();
+    return v;
+  }
+};
+
+}  // namespace orvela
