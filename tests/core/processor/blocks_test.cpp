@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
+#include "assembler/assembler.h"
 #include "processor/processor_state.h"
 #include "test_support.h"
 
@@ -97,8 +100,8 @@ const ModelCase kCases[] = {
     {"AssignParameterZero",
      " SIMULATE\n GENERATE 10\n ASSIGN 0,1\n TERMINATE 1\n START 1\n END\n", {}, kErrAssignParam},
     {"AssignOverflowStops",
-     " SIMULATE\n GENERATE 10\n ASSIGN 1+,2000000000\n ASSIGN 1+,2000000000\n TERMINATE 1\n"
-     " START 1\n END\n",
+     " SIMULATE\n GENERATE 10\n ASSIGN 1+,999999999\n ASSIGN 1+,999999999\n"
+     " ASSIGN 1+,999999999\n TERMINATE 1\n START 1\n END\n",
      {}, kErrCountRange},
     {"SavevalueReplaceThenAdd",
      " SIMULATE\n GENERATE 10\n SAVEVALUE 7,100\n SAVEVALUE 7+,5\n TERMINATE 1\n START 1\n END\n",
@@ -166,7 +169,7 @@ const ModelCase kCases[] = {
     {"NothingEverHappensAgain",
      " SIMULATE\n GENERATE 1,,,1\n GATE U 1\n TERMINATE 1\n START 1\n END\n", {}, kErrNoFutureEvents},
     {"ClockWouldLeaveTheIntRange",
-     " SIMULATE\n GENERATE 2000000000\n TERMINATE 1\n START 2\n END\n", {}, kErrClockRange},
+     " SIMULATE\n GENERATE 999999999\n TERMINATE 1\n START 3\n END\n", {}, kErrClockRange},
     {"DelayOutsideTheIntRange",
      " SIMULATE\n1 FUNCTION C1,C1\n0,1e12\n GENERATE 10\n ADVANCE FN1\n TERMINATE 1\n START 1\n END\n",
      {}, kErrIntRange},
@@ -350,6 +353,65 @@ TEST(ErrorStop, MessageFileHasALineForEveryNumber) {
   for (int n = 1; n <= kErrRecursiveDefinition; ++n) {
     EXPECT_FALSE(ErrorMessageLine(ORVELA_RESOURCES_DIR, n).empty()) << n;
   }
+}
+
+}  // namespace
+}  // namespace orvela::test
+
+namespace orvela::test {
+namespace {
+
+std::string Describe(const TStatementOperand& op) {
+  std::string d = std::to_string(op.OperandForm);
+  if (op.OperandForm == kConstant) d += ":" + std::to_string(op.Value);
+  if (op.OperandForm == kAttribute) d += ":a" + std::to_string(op.AttrCode);
+  if (op.OperandForm == kReference || op.OperandForm == kAttribute) {
+    d += op.Ref.IsParam ? ":*" + std::to_string(op.Ref.ParamNumber) : ":" + std::to_string(op.Ref.Number);
+  }
+  return d;
+}
+
+// Where the assembler accepts a test model, the test card reader must build the same image,
+// so the models above mean what they say.
+TEST(CardReader, AgreesWithTheAssembler) {
+  // Conditions the assembler never lets through, built straight into an image.
+  const std::set<std::string> imageOnly = {
+      "AssignParameterZero",    "SavevalueNegativeNumber", "SavevalueZeroIsAWorkingSlot",
+      "LinkWithBadOrder",       "QueueNumberNegative",     "QueueNumberBeyondTable",
+      "SeizeBeyondFacilityTable", "DelayOutsideTheIntRange"};
+  int compared = 0;
+  for (const ModelCase& c : kCases) {
+    if (imageOnly.count(c.name)) continue;
+    const std::string base = ::testing::TempDir() + "/proc_model_" + c.name;
+    {
+      std::ofstream out(base + ".gps", std::ios::binary);
+      std::istringstream in(c.model);
+      // The assembler wants exactly one blank between operation and operands.
+      for (std::string line; std::getline(in, line);) out << line << "\r\n";
+    }
+    ModelImage image;
+    TMSLst listing;
+    if (Assemble(base, ORVELA_RESOURCES_DIR, image, listing) != 0) {
+      ADD_FAILURE() << c.name << " does not assemble:\n" << listing.Text();
+      continue;
+    }
+    ++compared;
+    const ModelImage mine = BuildImage(c.model);
+    ASSERT_EQ(mine.StatementCount(), image.StatementCount()) << c.name;
+    for (int i = 1; i <= image.StatementCount(); ++i) {
+      const TStatement& a = image.Statement(i);
+      const TStatement& b = mine.Statement(i);
+      EXPECT_EQ(a.Kind, b.Kind) << c.name << " statement " << i;
+      EXPECT_EQ(a.Number, b.Number) << c.name << " statement " << i;
+      const int used = a.Kind == kGenerate || a.Kind == kClear ? 5 : a.Kind == kTest || a.Kind == kUnlink ? 4 : 3;
+      for (int k = 0; k < used; ++k) {
+        if (a.Operands[k].OperandForm == kAbsent && b.Operands[k].OperandForm == kAbsent) continue;
+        EXPECT_EQ(Describe(a.Operands[k]), Describe(b.Operands[k]))
+            << c.name << " statement " << i << " operand " << k;
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "assembler/assembler.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -29,8 +30,13 @@ class GoldenReport : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenReport, MatchesReportWorkedOutByHand) {
   const fs::path base = fs::path(ORVELA_TESTS_DIR) / "golden/processor" / GetParam();
-  const std::string model = ReadFile(base.string() + ".gps");
-  RunResult run = RunModel(model);
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  RunResult run = RunImage(image);
+  // The card reader of these tests must agree with the assembler on every model here.
+  const ModelImage mine = BuildImage(ReadFile(base.string() + ".gps"));
+  EXPECT_EQ(mine.StatementCount(), image.StatementCount());
   EXPECT_EQ(run.Output.Report.Text("\n"), ReadFile(base.string() + ".rez"));
   std::string messages;
   for (const std::string& m : run.Host.Messages) messages += Escape(m) + "\n";
