@@ -37,40 +37,56 @@ const ModelCase kCases[] = {
      {{1, 25}}},
     {"GenerateZeroIntervalWithLimitMakesItsBatchAtTimeOne",
      " SIMULATE\n GENERATE 0,,,5\n SAVEVALUE 1+,1\n TERMINATE 1\n START 5\n END\n",
-     {{1, 5}}, 0, 1},
+     {{1, 5}},
+     0,
+     1},
     {"GenerateZeroIntervalWithoutLimitStops",
-     " SIMULATE\n GENERATE 0\n TERMINATE 1\n START 5\n END\n", {}, kErrEndlessArrivals},
+     " SIMULATE\n GENERATE 0\n TERMINATE 1\n START 5\n END\n",
+     {},
+     kErrEndlessArrivals},
     {"GenerateLimitThree",
      " SIMULATE\n GENERATE 1,,,3\n SAVEVALUE 1+,1\n TERMINATE\n GENERATE 100,,,1\n TERMINATE 1\n"
      " START 1\n END\n",
-     {{1, 3}}, 0, 100},
+     {{1, 3}},
+     0,
+     100},
     {"GenerateLimitZero",
      " SIMULATE\n GENERATE 1,,,0\n SAVEVALUE 1+,1\n TERMINATE\n GENERATE 100,,,1\n TERMINATE 1\n"
      " START 1\n END\n",
-     {}, 0, 100},
+     {},
+     0,
+     100},
     {"HigherPriorityMovesFirst",
      " SIMULATE\n GENERATE 10,,,1,1\n ASSIGN 2,11\n TRANSFER ,6\n GENERATE 10,,,1,5\n"
-     " ASSIGN 2,55\n SAVEVALUE 10+,1\n ASSIGN 1,X10\n SAVEVALUE *1,P2\n TERMINATE 1\n START 2\n END\n",
+     " ASSIGN 2,55\n SAVEVALUE 10+,1\n ASSIGN 1,X10\n SAVEVALUE *1,P2\n TERMINATE 1\n START 2\n "
+     "END\n",
      {{1, 55}, {2, 11}, {10, 2}}},
     {"EqualPrioritiesMoveInScheduledOrder",
      " SIMULATE\n GENERATE 10,,,1,3\n ASSIGN 2,11\n TRANSFER ,6\n GENERATE 10,,,1,3\n"
-     " ASSIGN 2,55\n SAVEVALUE 10+,1\n ASSIGN 1,X10\n SAVEVALUE *1,P2\n TERMINATE 1\n START 2\n END\n",
+     " ASSIGN 2,55\n SAVEVALUE 10+,1\n ASSIGN 1,X10\n SAVEVALUE *1,P2\n TERMINATE 1\n START 2\n "
+     "END\n",
      {{1, 11}, {2, 55}, {10, 2}}},
     {"AdvanceHalfGoesToEvenDown",
      " SIMULATE\n1 FUNCTION C1,C1\n0,0.5\n GENERATE 10,,,1\n ADVANCE 5,FN1\n TERMINATE 1\n"
      " START 1\n END\n",
-     {}, 0, 12},
+     {},
+     0,
+     12},
     {"AdvanceHalfGoesToEvenUp",
      " SIMULATE\n1 FUNCTION C1,C1\n0,1.5\n GENERATE 10,,,1\n ADVANCE 5,FN1\n TERMINATE 1\n"
      " START 1\n END\n",
-     {}, 0, 18},
+     {},
+     0,
+     18},
     {"AdvanceSpreadStaysInRange",
      " SIMULATE\n GENERATE 100\n ADVANCE 10,4\n TEST GE M1,6,6\n TEST LE M1,14,6\n TERMINATE 1\n"
      " SAVEVALUE 1+,1\n TERMINATE 1\n START 50\n END\n",
      {}},
     {"AdvanceZeroComesBackAtTheSameClock",
      " SIMULATE\n GENERATE 10,,,1\n ADVANCE 0\n SAVEVALUE 1,C1\n TERMINATE 1\n START 1\n END\n",
-     {{1, 10}}, 0, 10},
+     {{1, 10}},
+     0,
+     10},
     {"TestWaitsUntilTheRelationHolds",
      " SIMULATE\n GENERATE 10,,,1\n TEST E X1,5\n SAVEVALUE 2,C1\n TERMINATE 1\n"
      " GENERATE 35,,,1\n SAVEVALUE 1,5\n TERMINATE\n START 1\n END\n",
@@ -96,18 +112,24 @@ const ModelCase kCases[] = {
      " SAVEVALUE 3,P1\n TERMINATE 1\n START 1\n END\n",
      {{1, 2}}},
     {"AssignParameterAboveRange",
-     " SIMULATE\n GENERATE 10\n ASSIGN 26,1\n TERMINATE 1\n START 1\n END\n", {}, kErrAssignParam},
+     " SIMULATE\n GENERATE 10\n ASSIGN 26,1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrAssignParam},
     {"AssignParameterZero",
-     " SIMULATE\n GENERATE 10\n ASSIGN 0,1\n TERMINATE 1\n START 1\n END\n", {}, kErrAssignParam},
+     " SIMULATE\n GENERATE 10\n ASSIGN 0,1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrAssignParam},
     {"AssignOverflowStops",
      " SIMULATE\n GENERATE 10\n ASSIGN 1+,999999999\n ASSIGN 1+,999999999\n"
      " ASSIGN 1+,999999999\n TERMINATE 1\n START 1\n END\n",
-     {}, kErrCountRange},
+     {},
+     kErrCountRange},
     {"SavevalueReplaceThenAdd",
      " SIMULATE\n GENERATE 10\n SAVEVALUE 7,100\n SAVEVALUE 7+,5\n TERMINATE 1\n START 1\n END\n",
      {{7, 105}}},
     {"SavevalueNegativeNumber",
-     " SIMULATE\n GENERATE 10\n SAVEVALUE -1,5\n TERMINATE 1\n START 1\n END\n", {},
+     " SIMULATE\n GENERATE 10\n SAVEVALUE -1,5\n TERMINATE 1\n START 1\n END\n",
+     {},
      kErrEntityRange},
     {"SavevalueZeroIsAWorkingSlot",
      " SIMULATE\n GENERATE 10\n SAVEVALUE 0,5\n SAVEVALUE 1,X0\n TERMINATE 1\n START 1\n END\n",
@@ -120,7 +142,9 @@ const ModelCase kCases[] = {
     {"NoPreemptionOfAnOwnerOffTheFutureChain",
      " SIMULATE\n GENERATE 10,,,1,1\n SEIZE 1\n TEST E X5,1\n TERMINATE\n GENERATE 15,,,1,5\n"
      " SEIZE 1\n SAVEVALUE 1,1\n TERMINATE\n GENERATE 50,,,1\n TERMINATE 1\n START 1\n END\n",
-     {}, 0, 50},
+     {},
+     0,
+     50},
     {"LinkFifo",
      " SIMULATE\n1 FUNCTION C1,D3\n1,5/2,3/3,3\n GENERATE 1,,,3\n ASSIGN 1,C1\n ASSIGN 2,FN1\n"
      " LINK 1,FIFO\n GENERATE 10,,,1\n UNLINK 1,8,1\n TERMINATE\n SAVEVALUE 1,P1\n TERMINATE 1\n"
@@ -137,13 +161,18 @@ const ModelCase kCases[] = {
      " START 1\n END\n",
      {{1, 3}}},
     {"UnlinkAllOnEmptyChainGoesOn",
-     " SIMULATE\n GENERATE 10,,,1\n LINK 1,FIFO\n GENERATE 20,,,1\n UNLINK 1,7,ALL\n UNLINK 1,7,ALL\n"
+     " SIMULATE\n GENERATE 10,,,1\n LINK 1,FIFO\n GENERATE 20,,,1\n UNLINK 1,7,ALL\n UNLINK "
+     "1,7,ALL\n"
      " TERMINATE 1\n SAVEVALUE 1+,1\n TERMINATE\n START 1\n END\n",
      {{1, 1}}},
     {"UnlinkFromMissingChain",
-     " SIMULATE\n GENERATE 10\n UNLINK 3,3,ALL\n TERMINATE 1\n START 1\n END\n", {}, kErrNoChain},
+     " SIMULATE\n GENERATE 10\n UNLINK 3,3,ALL\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoChain},
     {"LinkWithBadOrder",
-     " SIMULATE\n GENERATE 10\n LINK 3,30\n TERMINATE 1\n START 1\n END\n", {}, kErrLinkOrder},
+     " SIMULATE\n GENERATE 10\n LINK 3,30\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrLinkOrder},
     {"QueueAndDepartAtOnceIsAZeroEntry",
      " SIMULATE\n GENERATE 10,,,2\n QUEUE 1\n DEPART 1\n SAVEVALUE 1,QZ1\n SAVEVALUE 2,QC1\n"
      " TERMINATE 1\n START 2\n END\n",
@@ -153,30 +182,52 @@ const ModelCase kCases[] = {
      " SAVEVALUE 1,QT1\n SAVEVALUE 2,QX1\n TERMINATE 1\n START 2\n END\n",
      {{1, 3}, {2, 6}}},
     {"QueueNumberNegative",
-     " SIMULATE\n GENERATE 10\n QUEUE -1\n TERMINATE 1\n START 1\n END\n", {}, kErrQueueRange},
+     " SIMULATE\n GENERATE 10\n QUEUE -1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrQueueRange},
     {"QueueNumberBeyondTable",
-     " SIMULATE\n GENERATE 10\n QUEUE 101\n TERMINATE 1\n START 1\n END\n", {}, kErrQueueRange},
+     " SIMULATE\n GENERATE 10\n QUEUE 101\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrQueueRange},
     {"DepartFromMissingQueue",
-     " SIMULATE\n GENERATE 10\n DEPART 4\n TERMINATE 1\n START 1\n END\n", {}, kErrNoQueue},
+     " SIMULATE\n GENERATE 10\n DEPART 4\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoQueue},
     {"ReleaseOfMissingFacility",
-     " SIMULATE\n GENERATE 10\n RELEASE 4\n TERMINATE 1\n START 1\n END\n", {}, kErrNoFacility},
+     " SIMULATE\n GENERATE 10\n RELEASE 4\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoFacility},
     {"SeizeBeyondFacilityTable",
-     " SIMULATE\n GENERATE 10\n SEIZE 101\n TERMINATE 1\n START 1\n END\n", {}, kErrFacilityRange},
+     " SIMULATE\n GENERATE 10\n SEIZE 101\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrFacilityRange},
     {"EnterMissingStorage",
-     " SIMULATE\n GENERATE 10\n ENTER 4\n TERMINATE 1\n START 1\n END\n", {}, kErrNoStorage},
+     " SIMULATE\n GENERATE 10\n ENTER 4\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoStorage},
     {"TabulateMissingTable",
-     " SIMULATE\n GENERATE 10\n TABULATE 4\n TERMINATE 1\n START 1\n END\n", {}, kErrNoTable},
+     " SIMULATE\n GENERATE 10\n TABULATE 4\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoTable},
     {"NothingEverHappensAgain",
-     " SIMULATE\n GENERATE 1,,,1\n GATE U 1\n TERMINATE 1\n START 1\n END\n", {}, kErrNoFutureEvents},
+     " SIMULATE\n GENERATE 1,,,1\n GATE U 1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrNoFutureEvents},
     {"ClockWouldLeaveTheIntRange",
-     " SIMULATE\n GENERATE 999999999\n TERMINATE 1\n START 3\n END\n", {}, kErrClockRange},
+     " SIMULATE\n GENERATE 999999999\n TERMINATE 1\n START 3\n END\n",
+     {},
+     kErrClockRange},
     {"DelayOutsideTheIntRange",
-     " SIMULATE\n1 FUNCTION C1,C1\n0,1e12\n GENERATE 10\n ADVANCE FN1\n TERMINATE 1\n START 1\n END\n",
-     {}, kErrIntRange},
+     " SIMULATE\n1 FUNCTION C1,C1\n0,1e12\n GENERATE 10\n ADVANCE FN1\n TERMINATE 1\n START 1\n "
+     "END\n",
+     {},
+     kErrIntRange},
     {"ResetKeepsRemainingDelays",
      " SIMULATE\n GENERATE 90,,,1\n ADVANCE 30\n SAVEVALUE 1,C1\n TERMINATE 1\n GENERATE 100,,,1\n"
      " TERMINATE 1\n START 1\n RESET\n START 1\n END\n",
-     {{1, 20}}, 0, 20},
+     {{1, 20}},
+     0,
+     20},
     {"ClearPreservesNamedSavevalues",
      " SIMULATE\n GENERATE 10,,,1\n SAVEVALUE 3,33\n SAVEVALUE 4,44\n TERMINATE 1\n START 1\n"
      " CLEAR X3\n END\n",
@@ -235,8 +286,8 @@ TEST(BlockCounts, TransferBothWaitsInItselfCountedOnce) {
       "1 STORAGE 1\n SIMULATE\n GENERATE 10,,,3\n TRANSFER BOTH,3,5\n SEIZE 1\n ADVANCE 1000\n"
       " ENTER 1\n ADVANCE 1000\n GENERATE 50,,,1\n TERMINATE 1\n START 1\n END\n");
   ASSERT_EQ(run.Output.ErrorNumber, 0);
-  const std::vector<std::array<int, 3>> expected = {
-      {1, 0, 3}, {2, 1, 3}, {3, 0, 1}, {4, 1, 1}, {5, 0, 1}, {6, 1, 1}, {7, 0, 1}, {8, 0, 1}};
+  const std::vector<std::array<int, 3>> expected = {{1, 0, 3}, {2, 1, 3}, {3, 0, 1}, {4, 1, 1},
+                                                    {5, 0, 1}, {6, 1, 1}, {7, 0, 1}, {8, 0, 1}};
   EXPECT_EQ(Counts(run.Output), expected);
 }
 
@@ -294,8 +345,7 @@ TEST(Driver, NoSimulate) {
 }
 
 TEST(Driver, StartWithZeroCountOnlySetsTheReportFlag) {
-  RunResult run =
-      RunModel(" SIMULATE\n GENERATE 10\n TERMINATE 1\n START 0\n START 2\n END\n");
+  RunResult run = RunModel(" SIMULATE\n GENERATE 10\n TERMINATE 1\n START 0\n START 2\n END\n");
   EXPECT_EQ(run.Output.ErrorNumber, 0);
   EXPECT_EQ(run.Output.RelativeClock, 20);
 }
@@ -366,7 +416,8 @@ std::string Describe(const TStatementOperand& op) {
   if (op.OperandForm == kConstant) d += ":" + std::to_string(op.Value);
   if (op.OperandForm == kAttribute) d += ":a" + std::to_string(op.AttrCode);
   if (op.OperandForm == kReference || op.OperandForm == kAttribute) {
-    d += op.Ref.IsParam ? ":*" + std::to_string(op.Ref.ParamNumber) : ":" + std::to_string(op.Ref.Number);
+    d += op.Ref.IsParam ? ":*" + std::to_string(op.Ref.ParamNumber)
+                        : ":" + std::to_string(op.Ref.Number);
   }
   return d;
 }
@@ -376,8 +427,8 @@ std::string Describe(const TStatementOperand& op) {
 TEST(CardReader, AgreesWithTheAssembler) {
   // Conditions the assembler never lets through, built straight into an image.
   const std::set<std::string> imageOnly = {
-      "AssignParameterZero",    "SavevalueNegativeNumber", "SavevalueZeroIsAWorkingSlot",
-      "LinkWithBadOrder",       "QueueNumberNegative",     "QueueNumberBeyondTable",
+      "AssignParameterZero",      "SavevalueNegativeNumber", "SavevalueZeroIsAWorkingSlot",
+      "LinkWithBadOrder",         "QueueNumberNegative",     "QueueNumberBeyondTable",
       "SeizeBeyondFacilityTable", "DelayOutsideTheIntRange"};
   int compared = 0;
   for (const ModelCase& c : kCases) {
@@ -403,7 +454,9 @@ TEST(CardReader, AgreesWithTheAssembler) {
       const TStatement& b = mine.Statement(i);
       EXPECT_EQ(a.Kind, b.Kind) << c.name << " statement " << i;
       EXPECT_EQ(a.Number, b.Number) << c.name << " statement " << i;
-      const int used = a.Kind == kGenerate || a.Kind == kClear ? 5 : a.Kind == kTest || a.Kind == kUnlink ? 4 : 3;
+      const int used = a.Kind == kGenerate || a.Kind == kClear ? 5
+                       : a.Kind == kTest || a.Kind == kUnlink  ? 4
+                                                               : 3;
       for (int k = 0; k < used; ++k) {
         if (a.Operands[k].OperandForm == kAbsent && b.Operands[k].OperandForm == kAbsent) continue;
         EXPECT_EQ(Describe(a.Operands[k]), Describe(b.Operands[k]))

@@ -26,7 +26,8 @@ struct Fixture {
     std::vector<int> ids;
     for (TTransaction* t = c.First; t != nullptr; t = t->Next) ids.push_back(t->QueueTime);
     std::vector<int> back;
-    for (TTransaction* t = c.Last; t != nullptr; t = t->Prev) back.insert(back.begin(), t->QueueTime);
+    for (TTransaction* t = c.Last; t != nullptr; t = t->Prev)
+      back.insert(back.begin(), t->QueueTime);
     EXPECT_EQ(ids, back);  // both directions agree
     return ids;
   }
@@ -82,15 +83,15 @@ TEST(EventChains, FreedTransactionsAreReused) {
   const uint32_t serial = a->Serial;
   FreeTransaction(*f.s, a);
   TTransaction* b = NewTransaction(*f.s);
-  EXPECT_EQ(a, b);                // the same record ...
+  EXPECT_EQ(a, b);               // the same record ...
   EXPECT_NE(b->Serial, serial);  // ... but a new transaction
   EXPECT_EQ(f.s->Pool.Live, 1);
 }
 
 TEST(ReportFormat, RealsAndAlignment) {
   const std::pair<double, const char*> reals[] = {
-      {0.5, ".500"},   {0, ".000"},          {12.3456, "12.346"}, {-0.25, "-.250"},
-      {1, "1.000"},    {0.66666, ".667"},    {-0.0001, ".000"},   {1234.5, "1234.500"},
+      {0.5, ".500"}, {0, ".000"},       {12.3456, "12.346"}, {-0.25, "-.250"},
+      {1, "1.000"},  {0.66666, ".667"}, {-0.0001, ".000"},   {1234.5, "1234.500"},
   };
   for (const auto& [v, text] : reals) EXPECT_EQ(FormatReal(v), text) << v;
   std::string line = "ab";
@@ -168,8 +169,8 @@ TEST(Report, ChainsSavevaluesAndAnEmptyQueueAfterReset) {
                             "        0" + "     .000" + "        .000" + "          0";
   EXPECT_NE(section2.find("\n" + queue + "\n"), std::string::npos) << section2;
   // LINK at 10 with one member kept since RESET at relative 0: area 10, two entries.
-  const std::string chain = std::string("     1") + "            2" + "      10.000" + "         2" +
-                            "       1.000" + "         2";
+  const std::string chain = std::string("     1") + "            2" + "      10.000" +
+                            "         2" + "       1.000" + "         2";
   EXPECT_NE(section2.find("\n\nUser chain  Total    Average   Current   Average  Maximum\n"
                           "           entries time/trans contents  contents contents\n" +
                           chain + "\n\n"),

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> GoldenModels() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVELA_TESTS_DIR) / "golden/processor")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(ORVELA_TESTS_DIR) / "golden/processor")) {
     if (entry.path().extension() == ".gps") names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
