@@ -40,31 +40,12 @@ constexpr std::array<int, kStatementKindCount + 1> kOperandCounts = {
     1,  // VARIABLE
 };
 
-constexpr double kIntLow = -2147483648.0;
-constexpr double kIntHigh = 2147483647.0;
-
 }  // namespace
 
-bool TruncToInt(ProcessorState& s, double x, int32_t& out) {
-  const double t = std::trunc(x);
-  if (!(t >= kIntLow && t <= kIntHigh)) {
-    out = 0;
-    ErrorStop(s, kErrIntRange);
-    return false;
-  }
-  out = static_cast<int32_t>(t);
-  return true;
-}
-
-bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
-  const double r = RoundHalfEven(x);
-  if (!(r >= kIntLow && r <= kIntHigh)) {
-    out = 0;
-    ErrorStop(s, kErrIntRange);
-    return false;
-  }
-  out = static_cast<int32_t>(r);
-  return true;
+bool IntRangeError(ProcessorState& s, int32_t& out) {
+  out = 0;
+  ErrorStop(s, kErrIntRange);
+  return false;
 }
 
 bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error) {
