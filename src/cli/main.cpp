@@ -47,7 +47,10 @@ void InstallStopHandlers() {
   sa.sa_handler = OnStopSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read of the model returns and sees the flag
-  sigaction(SIGINT, &sa, nullptr);
+  // A SIGINT ignored from the start (a background job, nohup) stays ignored.
+  struct sigaction old {};
+  if (sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler != SIG_IGN)
+    sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }
 

@@ -53,8 +53,9 @@ struct CliRun {
   long fileSizeLimit = -1;  ///< RLIMIT_FSIZE in bytes, -1 for none
   int signal = 0;           ///< sent once `ready` holds (or after `signalDelayMs`)
   int signalDelayMs = 300;
-  std::function<bool()> ready;  ///< polled before sending `signal`
-  int timeoutMs = 60000;        ///< the child is killed after this
+  std::function<bool()> ready;   ///< polled before sending `signal`
+  int timeoutMs = 60000;         ///< the child is killed after this
+  std::vector<std::string> env;  ///< "NAME=value" settings for the child
 };
 
 /// A scratch folder, removed with everything in it.
@@ -113,6 +114,10 @@ inline CliResult RunCli(const ScratchDir& cwd, const CliRun& run) {
       struct rlimit lim {};
       lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(run.fileSizeLimit);
       ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    for (const auto& setting : run.env) {
+      size_t eq = setting.find('=');
+      ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
     }
     ::execv(cargs[0], cargs.data());
     ::_exit(122);

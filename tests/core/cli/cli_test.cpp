@@ -148,5 +148,28 @@ TEST(Cli, AssemblerErrorsExitWithOneAndListTheModel) {
   EXPECT_EQ(ReadFile(dir / "m.lst"), r.out);
 }
 
+TEST(Cli, ModelFromAnyPathOrStandardInput) {
+  ScratchDir dir;
+  WriteFile(dir / "m.gps", kBrokenModel);
+  WriteFile(dir / "m.txt", kBrokenModel);
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_directory(dir / "tmp");
+  const CliResult direct = RunCli(dir, {"m.gps"});
+  EXPECT_EQ(direct.status, 1);
+  CliRun fromStdin;
+  fromStdin.args = {"-"};
+  fromStdin.input = kBrokenModel;
+  fromStdin.env = {"TMPDIR=" + (dir / "tmp").string()};
+  // The same listing whatever the file is called and wherever it is.
+  for (const CliResult& r : {RunCli(dir, {"m.txt"}), RunCli(dir, {(dir / "m.gps").string()}),
+                             RunCli(dir, {"--", "./sub/../m.txt"}), RunCli(dir, fromStdin)}) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, direct.out);
+  }
+  // Nothing is left beside the model or in the temporary folder.
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.gps", "m.txt", "sub", "tmp"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+}
+
 }  // namespace
 }  // namespace orvela::testing
