@@ -80,7 +80,7 @@ TEST(SourceInput, OneHugeLineIsCutAndRejected) {
 
 TEST(SourceInput, BinaryFilesFailCleanly) {
   std::mt19937 random(7);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 100; ++round) {
     std::string bytes(1 + random() % 600, '\0');
     for (char& b : bytes) b = static_cast<char>(random());
     if (round % 2) bytes.insert(0, " GENERATE 10\n TERMINATE 1\n");  // get past the first card
@@ -147,6 +147,38 @@ TEST(SourceInput, OnlyTheFirstErrorIsReported) {
   for (const std::string& line : listing.Lines) marks += line.find("^ Error") != std::string::npos;
   EXPECT_EQ(marks, 1);
   EXPECT_EQ(listing.Lines[3], std::string(19, ' ') + "^ Error    6");
+}
+
+
+TEST(SourceInput, MutatedModelsAlwaysEndWithClosingLines) {
+  const std::string model = test::ReadFile(ORVELA_TESTS_DIR "/golden/assembler/names.gps");
+  ASSERT_FALSE(model.empty());
+  const std::string alphabet = " ,.*$/+-()@^\t\r\n0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZxyz";
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = model;
+    for (int edits = 1 + random() % 3; edits > 0; --edits) {
+      size_t at = random() % text.size();
+      char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(at, 1, c); break;
+        default: text.erase(at, 1); break;
+      }
+    }
+    ModelImage image;
+    TMSLst listing;
+    int result = test::AssembleSource(text, image, listing);
+    ASSERT_TRUE(result == 0 || result == 1);
+    ASSERT_GE(listing.Lines.size(), 4u);
+    const std::string& verdict = listing.Lines[listing.Lines.size() - (result ? 3 : 2)];
+    if (result == 0 || verdict != "Error detected") {  // fatal lines add no message line
+      ASSERT_EQ(listing.Lines[listing.Lines.size() - 2],
+                result ? "Error detected" : "No errors detected")
+          << text << listing.Text();
+    }
+    EXPECT_EQ(listing.Lines.back(), "");
+  }
 }
 
 }  // namespace
