@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -12,7 +14,8 @@ namespace orvela::test {
 /// Writes `source` as a model file in the test's temporary folder and assembles it.
 inline int AssembleSource(const std::string& source, ModelImage& image, TMSLst& listing,
                           const std::string& name = "model") {
-  std::string base = testing::TempDir() + "/" + name;
+  // ctest runs test processes side by side: keep their files apart.
+  std::string base = testing::TempDir() + "/" + name + "_" + std::to_string(getpid());
   std::ofstream(base + ".gps", std::ios::binary) << source;
   return Assemble(base, ORVELA_RESOURCES_DIR, image, listing);
 }
