@@ -1,6 +1,7 @@
 // Draws the six block diagram symbol pictures. Each is 141 x 91 with the flow line on
-// x = 70 (entering at the top, leaving at the bottom), so the symbols of the main column,
-// placed 90 pixels apart, join into one line. The edit boxes the editor puts on a symbol
+// x = 70 (entering at the top, leaving at the bottom), so the blocks of the main column,
+// placed 90 pixels apart, join into one line; TRANSFER's branch leaves at y = 45 to the
+// side column, where the side TERMINATE picks it up. The edit boxes the editor puts on a symbol
 // are marked here only by free space.
 #include <QDir>
 #include <QFont>
@@ -82,7 +83,7 @@ void Generate(QPainter& p) {
   p.fillPath(path, kFill);
   p.drawPath(path);
   Keyword(p, QRectF(2, 6, 137, 27), QStringLiteral("GENERATE"), 13);
-  Line(p, {kAxis, 82}, {kAxis, 90.5}, true);
+  Line(p, {kAxis, 82}, {kAxis, 90.5}, false);
 }
 
 // ADVANCE: a plain box. Edit box 27..117 x 30..51.
@@ -144,19 +145,18 @@ void TerminateLeft(QPainter& p) {
   Keyword(p, QRectF(8, 35, 60, 21), QStringLiteral("TERMINATE"), 13);
 }
 
-// START: a control card with a cut corner; edit box 30..110 x 55..76.
+// START: a control card with a cut corner, outside the transaction flow, so no flow
+// lines; edit box 30..110 x 55..76.
 void Start(QPainter& p) {
-  Line(p, {kAxis, 0}, {kAxis, 8}, true);
   QPolygonF card;
-  card << QPointF(30.5, 8.5) << QPointF(124.5, 8.5) << QPointF(124.5, 82.5)
-       << QPointF(16.5, 82.5) << QPointF(16.5, 22.5);
+  card << QPointF(30.5, 6.5) << QPointF(124.5, 6.5) << QPointF(124.5, 84.5)
+       << QPointF(16.5, 84.5) << QPointF(16.5, 20.5);
   QPainterPath path;
   path.addPolygon(card);
   path.closeSubpath();
   p.fillPath(path, kFill);
   p.drawPath(path);
-  Keyword(p, QRectF(17, 20, 107, 32), QStringLiteral("START"), 16);
-  Line(p, {kAxis, 82.5}, {kAxis, 90.5}, false);
+  Keyword(p, QRectF(17, 18, 107, 34), QStringLiteral("START"), 16);
 }
 
 }  // namespace
