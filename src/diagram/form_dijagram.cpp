@@ -118,6 +118,7 @@ void TFormDijagram::NapraviDugmad() {
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
     b->setToolTip(QString::fromLatin1(m.hint));
+    b->setAccessibleName(QString::fromLatin1(m.hint));
     connect(b, &QToolButton::clicked, this, m.komanda);
   }
   // Separator lines: between Save and Translate, and between Clear and the add buttons.
@@ -148,6 +149,9 @@ void TFormDijagram::NapraviDugmad() {
     QPixmap slika = SlikaDugmetaZaDodavanje(QString::fromLatin1(v.vrsta));
     b->setIcon(slika);
     b->setIconSize(slika.size());
+    b->setAccessibleName(QString::fromLatin1(v.vrsta).toUpper());
+    // Enter in a symbol's edit box must not add a symbol.
+    b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, v.komanda);
   }

@@ -234,6 +234,20 @@ class DiagramLayoutTest : public QObject {
     QVERIFY(f.dialogs.errors[0].contains("Advance.bmp"));
   }
 
+  void enterInAnEditBoxAddsNothing() {
+    DijagramFixture f;
+    f.Sastavi({"generate:1"});
+    f.forma->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.forma.get()));
+    QLineEdit* polje = f.forma->Simboli()[0]->Operand();
+    polje->setFocus();
+    QTest::keyClick(polje, Qt::Key_Return);
+    QTest::keyClick(polje, Qt::Key_Enter);
+    QCOMPARE(f.forma->Simboli().size(), 1);
+    QVERIFY(f.forma->isVisible());
+    f.forma->close();
+  }
+
   void diagramKeptBetweenShowings() {
     DijagramFixture f;
     f.Sastavi({"generate:1", "terminate:1"});
