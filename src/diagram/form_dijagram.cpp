@@ -35,7 +35,9 @@ const QString kFolderSnimi = QStringLiteral("BlokDijagrami");
 constexpr int kRazmak = 90;       // rows of the main column; the 91-pixel symbols overlap by one
 constexpr int kPomakGrane = 140;  // the side column stands this far right of the main one
 
-bool JeTransfer(const TSimbol* s) { return s->Vrsta() == QLatin1String("transfer"); }
+bool JeTransfer(const TSimbol* s) {
+  return s->Vrsta() == QLatin1String("transfer");
+}
 
 QString Transfer_Cilj(const TSimbol* s) {
   return static_cast<const TSimbolTransfer*>(s)->Cilj()->text();
@@ -57,11 +59,11 @@ QStringList LinijeFajla(const QByteArray& data) {
 
 QString SaNastavkomBd(const QString& name) {
   if (!QFileInfo(name).suffix().isEmpty()) return name;
-  return name.endsWith(QLatin1Char('.')) ? name + QStringLiteral("bd") : name + QStringLiteral(".bd");
+  return name.endsWith(QLatin1Char('.')) ? name + QStringLiteral("bd")
+                                         : name + QStringLiteral(".bd");
 }
 
-TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod,
-                             std::function<void()> showSource)
+TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> showSource)
     : QDialog(parent), kod_(kod), showSource_(std::move(showSource)) {
   setObjectName(QStringLiteral("FormDijagram"));
   setWindowTitle(QStringLiteral("Blok dijagram"));
@@ -254,11 +256,21 @@ TSimbol* TFormDijagram::Dodaj(const QString& vrsta) {
   return s;
 }
 
-void TFormDijagram::BitBtn1Click() { Dodaj(QStringLiteral("generate")); }
-void TFormDijagram::BitBtn2Click() { Dodaj(QStringLiteral("advance")); }
-void TFormDijagram::BitBtn3Click() { Dodaj(QStringLiteral("transfer")); }
-void TFormDijagram::BitBtn4Click() { Dodaj(QStringLiteral("terminate")); }
-void TFormDijagram::BitBtn5Click() { Dodaj(QStringLiteral("start")); }
+void TFormDijagram::BitBtn1Click() {
+  Dodaj(QStringLiteral("generate"));
+}
+void TFormDijagram::BitBtn2Click() {
+  Dodaj(QStringLiteral("advance"));
+}
+void TFormDijagram::BitBtn3Click() {
+  Dodaj(QStringLiteral("transfer"));
+}
+void TFormDijagram::BitBtn4Click() {
+  Dodaj(QStringLiteral("terminate"));
+}
+void TFormDijagram::BitBtn5Click() {
+  Dodaj(QStringLiteral("start"));
+}
 
 void TFormDijagram::SpeedButton1Click() {
   Rasporedi();
@@ -315,9 +327,10 @@ void TFormDijagram::SpeedButton3Click() {
   Rasporedi();
   if (preskoceno > 0) {
     CurrentDialogs().Information(
-        this, QStringLiteral("Preskoceno redova koji ne opisuju nijedan simbol: %1 (prvi je red %2).")
-                  .arg(preskoceno)
-                  .arg(prviPreskoceni));
+        this,
+        QStringLiteral("Preskoceno redova koji ne opisuju nijedan simbol: %1 (prvi je red %2).")
+            .arg(preskoceno)
+            .arg(prviPreskoceni));
   }
   CurrentDialogs().Information(this, QStringLiteral("Blok dijagram ucitan!"));
 }
@@ -330,8 +343,9 @@ void TFormDijagram::SpeedButton4Click() {
   // The dialog asked about the name as typed; ask again for the completed one.
   if (ime != izabrano && QFileInfo::exists(ime) &&
       CurrentDialogs().Question(
-          this, QStringLiteral("Fajl \"%1\" vec postoji. Da li zelite da ga zamenite?")
-                    .arg(QDir::toNativeSeparators(ime)),
+          this,
+          QStringLiteral("Fajl \"%1\" vec postoji. Da li zelite da ga zamenite?")
+              .arg(QDir::toNativeSeparators(ime)),
           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
     return;
   }

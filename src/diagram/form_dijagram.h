@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QFrame;
 class QPlainTextEdit;
@@ -46,11 +45,11 @@ class TFormDijagram : public QDialog {
   TSimbol* Dodaj(const QString& vrsta);
 
  public slots:
-  void BitBtn1Click();  ///< add a GENERATE
-  void BitBtn2Click();  ///< add an ADVANCE
-  void BitBtn3Click();  ///< add a TRANSFER
-  void BitBtn4Click();  ///< add a TERMINATE
-  void BitBtn5Click();  ///< add a START
+  void BitBtn1Click();       ///< add a GENERATE
+  void BitBtn2Click();       ///< add an ADVANCE
+  void BitBtn3Click();       ///< add a TRANSFER
+  void BitBtn4Click();       ///< add a TERMINATE
+  void BitBtn5Click();       ///< add a START
   void SpeedButton1Click();  ///< Translate
   void SpeedButton2Click();  ///< Clear
   void SpeedButton3Click();  ///< Open

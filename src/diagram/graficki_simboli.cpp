@@ -43,8 +43,12 @@ const QString kTilda = QStringLiteral("~");
 
 }  // namespace
 
-QString FolderSlicica() { return Folder(); }
-void PostaviFolderSlicica(const QString& folder) { Folder() = folder; }
+QString FolderSlicica() {
+  return Folder();
+}
+void PostaviFolderSlicica(const QString& folder) {
+  Folder() = folder;
+}
 
 QString SledecePolje(QString& line) {
   int kraj = line.indexOf(QLatin1Char('~'));
@@ -81,7 +85,9 @@ QLineEdit* TSimbol::NovoPolje(int top, int left, int width) {
   return polje;
 }
 
-QString TSimbol::TekstBloka() const { return PoljeLabele(labela_); }
+QString TSimbol::TekstBloka() const {
+  return PoljeLabele(labela_);
+}
 
 void TSimbol::PrikaziLevo() {
   slika_->setPixmap(slikaLevo_);
@@ -93,7 +99,9 @@ void TSimbol::PrikaziNormalno() {
   levo_ = false;
 }
 
-void TSimbol::CitajPolja(QString& line) { operand_->setText(SledecePolje(line)); }
+void TSimbol::CitajPolja(QString& line) {
+  operand_->setText(SledecePolje(line));
+}
 
 TSimbol* TSimbol::Napravi(const QString& vrsta, QWidget* owner) {
   if (vrsta == QLatin1String("generate")) return new TSimbolGenerate(owner);
@@ -147,13 +155,12 @@ TSimbolTransfer::TSimbolTransfer(QWidget* owner)
 }
 
 QString TSimbolTransfer::TekstBloka() const {
-  return TSimbol::TekstBloka() + QStringLiteral("TRANSFER ") + operand_->text() +
-         QLatin1Char(',') + cilj_->text();
+  return TSimbol::TekstBloka() + QStringLiteral("TRANSFER ") + operand_->text() + QLatin1Char(',') +
+         cilj_->text();
 }
 
 QString TSimbolTransfer::Zapis() const {
-  return Vrsta() + kTilda + Labela() + kTilda + operand_->text() + kTilda + cilj_->text() +
-         kTilda;
+  return Vrsta() + kTilda + Labela() + kTilda + operand_->text() + kTilda + cilj_->text() + kTilda;
 }
 
 void TSimbolTransfer::CitajPolja(QString& line) {

@@ -55,19 +55,18 @@ class DiagramFileTest : public QObject {
  private slots:
   void roundTrip() {
     DijagramFixture f;
-    f.Sastavi({"generate:10,5", "transfer:.3:A", "terminate:1", "advance:5", "terminate:1",
-               "start:100"});
+    f.Sastavi(
+        {"generate:10,5", "transfer:.3:A", "terminate:1", "advance:5", "terminate:1", "start:100"});
     f.forma->Simboli()[3]->SetLabela("PETLJA");
     f.forma->Simboli()[3]->Operand()->setText("RN1 š");
     Snimi(f, Putanja("primer.bd"));
     QCOMPARE(f.dialogs.informations, QStringList{"Blok dijagram snimljen!"});
-    QCOMPARE(CelFajl(Putanja("primer.bd")),
-             QByteArray("generate~~10,5~\r\n"
-                        "transfer~~.3~A~\r\n"
-                        "terminate~A~1~\r\n"
-                        "advance~PETLJA~RN1 \xC5\xA1~\r\n"
-                        "terminate~~1~\r\n"
-                        "start~~100~\r\n"));
+    QCOMPARE(CelFajl(Putanja("primer.bd")), QByteArray("generate~~10,5~\r\n"
+                                                       "transfer~~.3~A~\r\n"
+                                                       "terminate~A~1~\r\n"
+                                                       "advance~PETLJA~RN1 \xC5\xA1~\r\n"
+                                                       "terminate~~1~\r\n"
+                                                       "start~~100~\r\n"));
     const QStringList pre = Zapisi(*f.forma);
 
     f.forma->SpeedButton2Click();
@@ -82,10 +81,9 @@ class DiagramFileTest : public QObject {
     DijagramFixture f;
     f.Sastavi({"generate:1~2", "transfer:.3~X:B", "advance:5"});
     Snimi(f, Putanja("tilda.bd"));
-    QCOMPARE(CelFajl(Putanja("tilda.bd")),
-             QByteArray("generate~~1~2~\r\n"
-                        "transfer~~.3~X~B~\r\n"
-                        "advance~B~5~\r\n"));
+    QCOMPARE(CelFajl(Putanja("tilda.bd")), QByteArray("generate~~1~2~\r\n"
+                                                      "transfer~~.3~X~B~\r\n"
+                                                      "advance~B~5~\r\n"));
     f.forma->SpeedButton2Click();
     Otvori(f, Putanja("tilda.bd"));
     const auto& s = f.forma->Simboli();
@@ -100,12 +98,12 @@ class DiagramFileTest : public QObject {
     DijagramFixture f;
     QVERIFY(Upisifajl(Putanja("mesano.bd"),
                       "\xEF\xBB\xBFgenerate~~1~\n"  // a byte order mark and LF
-                      "transfer~~.5\r\n"           // too few fields
+                      "transfer~~.5\r\n"            // too few fields
                       "terminate~~2~\r\n"
-                      "start~~7~"));               // no final line end
+                      "start~~7~"));  // no final line end
     Otvori(f, Putanja("mesano.bd"));
-    QCOMPARE(Zapisi(*f.forma), QStringList({"generate~~1~", "transfer~~~~", "terminate~~2~",
-                                            "start~~7~"}));
+    QCOMPARE(Zapisi(*f.forma),
+             QStringList({"generate~~1~", "transfer~~~~", "terminate~~2~", "start~~7~"}));
     QCOMPARE(f.dialogs.informations, QStringList{"Blok dijagram ucitan!"});
   }
 
@@ -121,8 +119,7 @@ class DiagramFileTest : public QObject {
                       "generate\r\n"
                       "terminate~~1~\r\n"));
     Otvori(f, Putanja("strano.bd"));
-    QCOMPARE(Zapisi(*f.forma),
-             QStringList({"generate~~1~", "advance~~5~", "terminate~~1~"}));
+    QCOMPARE(Zapisi(*f.forma), QStringList({"generate~~1~", "advance~~5~", "terminate~~1~"}));
     QCOMPARE(f.dialogs.informations,
              QStringList({"Preskoceno redova koji ne opisuju nijedan simbol: 3 (prvi je red 2).",
                           "Blok dijagram ucitan!"}));
@@ -142,8 +139,8 @@ class DiagramFileTest : public QObject {
     QVERIFY(Upisifajl(Putanja("dodatak.bd"), "terminate~~1~\r\nstart~~1~\r\n"));
     f.Sastavi({"generate:5", "transfer:.5:K"});
     Otvori(f, Putanja("dodatak.bd"));
-    QCOMPARE(Zapisi(*f.forma), QStringList({"generate~~5~", "transfer~~.5~K~", "terminate~K~1~",
-                                            "start~~1~"}));
+    QCOMPARE(Zapisi(*f.forma),
+             QStringList({"generate~~5~", "transfer~~.5~K~", "terminate~K~1~", "start~~1~"}));
   }
 
   void emptyFileAndEmptyDiagram() {

@@ -110,8 +110,8 @@ class DiagramLayoutTest : public QObject {
 
   void branchTargetBesideItsTransfer() {
     DijagramFixture f;
-    f.Sastavi({"generate:10,5", "transfer:.3:A", "terminate:1", "advance:5", "terminate:1",
-               "start:100"});
+    f.Sastavi(
+        {"generate:10,5", "transfer:.3:A", "terminate:1", "advance:5", "terminate:1", "start:100"});
     ProveriMesta(*f.forma, {{313, 0, false},
                             {313, 90, false},
                             {453, 90, true},
@@ -132,11 +132,9 @@ class DiagramLayoutTest : public QObject {
   void twoTransfersInARow() {
     DijagramFixture f;
     f.Sastavi({"generate:1", "transfer:.5:X", "transfer:.5:Y", "terminate:1", "advance:3"});
-    ProveriMesta(*f.forma, {{313, 0, false},
-                            {313, 90, false},
-                            {453, 90, true},
-                            {453, 90, true},
-                            {313, 180, false}});
+    ProveriMesta(
+        *f.forma,
+        {{313, 0, false}, {313, 90, false}, {453, 90, true}, {453, 90, true}, {313, 180, false}});
     QCOMPARE(f.forma->Simboli()[2]->Labela(), QString("X"));
     QCOMPARE(f.forma->Simboli()[3]->Labela(), QString("Y"));
     // The later one is drawn over the earlier one.
@@ -184,7 +182,8 @@ class DiagramLayoutTest : public QObject {
     QVERIFY(f.forma->Povrsina());
     QCOMPARE(f.forma->Povrsina()->verticalScrollBar()->value(), 0);
     QCOMPARE(f.forma->findChildren<QScrollArea*>().size(), 1);
-    for (TSimbol* s : f.forma->Simboli()) QCOMPARE(s->parentWidget(), f.forma->Povrsina()->widget());
+    for (TSimbol* s : f.forma->Simboli())
+      QCOMPARE(s->parentWidget(), f.forma->Povrsina()->widget());
   }
 
   void targetLabelFollowsTheCurrentTarget() {

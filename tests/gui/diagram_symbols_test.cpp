@@ -20,11 +20,16 @@ class DiagramSymbolsTest : public QObject {
     QTest::addColumn<QString>("kljucnaRec");
     QTest::addColumn<QRect>("operand");
     QTest::addColumn<bool>("drugaSlikaLevo");
-    QTest::newRow("generate") << "generate" << "GENERATE " << QRect(27, 35, 111, 21) << false;
-    QTest::newRow("advance") << "advance" << "ADVANCE " << QRect(27, 30, 90, 21) << false;
-    QTest::newRow("transfer") << "transfer" << "TRANSFER " << QRect(55, 35, 35, 21) << false;
-    QTest::newRow("terminate") << "terminate" << "TERMINATE " << QRect(107, 35, 30, 21) << true;
-    QTest::newRow("start") << "start" << "START " << QRect(30, 55, 80, 21) << false;
+    QTest::newRow("generate") << "generate"
+                              << "GENERATE " << QRect(27, 35, 111, 21) << false;
+    QTest::newRow("advance") << "advance"
+                             << "ADVANCE " << QRect(27, 30, 90, 21) << false;
+    QTest::newRow("transfer") << "transfer"
+                              << "TRANSFER " << QRect(55, 35, 35, 21) << false;
+    QTest::newRow("terminate") << "terminate"
+                               << "TERMINATE " << QRect(107, 35, 30, 21) << true;
+    QTest::newRow("start") << "start"
+                           << "START " << QRect(30, 55, 80, 21) << false;
   }
 
   void kinds() {
@@ -93,14 +98,36 @@ class DiagramSymbolsTest : public QObject {
     QTest::addColumn<QString>("operand");
     QTest::addColumn<QString>("cilj");
     QTest::addColumn<QString>("tekst");
-    QTest::newRow("no label") << "generate" << "" << "10,5" << "" << "       GENERATE 10,5";
-    QTest::newRow("one letter") << "transfer" << "A" << ".3" << "B" << "A      TRANSFER .3,B";
-    QTest::newRow("six letters") << "advance" << "ABCDEF" << "5" << "" << "ABCDEF ADVANCE 5";
-    QTest::newRow("seven letters run on")
-        << "terminate" << "ABCDEFG" << "1" << "" << "ABCDEFGTERMINATE 1";
-    QTest::newRow("eight letters run on") << "start" << "ABCDEFGH" << "100" << ""
+    QTest::newRow("no label") << "generate"
+                              << ""
+                              << "10,5"
+                              << ""
+                              << "       GENERATE 10,5";
+    QTest::newRow("one letter") << "transfer"
+                                << "A"
+                                << ".3"
+                                << "B"
+                                << "A      TRANSFER .3,B";
+    QTest::newRow("six letters") << "advance"
+                                 << "ABCDEF"
+                                 << "5"
+                                 << ""
+                                 << "ABCDEF ADVANCE 5";
+    QTest::newRow("seven letters run on") << "terminate"
+                                          << "ABCDEFG"
+                                          << "1"
+                                          << ""
+                                          << "ABCDEFGTERMINATE 1";
+    QTest::newRow("eight letters run on") << "start"
+                                          << "ABCDEFGH"
+                                          << "100"
+                                          << ""
                                           << "ABCDEFGHSTART 100";
-    QTest::newRow("empty transfer") << "transfer" << "" << "" << "" << "       TRANSFER ,";
+    QTest::newRow("empty transfer") << "transfer"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "       TRANSFER ,";
   }
 
   void statementLine() {
@@ -122,12 +149,36 @@ class DiagramSymbolsTest : public QObject {
     QTest::addColumn<QString>("operand");
     QTest::addColumn<QString>("cilj");
     QTest::addColumn<QString>("zapis");
-    QTest::newRow("generate") << "generate" << "" << "10,5" << "" << "generate~~10,5~";
-    QTest::newRow("transfer") << "transfer" << "" << ".3" << "B" << "transfer~~.3~B~";
-    QTest::newRow("labelled") << "advance" << "PETLJA" << "5" << "" << "advance~PETLJA~5~";
-    QTest::newRow("terminate") << "terminate" << "A" << "1" << "" << "terminate~A~1~";
-    QTest::newRow("start") << "start" << "" << "100" << "" << "start~~100~";
-    QTest::newRow("empty transfer") << "transfer" << "" << "" << "" << "transfer~~~~";
+    QTest::newRow("generate") << "generate"
+                              << ""
+                              << "10,5"
+                              << ""
+                              << "generate~~10,5~";
+    QTest::newRow("transfer") << "transfer"
+                              << ""
+                              << ".3"
+                              << "B"
+                              << "transfer~~.3~B~";
+    QTest::newRow("labelled") << "advance"
+                              << "PETLJA"
+                              << "5"
+                              << ""
+                              << "advance~PETLJA~5~";
+    QTest::newRow("terminate") << "terminate"
+                               << "A"
+                               << "1"
+                               << ""
+                               << "terminate~A~1~";
+    QTest::newRow("start") << "start"
+                           << ""
+                           << "100"
+                           << ""
+                           << "start~~100~";
+    QTest::newRow("empty transfer") << "transfer"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "transfer~~~~";
   }
 
   void fileLine() {
@@ -155,12 +206,30 @@ class DiagramSymbolsTest : public QObject {
     QTest::addColumn<QString>("labela");
     QTest::addColumn<QString>("operand");
     QTest::addColumn<QString>("cilj");
-    QTest::newRow("kind only") << "transfer~" << "" << "" << "";
-    QTest::newRow("no target") << "transfer~L~.3~" << "L" << ".3" << "";
-    QTest::newRow("target without ~") << "transfer~~.3~B" << "" << ".3" << "";
-    QTest::newRow("tilde in operand") << "transfer~~.3~x~B~" << "" << ".3" << "x";
-    QTest::newRow("extra fields ignored") << "generate~~1~2~3~" << "" << "1" << "";
-    QTest::newRow("no tilde after operand") << "advance~~5" << "" << "" << "";
+    QTest::newRow("kind only") << "transfer~"
+                               << ""
+                               << ""
+                               << "";
+    QTest::newRow("no target") << "transfer~L~.3~"
+                               << "L"
+                               << ".3"
+                               << "";
+    QTest::newRow("target without ~") << "transfer~~.3~B"
+                                      << ""
+                                      << ".3"
+                                      << "";
+    QTest::newRow("tilde in operand") << "transfer~~.3~x~B~"
+                                      << ""
+                                      << ".3"
+                                      << "x";
+    QTest::newRow("extra fields ignored") << "generate~~1~2~3~"
+                                          << ""
+                                          << "1"
+                                          << "";
+    QTest::newRow("no tilde after operand") << "advance~~5"
+                                            << ""
+                                            << ""
+                                            << "";
   }
 
   void readingFewerFields() {

@@ -19,12 +19,12 @@ class DiagramTranslateTest : public QObject {
     QTest::addColumn<QStringList>("dijagram");
     QTest::addColumn<QStringList>("program");
 
-    QTest::newRow("example")
-        << QStringList{"generate:10,5", "transfer:.3:A", "terminate:1", "advance:5",
-                       "terminate:1", "start:100"}
-        << QStringList{"SIMULATE",        B7 + "GENERATE 10,5", B7 + "TRANSFER .3,A",
-                       B7 + "ADVANCE 5",  B7 + "TERMINATE 1",   "A      TERMINATE 1",
-                       B7 + "START 100",  "END"};
+    QTest::newRow("example") << QStringList{"generate:10,5", "transfer:.3:A", "terminate:1",
+                                            "advance:5",     "terminate:1",   "start:100"}
+                             << QStringList{"SIMULATE",           B7 + "GENERATE 10,5",
+                                            B7 + "TRANSFER .3,A", B7 + "ADVANCE 5",
+                                            B7 + "TERMINATE 1",   "A      TERMINATE 1",
+                                            B7 + "START 100",     "END"};
     QTest::newRow("empty diagram") << QStringList{} << QStringList{"SIMULATE", "END"};
     QTest::newRow("targets without a later START are dropped")
         << QStringList{"generate:1", "transfer:.5:X", "terminate:1", "advance:2"}
@@ -32,36 +32,42 @@ class DiagramTranslateTest : public QObject {
                        "END"};
     QTest::newRow("START after a TRANSFER is held back")
         << QStringList{"generate:1", "transfer:.5:X", "start:1", "terminate:1", "start:2"}
-        << QStringList{"SIMULATE",        B7 + "GENERATE 1", B7 + "TRANSFER .5,X",
-                       B7 + "TERMINATE 1", "X      START 1",  B7 + "START 2",
+        << QStringList{"SIMULATE",
+                       B7 + "GENERATE 1",
+                       B7 + "TRANSFER .5,X",
+                       B7 + "TERMINATE 1",
+                       "X      START 1",
+                       B7 + "START 2",
                        "END"};
     QTest::newRow("several targets in position order")
         << QStringList{"generate:1",    "transfer:.2:A", "terminate:1", "advance:3",
                        "transfer:.5:B", "advance:4",     "terminate:2", "start:10"}
-        << QStringList{"SIMULATE",          B7 + "GENERATE 1",   B7 + "TRANSFER .2,A",
-                       B7 + "ADVANCE 3",    B7 + "TRANSFER .5,B", B7 + "TERMINATE 2",
-                       "A      TERMINATE 1", "B      ADVANCE 4", B7 + "START 10",
-                       "END"};
+        << QStringList{"SIMULATE",           B7 + "GENERATE 1",
+                       B7 + "TRANSFER .2,A", B7 + "ADVANCE 3",
+                       B7 + "TRANSFER .5,B", B7 + "TERMINATE 2",
+                       "A      TERMINATE 1", "B      ADVANCE 4",
+                       B7 + "START 10",      "END"};
     QTest::newRow("two TRANSFERs in a row")
         << QStringList{"generate:1", "transfer:.5:X", "transfer:.5:Y", "terminate:1",
                        "advance:3",  "terminate:4",   "start:1"}
-        << QStringList{"SIMULATE",         B7 + "GENERATE 1",      B7 + "TRANSFER .5,X",
-                       B7 + "ADVANCE 3",   B7 + "TERMINATE 4",     "X      TRANSFER .5,Y",
-                       "Y      TERMINATE 1", B7 + "START 1",       "END"};
+        << QStringList{"SIMULATE",           B7 + "GENERATE 1",  B7 + "TRANSFER .5,X",
+                       B7 + "ADVANCE 3",     B7 + "TERMINATE 4", "X      TRANSFER .5,Y",
+                       "Y      TERMINATE 1", B7 + "START 1",     "END"};
     QTest::newRow("each START releases its own targets")
-        << QStringList{"generate:1",    "transfer:.5:P", "terminate:1", "terminate:2",
-                       "start:1",       "transfer:.5:Q", "advance:7",   "start:2"}
-        << QStringList{"SIMULATE",          B7 + "GENERATE 1",  B7 + "TRANSFER .5,P",
-                       B7 + "TERMINATE 2",  "P      TERMINATE 1", B7 + "START 1",
-                       B7 + "TRANSFER .5,Q", "Q      ADVANCE 7", B7 + "START 2",
-                       "END"};
+        << QStringList{"generate:1", "transfer:.5:P", "terminate:1", "terminate:2",
+                       "start:1",    "transfer:.5:Q", "advance:7",   "start:2"}
+        << QStringList{"SIMULATE",           B7 + "GENERATE 1",
+                       B7 + "TRANSFER .5,P", B7 + "TERMINATE 2",
+                       "P      TERMINATE 1", B7 + "START 1",
+                       B7 + "TRANSFER .5,Q", "Q      ADVANCE 7",
+                       B7 + "START 2",       "END"};
     QTest::newRow("TRANSFER last")
         << QStringList{"generate:1", "transfer:.5:X"}
         << QStringList{"SIMULATE", B7 + "GENERATE 1", B7 + "TRANSFER .5,X", "END"};
     QTest::newRow("long target label runs on")
         << QStringList{"generate:1", "transfer:.5:DUGACKA", "terminate:1", "start:1"}
-        << QStringList{"SIMULATE", B7 + "GENERATE 1", B7 + "TRANSFER .5,DUGACKA",
-                       "DUGACKATERMINATE 1", B7 + "START 1", "END"};
+        << QStringList{"SIMULATE",           B7 + "GENERATE 1", B7 + "TRANSFER .5,DUGACKA",
+                       "DUGACKATERMINATE 1", B7 + "START 1",    "END"};
   }
 
   void translation() {
@@ -87,11 +93,12 @@ class DiagramTranslateTest : public QObject {
       glavni << B7 + QString("TRANSFER .5,%1").arg(labela);
       grane << labela.leftJustified(7, QLatin1Char(' ')) + QString("ADVANCE %1").arg(n);
     }
-    dijagram << "terminate:1" << "start:5";
+    dijagram << "terminate:1"
+             << "start:5";
     f.Sastavi(dijagram);
     f.forma->SpeedButton1Click();
-    const QStringList ocekivano = glavni + QStringList{B7 + "TERMINATE 1"} + grane +
-                                  QStringList{B7 + "START 5", "END"};
+    const QStringList ocekivano =
+        glavni + QStringList{B7 + "TERMINATE 1"} + grane + QStringList{B7 + "START 5", "END"};
     QCOMPARE(f.kod->toPlainText().split(QLatin1Char('\n')), ocekivano);
   }
 

@@ -149,8 +149,8 @@ void TerminateLeft(QPainter& p) {
 // lines; edit box 30..110 x 55..76.
 void Start(QPainter& p) {
   QPolygonF card;
-  card << QPointF(30.5, 6.5) << QPointF(124.5, 6.5) << QPointF(124.5, 84.5)
-       << QPointF(16.5, 84.5) << QPointF(16.5, 20.5);
+  card << QPointF(30.5, 6.5) << QPointF(124.5, 6.5) << QPointF(124.5, 84.5) << QPointF(16.5, 84.5)
+       << QPointF(16.5, 20.5);
   QPainterPath path;
   path.addPolygon(card);
   path.closeSubpath();
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     void (*draw)(QPainter&);
-  } pictures[] = {{"Generate.bmp", Generate},   {"Advance.bmp", Advance},
-                  {"Transfer.bmp", Transfer},   {"Terminate.bmp", Terminate},
+  } pictures[] = {{"Generate.bmp", Generate},           {"Advance.bmp", Advance},
+                  {"Transfer.bmp", Transfer},           {"Terminate.bmp", Terminate},
                   {"TerminateLeft.bmp", TerminateLeft}, {"Start.bmp", Start}};
   for (const auto& pic : pictures) {
     QImage img = Draw(pic.draw);
