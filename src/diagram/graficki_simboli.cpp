@@ -1,7 +1,9 @@
 #include "diagram/graficki_simboli.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,13 @@ constexpr int kVisinaPolja = 21;
 
 QPixmap UcitajSliku(const QString& ime) {
   QString path = QDir(FolderSlicica()).filePath(ime);
+  // The pictures lie beside the program; until a run makes the program folder current,
+  // a relative folder may not be found from the current directory.
+  if (!QFileInfo::exists(path) && QDir::isRelativePath(FolderSlicica()) &&
+      QCoreApplication::instance()) {
+    QString uzProgram = QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    if (QFileInfo::exists(uzProgram)) path = uzProgram;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw TGreskaSlike(QStringLiteral("Ne mogu da otvorim fajl \"%1\": %2")

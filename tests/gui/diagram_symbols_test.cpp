@@ -272,6 +272,19 @@ class DiagramSymbolsTest : public QObject {
     QCOMPARE(line, QString("c"));
   }
 
+  void relativeFolderIsAlsoLookedForBesideTheProgram() {
+    // The build places Slicice beside the test executables; the current directory of a
+    // test run has none.
+    QVERIFY(!QFileInfo::exists("Slicice/Generate.bmp") ||
+            QDir::currentPath() == QCoreApplication::applicationDirPath());
+    PostaviFolderSlicica("Slicice");
+    QWidget owner;
+    TSimbolGenerate g(&owner);
+    QCOMPARE(g.size(), QSize(141, 91));
+    PostaviFolderSlicica("NemaTakvihSlicica");
+    QVERIFY_THROWS_EXCEPTION(TGreskaSlike, TSimbolGenerate drugi(&owner));
+  }
+
   void missingPictureMakesNoSymbol() {
     QTemporaryDir prazan;
     PostaviFolderSlicica(prazan.path());
