@@ -20,8 +20,10 @@ constexpr double kBarWidth = 0.6;  // share of a category that a bar covers
 constexpr int kMaxDepth = 14;      // pixels of 3D depth at most
 constexpr QChar kInvisible(0x200B);
 
+// Monochrome keeps the lightness order of colours but stays light enough for the shaded
+// faces of 3D bars to show.
 QColor Grey(const QColor& c) {
-  const int g = qGray(c.rgb());
+  const int g = 150 + qGray(c.rgb()) * 2 / 5;
   return QColor(g, g, g);
 }
 }  // namespace
@@ -81,9 +83,9 @@ void BarChart::Add(double value, const QString& label, const QColor& color) {
   values_.push_back(value);
   labels_.push_back(label);
   colors_.push_back(color);
-  // The category axis wants distinct names; empty and repeated labels get invisible
-  // padding so that every bar keeps its own slot.
-  QString category = label;
+  // The category axis takes only distinct, non-empty names; empty and repeated labels get
+  // invisible padding so that every bar keeps its own slot.
+  QString category = label.isEmpty() ? QString(kInvisible) : label;
   while (categories_.contains(category)) category += kInvisible;
   categories_.push_back(category);
   axisX_->append(category);
@@ -123,7 +125,7 @@ void BarChart::SetView3D(bool on) {
 
 QColor BarChart::FrontColor(int i) const {
   const QColor c = colors_.value(i, QColor(0, 0, 255));
-  return monochrome_ ? Grey(c).lighter(150) : c;
+  return monochrome_ ? Grey(c) : c;
 }
 
 void BarChart::ApplyLook() {
@@ -158,6 +160,7 @@ void BarChart::UpdateAxes() {
   }
   if (high <= low) high = low + 1;
   axisY_->setRange(low, high);
+  axisY_->setTickCount(6);
   axisY_->applyNiceNumbers();
   UpdateLabelAngle();
   resetCachedContent();

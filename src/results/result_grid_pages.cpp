@@ -30,6 +30,7 @@ void AddGridPage(QTabWidget* pages, const ResultTable& table, int width) {
   const int columnWidth = columns > 0 ? width / columns - 3 : width - 3;
   SetStringGridSize(grid, columns, rows, columnWidth);
   for (int c = 0; c < columns; ++c) SetStringGridCell(grid, 0, c, ToQString(table.ColumnTitles[c]));
+  FitStringGridTitles(grid);
   for (int r = 0; r < static_cast<int>(table.Rows.size()); ++r) {
     const auto& cells = table.Rows[r];
     for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {

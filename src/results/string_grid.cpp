@@ -1,5 +1,8 @@
 #include "results/string_grid.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -19,6 +22,8 @@ QTableWidget* NewStringGrid(QWidget* parent) {
   header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
   header->setMinimumSectionSize(8);
   header->setHighlightSections(false);
+  QObject::connect(header, &QHeaderView::sectionResized, grid,
+                   [grid] { FitStringGridTitles(grid); });
   return grid;
 }
 
@@ -45,6 +50,21 @@ void SetStringGridCell(QTableWidget* grid, int row, int column, const QString& t
     title->setToolTip(text);
     grid->setHorizontalHeaderItem(column, title);
   }
+}
+
+void FitStringGridTitles(QTableWidget* grid) {
+  QHeaderView* header = grid->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  int height = metrics.height();
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const QTableWidgetItem* title = grid->horizontalHeaderItem(c);
+    if (!title) continue;
+    const QRect box = metrics.boundingRect(QRect(0, 0, std::max(1, header->sectionSize(c) - 8), 1000),
+                                           Qt::TextWordWrap | Qt::AlignCenter, title->text());
+    height = std::max(height, box.height());
+  }
+  // Three lines at most; beyond that the header would crowd out the data.
+  header->setFixedHeight(std::min(height, metrics.height() * 3) + 6);
 }
 
 QString StringGridCell(const QTableWidget* grid, int row, int column) {

@@ -19,6 +19,9 @@ void SetStringGridSize(QTableWidget* grid, int columns, int rows, int defaultWid
 /// Writes one cell; row 0 also updates the fixed title row.
 void SetStringGridCell(QTableWidget* grid, int row, int column, const QString& text);
 
+/// Makes the fixed title row tall enough for its longest wrapped title.
+void FitStringGridTitles(QTableWidget* grid);
+
 /// The text of a cell, "" where there is none.
 QString StringGridCell(const QTableWidget* grid, int row, int column);
 

@@ -171,6 +171,7 @@ void TablesChartsPage::TabelaCBChange() {
           }
         }
       }
+      FitStringGridTitles(sgTabela);
     }
     for (const DataKind& kind : DataKindsOf(TabelaCB->currentText()))
       VrstaCB->addItem(QString::fromLatin1(kind.Text));
