@@ -188,8 +188,8 @@ void EvaluateFunction(ProcessorState& s, TFunction& f) {
     return;
   }
   DepthGuard guard(s.EvaluationDepth);
-  double x = ReadAttribute(s, f.Argument);
-  if (f.Argument.AttrCode == kAttrRN) x /= 1000.0;
+  double x = EvaluateOperand(s, f.Argument);
+  if (f.Argument.Form == kFormAttribute && f.Argument.AttrCode == kAttrRN) x /= 1000.0;
   const int n = f.PointCount;
   if (n < 1) {
     ErrorStop(s, kErrEmptyFunction);

@@ -131,6 +131,14 @@ const ModelCase kCases[] = {
      " SIMULATE\n GENERATE 10\n SAVEVALUE -1,5\n TERMINATE 1\n START 1\n END\n",
      {},
      kErrEntityRange},
+    {"SavevalueBeyondOneEnlargement",
+     " SIMULATE\n GENERATE 10\n SAVEVALUE 700,1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrEntityRange},
+    {"LogicSwitchBeyondOneEnlargement",
+     " SIMULATE\n GENERATE 10\n LOGIC S 600\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrEntityRange},
     {"SavevalueZeroIsAWorkingSlot",
      " SIMULATE\n GENERATE 10\n SAVEVALUE 0,5\n SAVEVALUE 1,X0\n TERMINATE 1\n START 1\n END\n",
      {{1, 5}}},
@@ -426,10 +434,16 @@ std::string Describe(const TStatementOperand& op) {
 // so the models above mean what they say.
 TEST(CardReader, AgreesWithTheAssembler) {
   // Conditions the assembler never lets through, built straight into an image.
-  const std::set<std::string> imageOnly = {
-      "AssignParameterZero",      "SavevalueNegativeNumber", "SavevalueZeroIsAWorkingSlot",
-      "LinkWithBadOrder",         "QueueNumberNegative",     "QueueNumberBeyondTable",
-      "SeizeBeyondFacilityTable", "DelayOutsideTheIntRange"};
+  const std::set<std::string> imageOnly = {"AssignParameterZero",
+                                           "SavevalueNegativeNumber",
+                                           "SavevalueZeroIsAWorkingSlot",
+                                           "SavevalueBeyondOneEnlargement",
+                                           "LogicSwitchBeyondOneEnlargement",
+                                           "LinkWithBadOrder",
+                                           "QueueNumberNegative",
+                                           "QueueNumberBeyondTable",
+                                           "SeizeBeyondFacilityTable",
+                                           "DelayOutsideTheIntRange"};
   int compared = 0;
   for (const ModelCase& c : kCases) {
     if (imageOnly.count(c.name)) continue;

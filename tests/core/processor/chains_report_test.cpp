@@ -205,5 +205,24 @@ TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
   EXPECT_EQ(f.s->Queues[1].Contents, 2);
 }
 
+TEST(Statistics, ABlockCountThatWouldOverflowStopsTheRun) {
+  Fixture f;
+  TBlock& mark = f.s->Blocks[1];
+  mark.Exists = 1;
+  mark.Kind = kMark;
+  TBlock& terminate = f.s->Blocks[2];
+  terminate.Exists = 1;
+  terminate.Kind = kTerminate;
+  terminate.TotalCount = INT32_MAX;
+  TTransaction* t = f.Make(1, 0, 0);
+  t->CurrentBlock = 1;
+  t->NextBlock = 2;
+  InsertCurrent(*f.s, t);
+  f.s->ActiveTransaction = t;
+  MoveTransaction(*f.s);
+  EXPECT_EQ(f.s->ErrorNumber, kErrCountRange);
+  EXPECT_EQ(f.s->Blocks[2].TotalCount, INT32_MAX);
+}
+
 }  // namespace
 }  // namespace orvela::test
