@@ -160,8 +160,11 @@ void CreateBlock(ProcessorState& s, int n) {
     return;
   }
   TBlock& b = s.Blocks[n];
+  // A block redefined after a START keeps the arrivals it already has on the way.
+  const int32_t uncounted = b.Uncounted;
   b = TBlock{};
   b.Exists = 1;
+  b.Uncounted = uncounted;
   b.Kind = static_cast<uint8_t>(s.StatementKind);
   const TStatement& st = s.Image->Statement(s.StatementIndex);
   const int count = kOperandCounts[static_cast<size_t>(s.StatementKind)];

@@ -483,3 +483,32 @@ TEST(CardReader, AgreesWithTheAssembler) {
 
 }  // namespace
 }  // namespace orvela::test
+
+namespace orvela::test {
+namespace {
+
+RunResult AssembleAndRun(const std::string& name, const std::string& model) {
+  const std::string base = ::testing::TempDir() + "/proc_" + name;
+  std::ofstream(base + ".gps", std::ios::binary) << model;
+  ModelImage image;
+  TMSLst listing;
+  EXPECT_EQ(Assemble(base, ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  return RunImage(image);
+}
+
+TEST(Driver, GenerateRedefinedAfterStartKeepsOneArrivalStream) {
+  // The pending arrival at 30 stays; the new interval applies from it on: 30, 35.
+  RunResult run = AssembleAndRun("redefined_generate",
+                                 "         SIMULATE\n"
+                                 "GEN      GENERATE 10\n"
+                                 "         TERMINATE 1\n"
+                                 "         START 2\n"
+                                 "GEN      GENERATE 5\n"
+                                 "         START 2\n"
+                                 "         END\n");
+  EXPECT_EQ(run.Output.ErrorNumber, 0);
+  EXPECT_EQ(run.Output.RelativeClock, 35);
+}
+
+}  // namespace
+}  // namespace orvela::test
