@@ -87,6 +87,12 @@ const ModelCase kCases[] = {
      {{1, 10}},
      0,
      10},
+    {"OthersStillMoveAfterTheCountRunsOut",
+     " SIMULATE\n GENERATE 10,,,1\n TERMINATE 1\n GENERATE 10,,,1\n SAVEVALUE 1,C1\n TERMINATE\n"
+     " START 1\n END\n",
+     {{1, 10}},
+     0,
+     10},
     {"TestWaitsUntilTheRelationHolds",
      " SIMULATE\n GENERATE 10,,,1\n TEST E X1,5\n SAVEVALUE 2,C1\n TERMINATE 1\n"
      " GENERATE 35,,,1\n SAVEVALUE 1,5\n TERMINATE\n START 1\n END\n",
