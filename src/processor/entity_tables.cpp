@@ -116,6 +116,7 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.StopFlag = s.PrintReport = s.SimulateSeen = s.ReportHeaderWritten = false;
   s.Cancelled = false;
   s.CurrentEventsChain = TChain{};
+  s.ReadyList = TChain{};
   s.FutureEventsChain = TChain{};
   s.ActiveTransaction = nullptr;
   s.RestartScan = false;

@@ -97,9 +97,20 @@ enum TChainCode : uint8_t {
   kOnInterruptChain = 3,  ///< preempted: on no event chain
 };
 
+enum TWaitCode : uint8_t {
+  kReady = 0,             ///< on the ready list: the scan tries it
+  kWaitsForFacility = 1,  ///< parked behind a busy facility
+  kWaitsForStorage = 2,   ///< parked behind a full storage
+};
+
 struct TTransaction {
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
+  // A member of the current events chain is also on the ready list or on exactly one
+  // waiting list, in chain order.
+  TTransaction* RNext = nullptr;
+  TTransaction* RPrev = nullptr;
+  uint64_t CecSeq = 0;  ///< order of insertion into the current events chain
   int32_t MarkTime = 0;
   int32_t MoveTime = 0;
   int32_t CurrentBlock = 0;
@@ -108,7 +119,9 @@ struct TTransaction {
   int32_t Priority = 0;
   uint8_t Moved = 0;
   uint8_t Chain = 0;
-  uint8_t HasParams = 0;                        ///< 0 until the first ASSIGN
+  uint8_t HasParams = 0;  ///< 0 until the first ASSIGN
+  uint8_t Wait = kReady;
+  int32_t WaitIndex = 0;                        ///< the facility or storage waited for
   uint32_t Serial = 0;                          ///< tells a live record from a reused one
   std::array<int32_t, kParamCount + 1> Params;  ///< P1..P25 at 1..25
 };
@@ -285,6 +298,17 @@ struct ProcessorState {
   TTransaction* ActiveTransaction = nullptr;
   TChain CurrentEventsChain;
   TChain FutureEventsChain;
+  // The scan tries only the ready list. A transaction refused by a busy facility or a full
+  // storage, with an operand that cannot change while it waits, is parked on that entity's
+  // waiting list; every change of the entity moves the first one parked back, which is
+  // enough: the first in chain order succeeds whenever any of them would.
+  TChain ReadyList;
+  std::vector<TChain> FacilityWaiters;
+  std::vector<TChain> StorageWaiters;
+  uint64_t CecCounter = 0;
+  uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
+  int32_t RefusedIndex = 0;
+  bool StraightforwardScan = false;  ///< tests: retry every transaction on every scan
   bool RestartScan = false;
   bool StopFlag = false;
   int ErrorNumber = 0;
@@ -367,6 +391,14 @@ void RemoveCurrent(ProcessorState& s, TTransaction* t);
 TTransaction* TakeFirstFuture(ProcessorState& s);
 void AdvanceClock(ProcessorState& s);
 void ScanCurrentEvents(ProcessorState& s);
+/// Puts every member of the current events chain back on the ready list (at START).
+void RebuildReadyList(ProcessorState& s);
+/// Facility / storage k changed: the first transaction parked behind it is tried again.
+void WakeFacility(ProcessorState& s, int k);
+void WakeStorage(ProcessorState& s, int k);
+/// Runs with the given scan; the straightforward one is kept for tests.
+void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
+                       SimulationOutput& output, bool straightforwardScan);
 void MoveTransaction(ProcessorState& s);
 /// `priming`: the call made at START; the time base is then the relative clock.
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
