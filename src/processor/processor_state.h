@@ -252,11 +252,54 @@ struct TRandomGenerator {
   double Sample = 0;
 };
 
-/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists. A deque,
-/// so that enlarging it during an attribute read leaves references to its records valid.
+/// Entity records in fixed chunks: growing never moves a record, so references taken
+/// before an attribute read enlarges the table stay valid, and indexing is two loads.
+template <class T>
+class ChunkedSlots {
+ public:
+  static constexpr size_t kShift = 6;
+  static constexpr size_t kChunk = size_t{1} << kShift;
+
+  void assign(size_t n, const T& value) {
+    chunks_.clear();
+    size_ = 0;
+    resize(n, value);
+  }
+  void resize(size_t n, const T& value) {
+    while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    for (size_t i = size_; i < n; ++i) (*this)[i] = value;
+    size_ = n;
+  }
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  const T& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+
+  class iterator {
+   public:
+    iterator(ChunkedSlots* slots, size_t i) : slots_(slots), i_(i) {}
+    T& operator*() const { return (*slots_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+   private:
+    ChunkedSlots* slots_;
+    size_t i_;
+  };
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, size_); }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
+};
+
+/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists.
 template <class T>
 struct EntityTable {
-  std::deque<T> Slots;
+  ChunkedSlots<T> Slots;
   int ErrorNumber = 0;  ///< raised when enlarging fails
 
   void Init(int capacity, int error) {
