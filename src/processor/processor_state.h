@@ -103,6 +103,7 @@ enum TWaitCode : uint8_t {
   kWaitsForStorage = 2,   ///< parked behind a full storage
 };
 
+/// A new field needs its reset in TransactionPool::Take too.
 struct TTransaction {
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
@@ -395,8 +396,16 @@ inline bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
   }
   return IntRangeError(s, out);
 }
+/// Stops the run with `error` (AddChecked's slow path).
+bool CountRangeError(ProcessorState& s, int error);
 /// a + b into `target`, or error `error` when the sum leaves the int range.
-bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error = kErrCountRange);
+inline bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta,
+                       int error = kErrCountRange) {
+  const int64_t sum = static_cast<int64_t>(target) + delta;
+  if (sum < INT32_MIN || sum > INT32_MAX) return CountRangeError(s, error);
+  target = static_cast<int32_t>(sum);
+  return true;
+}
 
 // --- entity tables (entity_tables.cpp) -------------------------------------------------------
 
