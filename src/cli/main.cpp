@@ -574,8 +574,9 @@ int Run(int argc, char** argv) {
   SimulationOutput run;
   RunSimulation(image, messageFolder, host, run);
 
-  int status = run.ErrorNumber != 0 || run.Cancelled || StopRequested() ? kExitStopped : kExitClean;
-  if (StopRequested()) {
+  // A signal that came after the last progress call did not stop anything: the run is whole.
+  const int status = run.ErrorNumber != 0 || run.Cancelled ? kExitStopped : kExitClean;
+  if (run.Cancelled) {
     PrintError("stopped by " + StopSignalName() +
                "; the report holds the sections finished before it");
   }
