@@ -1,12 +1,126 @@
+#include <memory>
+
 #include "processor/processor.h"
+#include "processor/processor_state.h"
 
 namespace orvela {
 
-// Placeholder until the processor lands.
-void RunSimulation(const ModelImage&, const std::string&, Host& host, SimulationOutput& output) {
+namespace {
+
+void ProcessControlStatement(ProcessorState& s) {
+  switch (s.StatementKind) {
+    case kClear:
+      ClearModel(s);
+      break;
+    case kEnd:
+      s.StopFlag = true;
+      break;
+    case kReset:
+      ResetStatistics(s);
+      break;
+    case kSimulate:
+      s.SimulateSeen = true;
+      break;
+    case kStart: {
+      const TStatement& st = s.Image->Statement(s.StatementIndex);
+      TOperand a, b;
+      s.OperandIndex = 1;
+      DecodeOperand(st.Operands[0], a);
+      s.TerminationCount = a.Value;
+      s.OperandIndex = 2;
+      DecodeOperand(st.Operands[1], b);
+      s.PrintReport = b.Value != 0;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ProcessStatements(ProcessorState& s) {
+  const int count = s.Image->StatementCount();
+  if (s.StatementIndex >= count) {
+    ErrorStop(s, kErrNoEnd);
+    return;
+  }
+  do {
+    ++s.StatementIndex;
+    s.OperandIndex = 0;
+    const TStatement& st = s.Image->Statement(s.StatementIndex);
+    s.StatementKind = st.Kind;
+    if (st.Kind < 1 || st.Kind > kStatementKindCount) {
+      ErrorStop(s, kErrBadStatement);
+    } else {
+      switch (ClassOfKind(st.Kind)) {
+        case kBlockClass:
+          CreateBlock(s, st.Number);
+          break;
+        case kDefinitionClass:
+          ProcessDefinition(s, st.Number);
+          break;
+        case kControlClass:
+          ProcessControlStatement(s);
+          break;
+      }
+    }
+  } while (!s.StopFlag && s.TerminationCount <= 0 && s.StatementIndex != count);
+  if (s.StatementIndex == count && s.StatementKind != kEnd) ErrorStop(s, kErrNoEnd);
+}
+
+/// Gives every GENERATE block its first arrival. A block that still has an arrival pending
+/// (a START that continues the previous simulation without RESET or CLEAR) keeps that one,
+/// so one GENERATE never feeds two arrival streams; the others are primed from the
+/// current relative clock.
+void PrimeGenerateBlocks(ProcessorState& s) {
+  for (int g = 1; g <= s.Blocks.Capacity() && s.Blocks[g].Exists && !s.StopFlag; ++g) {
+    if (s.Blocks[g].Kind == kGenerate && s.Blocks[g].Uncounted == 0) {
+      ScheduleArrival(s, g, s.RelativeClock, true);
+    }
+  }
+}
+
+void FillOutput(ProcessorState& s, SimulationOutput& output) {
+  output.ErrorNumber = s.ErrorNumber;
+  output.Cancelled = s.Cancelled;
+  output.RelativeClock = s.RelativeClock;
+  output.AbsoluteClock = s.AbsoluteClock;
+  output.BlockCounts.clear();
+  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+    const TBlock& b = s.Blocks[k];
+    if (b.Exists) output.BlockCounts.push_back({k, b.CurrentCount, b.TotalCount});
+  }
+  output.Savevalues.clear();
+  for (int k = 1; k <= s.SaveValues.Capacity(); ++k) {
+    if (s.SaveValues[k] != 0) output.Savevalues.push_back({k, s.SaveValues[k]});
+  }
+}
+
+}  // namespace
+
+void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
+                   SimulationOutput& output) {
   output = SimulationOutput{};
-  host.ShowMessage("Simulacija je prekinuta");
-  output.ErrorNumber = 1;
+  auto state = std::make_unique<ProcessorState>();
+  ProcessorState& s = *state;
+  InitialiseProcessor(s, image, host, messageFolder, output);
+  // A model without statements has no END either; one error says so.
+  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
+  while (!s.StopFlag) {
+    ProcessStatements(s);
+    if (s.SimulateSeen) {
+      if (!s.StopFlag) PrimeGenerateBlocks(s);
+      while (s.TerminationCount > 0 && !s.StopFlag) {
+        AdvanceClock(s);
+        ScanCurrentEvents(s);
+      }
+    } else {
+      ErrorStop(s, kErrNoSimulate);
+    }
+    WriteReport(s);
+  }
+  FillOutput(s, output);
+  host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
+                                                     : "Simulacija je uspesno zavrsena");
 }
 
 }  // namespace orvela

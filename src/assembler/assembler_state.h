@@ -1,0 +1,145 @@
+#pragma once
+
+// Everything one assembly works on. Assemble builds a fresh AssemblerState on every call,
+// so nothing survives from one model to the next except the image and the listing it fills.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assembler/model_image.h"
+#include "common/ms_lst.h"
+
+namespace orvela {
+
+/// Symbol classes, in the order they are numbered and dumped (blocks last, never dumped).
+enum SymbolClass : int {
+  kChainSymbols = 1,
+  kFacilitySymbols,   // 2
+  kFunctionSymbols,   // 3
+  kLogicSymbols,      // 4
+  kSavevalueSymbols,  // 5
+  kStorageSymbols,    // 6
+  kQueueSymbols,      // 7
+  kTableSymbols,      // 8
+  kVariableSymbols,   // 9
+  kBlockSymbols,      // 10
+};
+inline constexpr int kEntitySymbolClasses = 9;
+
+struct TSymbolEntry {
+  int32_t Number = 0;  ///< 0 while a named entity has no number yet
+  TName Name = MakeName("");
+};
+
+/// Buffered line reader over the source file; keeps at most `keep` characters of a line.
+struct SourceFile {
+  std::FILE* File = nullptr;
+  std::vector<char> Buffer;
+  size_t Pos = 0;
+  size_t Len = 0;
+  int Error = 0;  ///< errno of a failed read, 0 when none
+
+  SourceFile() = default;
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  ~SourceFile() { Close(); }
+
+  /// Opens the file and reads its first block; false (with Error set) when either fails.
+  bool Open(const std::string& path);
+  void Close();
+  /// Reads one line ended by LF, CR LF or CR into `line` (at most `keep` characters; the rest
+  /// of the line is skipped). False at the end of the file or on a read error.
+  bool ReadLine(std::string& line, size_t keep);
+
+ private:
+  int Get();
+  int Peek();
+  bool Fill();
+};
+
+struct AssemblerState {
+  ModelImage* Image = nullptr;
+  TMSLst* Listing = nullptr;
+  std::string MessageFolder;
+  SourceFile Source;
+
+  // Card reader.
+  std::string Card;  ///< tabs expanded, three blanks appended
+  int CardLength = 0;
+  int Column = 0;
+  char CurrentChar = ' ';
+  int CardCounter = 0;
+
+  // Current card.
+  int32_t LabelNumber = 0;
+  TName LabelName = MakeName("");
+  int32_t StatementKind = 0;
+  TName Word = MakeName("");
+
+  // Flags and result.
+  bool StopReading = false;
+  bool ErrorReported = false;
+  int FirstError = 0;
+  bool StartSeen = false;
+  int Result = 0;
+
+  // Symbol tables, index = class - 1 (classes 1..9); blocks live in BlockLabels.
+  std::array<std::vector<TSymbolEntry>, kEntitySymbolClasses> Symbols;
+  std::vector<TName> BlockLabels;                     ///< entry b-1 = label of block b
+  std::unordered_map<std::string, int> BlockByLabel;  ///< non-blank label -> block number
+
+  // Side data collected in order of definition, parallel to the function and variable tables.
+  std::vector<std::vector<TFunctionPoint>> FunctionPoints;
+  std::vector<std::vector<TExpressionToken>> VariableTokens;
+
+  TStatement& Statement() { return Image->StatementTable.back(); }
+  int BlockCount() const { return static_cast<int>(BlockLabels.size()); }
+  std::vector<TSymbolEntry>& Table(int symbolClass) { return Symbols[symbolClass - 1]; }
+};
+
+// Card reader (card_reader.cpp).
+void ReadCard(AssemblerState& s);
+void NextChar(AssemblerState& s);
+bool IsLetter(char c);
+bool IsDigit(char c);
+
+// Operand reader (operand_reader.cpp).
+enum class IntegerMode { kLabel, kGeneral, kParameter };
+enum class OperandMode { kValue, kReference };
+int ReadWord(AssemblerState& s);
+int32_t ReadInteger(AssemblerState& s, IntegerMode mode);
+double ReadReal(AssemblerState& s);
+TEntityRef ReadReference(AssemblerState& s, bool afterAttribute);
+void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target);
+TStatementOperand ConstantOperand(int32_t value);
+TStatementOperand ExitOperand(int32_t block);
+
+// Symbol tables (symbol_table.cpp).
+void BlockLabelStep(AssemblerState& s);
+void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& operand);
+void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int32_t limit, int error);
+/// Adds or finds the entity a definition names; returns its index in the class table, -1 on error.
+int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const TName& name);
+void NumberSymbols(AssemblerState& s);
+void ResolveReferences(AssemblerState& s);
+
+// Encoders (block_encoder.cpp, definition_encoder.cpp).
+void EncodeBlock(AssemblerState& s);
+void EncodeDefinition(AssemblerState& s);
+void EncodeControl(AssemblerState& s);
+
+// Listing (listing.cpp).
+void WriteHeading(AssemblerState& s);
+void ReportError(AssemblerState& s, int n);
+void WriteCardText(AssemblerState& s);
+void WriteSymbolDump(AssemblerState& s, int symbolClass);
+void WriteFatalLine(AssemblerState& s, int symbolClass, const TName& name);
+/// Closing lines; false when the message file could not be read.
+bool WriteClosingLines(AssemblerState& s);
+std::string RightAligned(long long value, int width);
+
+}  // namespace orvela

@@ -1,0 +1,359 @@
+// Operand fields of the block statements, into the slots of the current statement.
+
+#include <string_view>
+
+#include "assembler/assembler_state.h"
+
+namespace orvela {
+
+namespace {
+
+constexpr int32_t kMaxPriority = 127;
+constexpr int32_t kFifo = 51;
+constexpr int32_t kLifo = 52;
+constexpr int32_t kAll = kIntMax;
+constexpr int32_t kBoth = 1000;
+
+bool IsBlankOrCr(char c) { return c == ' ' || c == '\r'; }
+bool IsDirect(const TStatementOperand& op) {
+  return op.OperandForm == kReference && op.Ref.IsParam == 0;
+}
+
+// Requires the blank after the operation and moves to the operand field.
+bool OperandFieldStart(AssemblerState& s) {
+  if (s.StopReading) return false;
+  if (s.CurrentChar != ' ') {
+    ReportError(s, 9);
+    return false;
+  }
+  NextChar(s);
+  return !s.StopReading;
+}
+
+// Matches `text` character by character from the cursor; the cursor stops at a mismatch,
+// or on the last character of `text` when all match.
+bool Expect(AssemblerState& s, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (s.StopReading || s.CurrentChar != text[i]) return false;
+    if (i + 1 < text.size()) NextChar(s);
+  }
+  return !s.StopReading;
+}
+
+// The mode word of GATE, LOGIC and TEST into slot A; the cursor ends past its blank.
+void ModeWord(AssemblerState& s, const std::initializer_list<std::string_view>& mnemonics) {
+  std::string word;
+  for (;;) {
+    if (s.StopReading) return;
+    if (word.size() >= static_cast<size_t>(kNameLength)) {
+      ReportError(s, 3);
+      return;
+    }
+    word.push_back(s.CurrentChar);
+    if (!IsLetter(s.CurrentChar)) break;
+    NextChar(s);
+  }
+  if (word.back() != ' ') {
+    ReportError(s, 9);
+    return;
+  }
+  word.pop_back();
+  int code = 0;
+  int i = 1;
+  for (std::string_view m : mnemonics) {
+    if (m == word) code = i;
+    ++i;
+  }
+  if (code == 0) {
+    ReportError(s, 36);
+    return;
+  }
+  s.Statement().Operands[0] = ConstantOperand(code);
+  NextChar(s);
+}
+
+// An exit slot after a comma: absent stays an exit, "no exit" or the next block.
+void ReadExit(AssemblerState& s, TStatementOperand& slot, int32_t whenAbsent) {
+  ReadOperand(s, OperandMode::kReference, slot);
+  if (s.StopReading) return;
+  if (slot.OperandForm == kAbsent) slot = ExitOperand(whenAbsent);
+  if (IsDirect(slot) && slot.Ref.Number > kMaxBlocks) ReportError(s, 7);
+}
+
+void ExpectBlank(AssemblerState& s) {
+  if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, 9);
+}
+
+void EncodeAdvance(AssemblerState& s) {
+  auto& ops = s.Statement().Operands;
+  for (int i = 0; i < 2 && !s.StopReading; ++i) {
+    ReadOperand(s, OperandMode::kValue, ops[i]);
+    if (s.StopReading) return;
+    if (ops[i].OperandForm == kAbsent) {
+      if (i == 0) return ReportError(s, 27);
+      ops[i] = ConstantOperand(0);
+    }
+    if (s.CurrentChar == ',') {
+      if (i == 1) return ReportError(s, 9);
+      NextChar(s);
+      if (s.CurrentChar == ' ') return ReportError(s, 9);
+    }
+  }
+}
+
+void EncodeGenerate(AssemblerState& s) {
+  static constexpr std::array<int32_t, 5> kDefaults = {0, 0, 0, kIntMax, 0};
+  auto& ops = s.Statement().Operands;
+  for (int i = 0; i < 5 && !s.StopReading; ++i) {
+    ReadOperand(s, OperandMode::kValue, ops[i]);
+    if (s.StopReading) return;
+    if (ops[i].OperandForm == kAbsent) {
+      if (i == 0) return ReportError(s, 27);
+      ops[i] = ConstantOperand(kDefaults[i]);
+    }
+    // Nothing moves through a GENERATE whose parameters could be read.
+    if (ops[i].OperandForm == kAttribute && ops[i].Ref.IsParam) return ReportError(s, 28);
+    if (i == 4 && ops[i].OperandForm == kConstant &&
+        (ops[i].Value < 0 || ops[i].Value > kMaxPriority))
+      return ReportError(s, 32);
+    if (s.CurrentChar == ',') {
+      if (i == 4) return ReportError(s, 9);
+      NextChar(s);
+      if (s.CurrentChar == ' ') return ReportError(s, 9);
+    }
+  }
+}
+
+void EncodeAssignSavevalue(AssemblerState& s) {
+  auto& ops = s.Statement().Operands;
+  ReadOperand(s, OperandMode::kReference, ops[0]);
+  if (s.StopReading) return;
+  if (s.StatementKind == kAssign && ops[0].OperandForm == kReference &&
+      (ops[0].Ref.IsParam || ops[0].Ref.Number == 0))
+    return ReportError(s, 30);
+  switch (s.CurrentChar) {
+    case '+':
+    case '-':
+      ops[1] = ConstantOperand(s.CurrentChar == '+' ? 1 : -1);
+      NextChar(s);
+      if (s.StopReading) return;
+      if (s.CurrentChar != ',') return ReportError(s, 10);
+      break;
+    case ',':
+      ops[1] = ConstantOperand(0);
+      break;
+    default:
+      return ReportError(s, 23);
+  }
+  NextChar(s);
+  ReadOperand(s, OperandMode::kValue, ops[2]);
+  if (s.StopReading) return;
+  if (ops[2].OperandForm == kAbsent) return ReportError(s, 27);
+  ExpectBlank(s);
+}
+
+void EncodeSingle(AssemblerState& s) {
+  if (IsBlankOrCr(s.CurrentChar)) return ReportError(s, 27);
+  TStatementOperand& a = s.Statement().Operands[0];
+  ReadOperand(s, OperandMode::kReference, a);
+  ExpectBlank(s);
+  if (s.StopReading) return;
+  switch (s.StatementKind) {
+    case kQueue: EntityUse(s, kQueueSymbols, a); break;
+    case kSeize: EntityUse(s, kFacilitySymbols, a); break;
+    case kDepart: RangeCheck(s, a, 50, 29); break;
+    case kEnter:
+    case kLeave: RangeCheck(s, a, 50, 41); break;
+    case kRelease: RangeCheck(s, a, 50, 31); break;
+    case kTabulate: RangeCheck(s, a, 50, 47); break;
+    default: break;
+  }
+}
+
+void EncodeGate(AssemblerState& s) {
+  ModeWord(s, {"LR", "LS", "SE", "SF", "SNE", "SNF", "NU", "U"});
+  auto& ops = s.Statement().Operands;
+  ReadOperand(s, OperandMode::kReference, ops[1]);
+  if (s.StopReading) return;
+  if (s.CurrentChar == ' ') {
+    ops[2] = ExitOperand(0);
+  } else if (s.CurrentChar == ',') {
+    NextChar(s);
+    ReadExit(s, ops[2], 0);
+    ExpectBlank(s);
+  } else {
+    ReportError(s, 10);
+  }
+}
+
+void EncodeLink(AssemblerState& s) {
+  auto& ops = s.Statement().Operands;
+  ReadOperand(s, OperandMode::kReference, ops[0]);
+  EntityUse(s, kChainSymbols, ops[0]);
+  if (s.StopReading) return;
+  if (s.CurrentChar != ',') return ReportError(s, 10);
+  NextChar(s);
+  if (s.StopReading) return;
+  char c = s.CurrentChar;
+  if (c == 'F' || c == 'L') {
+    if (!Expect(s, c == 'F' ? "FIFO " : "LIFO ")) return ReportError(s, 37);
+    ops[1] = ConstantOperand(c == 'F' ? kFifo : kLifo);
+  } else if (IsDigit(c)) {
+    ops[1] = ConstantOperand(ReadInteger(s, IntegerMode::kParameter));
+  } else if (c == 'P') {
+    NextChar(s);
+    ops[1] = ConstantOperand(ReadInteger(s, IntegerMode::kParameter));
+  } else {
+    ReportError(s, 37);
+  }
+}
+
+void EncodeLogic(AssemblerState& s) {
+  ModeWord(s, {"R", "S", "I"});
+  TStatementOperand& b = s.Statement().Operands[1];
+  ReadOperand(s, OperandMode::kReference, b);
+  ExpectBlank(s);
+  if (s.StopReading) return;
+  if (b.OperandForm == kAbsent) return ReportError(s, 21);
+  EntityUse(s, kLogicSymbols, b);
+}
+
+void EncodeTerminate(AssemblerState& s) {
+  TStatementOperand& a = s.Statement().Operands[0];
+  if (IsBlankOrCr(s.CurrentChar)) {
+    a = ConstantOperand(0);
+    return;
+  }
+  ReadOperand(s, OperandMode::kValue, a);
+  ExpectBlank(s);
+}
+
+void EncodeTest(AssemblerState& s) {
+  ModeWord(s, {"G", "GE", "E", "NE", "L", "LE"});
+  auto& ops = s.Statement().Operands;
+  ReadOperand(s, OperandMode::kValue, ops[1]);
+  if (s.StopReading) return;
+  if (s.CurrentChar != ',') return ReportError(s, 10);
+  if (ops[1].OperandForm == kAbsent) return ReportError(s, 27);
+  NextChar(s);
+  ReadOperand(s, OperandMode::kValue, ops[2]);
+  if (s.StopReading) return;
+  if (ops[2].OperandForm == kAbsent) return ReportError(s, 27);
+  if (s.CurrentChar == ' ') {
+    ops[3] = ExitOperand(0);
+  } else if (s.CurrentChar == ',') {
+    NextChar(s);
+    ReadExit(s, ops[3], 0);
+    ExpectBlank(s);
+  } else {
+    ReportError(s, 10);
+  }
+}
+
+void EncodeTransfer(AssemblerState& s) {
+  auto& ops = s.Statement().Operands;
+  const int32_t nextBlock = s.BlockCount() + 1;
+  char c = s.CurrentChar;
+  if (c == ',') {
+    ops[0] = ConstantOperand(0);
+    NextChar(s);
+    ReadOperand(s, OperandMode::kReference, ops[1]);
+    ExpectBlank(s);
+    ops[2] = ExitOperand(0);
+    return;
+  }
+  if (c == '.') {
+    NextChar(s);
+    if (s.StopReading) return;
+    if (!IsDigit(s.CurrentChar)) return ReportError(s, 20);
+    int32_t value = 0;
+    int32_t weight = 100;
+    while (IsDigit(s.CurrentChar) && !s.StopReading) {
+      value += (s.CurrentChar - '0') * weight;
+      weight /= 10;  // the fourth digit on adds nothing
+      NextChar(s);
+    }
+    if (s.StopReading) return;
+    if (s.CurrentChar != ',') return ReportError(s, 10);
+    ops[0] = ConstantOperand(value);
+  } else if (c == 'B') {
+    if (!Expect(s, "BOTH,")) return ReportError(s, 23);
+    ops[0] = ConstantOperand(kBoth);
+  } else {
+    return ReportError(s, 23);
+  }
+  NextChar(s);
+  for (int slot = 1; slot <= 2 && !s.StopReading; ++slot) {
+    ReadOperand(s, OperandMode::kReference, ops[slot]);
+    if (s.StopReading) return;
+    if (ops[slot].OperandForm == kAbsent) ops[slot] = ExitOperand(nextBlock);
+    if (slot == 1 && s.CurrentChar == ',') {
+      NextChar(s);
+      if (s.CurrentChar == ' ') return ReportError(s, 14);
+    }
+  }
+  ExpectBlank(s);
+}
+
+void EncodeUnlink(AssemblerState& s) {
+  auto& ops = s.Statement().Operands;
+  const int32_t nextBlock = s.BlockCount() + 1;
+  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, 27);
+  ReadOperand(s, OperandMode::kReference, ops[0]);
+  RangeCheck(s, ops[0], 50, 40);
+  if (s.StopReading) return;
+  if (s.CurrentChar != ',') return ReportError(s, 10);
+  NextChar(s);
+  if (s.StopReading) return;
+  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, 27);
+  ReadOperand(s, OperandMode::kReference, ops[1]);
+  RangeCheck(s, ops[1], kMaxBlocks, 7);
+  if (s.StopReading) return;
+  if (s.CurrentChar != ',') return ReportError(s, 10);
+  NextChar(s);
+  if (s.StopReading) return;
+  if (IsDigit(s.CurrentChar)) {
+    ops[2] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
+  } else {
+    if (!Expect(s, "ALL")) return ReportError(s, 38);
+    NextChar(s);
+    ops[2] = ConstantOperand(kAll);
+  }
+  if (s.StopReading) return;
+  if (s.CurrentChar == ' ') {
+    ops[3] = ExitOperand(nextBlock);
+  } else if (s.CurrentChar == ',') {
+    NextChar(s);
+    ReadExit(s, ops[3], nextBlock);
+    ExpectBlank(s);
+  } else {
+    ReportError(s, 12);
+  }
+}
+
+}  // namespace
+
+void EncodeBlock(AssemblerState& s) {
+  // MARK needs only the blank after it; every other block has an operand field.
+  if (s.StatementKind == kMark) {
+    if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, 9);
+    return;
+  }
+  if (!OperandFieldStart(s)) return;
+  switch (s.StatementKind) {
+    case kAdvance: EncodeAdvance(s); break;
+    case kAssign:
+    case kSavevalue: EncodeAssignSavevalue(s); break;
+    case kGate: EncodeGate(s); break;
+    case kGenerate: EncodeGenerate(s); break;
+    case kLink: EncodeLink(s); break;
+    case kLogic: EncodeLogic(s); break;
+    case kTerminate: EncodeTerminate(s); break;
+    case kTest: EncodeTest(s); break;
+    case kTransfer: EncodeTransfer(s); break;
+    case kUnlink: EncodeUnlink(s); break;
+    default: EncodeSingle(s); break;
+  }
+}
+
+}  // namespace orvela

@@ -1,0 +1,253 @@
+// Words, integers, reals, entity references and whole operands, read at the cursor.
+
+#include <algorithm>
+#include <cstring>
+
+#include "assembler/assembler_state.h"
+
+namespace orvela {
+
+namespace {
+
+constexpr int kMaxGeneralDigits = 9;
+constexpr int kMaxLabelDigits = 3;
+constexpr int kMaxLabel = 999;
+constexpr int kMaxParameter = 25;
+
+std::string_view WordText(const TName& word) {
+  size_t n = word.size();
+  while (n > 0 && word[n - 1] == ' ') --n;
+  return std::string_view(word.data(), n);
+}
+
+// Halving search in a table kept in ascending order; returns the 1-based code or 0.
+template <size_t N>
+int LookUp(const std::array<const char*, N>& table, std::string_view word) {
+  auto it = std::lower_bound(table.begin(), table.end(), word,
+                             [](const char* entry, std::string_view w) { return entry < w; });
+  if (it != table.end() && std::string_view(*it) == word)
+    return static_cast<int>(it - table.begin()) + 1;
+  return 0;
+}
+
+bool IsAttributeFollower(char c) { return c == '$' || c == '*' || (c >= '1' && c <= '9'); }
+
+// One or two letters in Word: the negative attribute code, or 0 for a plain name.
+int AttributeOrName(const AssemblerState& s) { return -LookUp(kAttributeNames, WordText(s.Word)); }
+
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
+
+}  // namespace
+
+TStatementOperand ConstantOperand(int32_t value) {
+  TStatementOperand op;
+  op.OperandForm = kConstant;
+  op.Value = value;
+  return op;
+}
+
+TStatementOperand ExitOperand(int32_t block) {
+  TStatementOperand op;
+  op.OperandForm = kReference;
+  op.Ref.Number = block;
+  return op;
+}
+
+int ReadWord(AssemblerState& s) {
+  s.Word.fill(' ');
+  if (s.StopReading) return 0;
+  if (!IsLetter(s.CurrentChar)) {
+    ReportError(s, 15);
+    return 0;
+  }
+  s.Word[0] = s.CurrentChar;
+  NextChar(s);
+  if (s.StopReading) return 0;
+  if (IsLetter(s.CurrentChar)) {
+    s.Word[1] = s.CurrentChar;
+    NextChar(s);
+    if (s.StopReading) return 0;
+    if (IsLetter(s.CurrentChar)) {
+      int length = 2;
+      while (IsWordChar(s.CurrentChar) && !s.StopReading) {
+        if (length >= kNameLength) {
+          ReportError(s, 8);
+          return 0;
+        }
+        s.Word[length++] = s.CurrentChar;
+        NextChar(s);
+      }
+      if (s.StopReading) return 0;
+      return LookUp(kStatementNames, WordText(s.Word));
+    }
+    if (IsAttributeFollower(s.CurrentChar)) return AttributeOrName(s);
+    // MP and PR take no argument, so they stand as complete words.
+    if (!IsWordChar(s.CurrentChar) &&
+        (WordText(s.Word) == "MP" || WordText(s.Word) == "PR")) {
+      return AttributeOrName(s);
+    }
+    ReportError(s, 13);
+    return 0;
+  }
+  if (IsAttributeFollower(s.CurrentChar)) {
+    if ((s.Word[0] == 'C' || s.Word[0] == 'M') && s.CurrentChar == '1') {
+      s.Word[1] = '1';
+      NextChar(s);
+      if (s.StopReading) return 0;
+    }
+    return AttributeOrName(s);
+  }
+  ReportError(s, 13);
+  return 0;
+}
+
+int32_t ReadInteger(AssemblerState& s, IntegerMode mode) {
+  if (s.StopReading) return 0;
+  if (!IsDigit(s.CurrentChar)) {
+    ReportError(s, 20);
+    return 0;
+  }
+  // Accumulated wide and capped, so that any run of digits stays defined.
+  int64_t value = 0;
+  int digits = 0;
+  while (IsDigit(s.CurrentChar) && !s.StopReading) {
+    if (value < 100000000000LL) value = 10 * value + (s.CurrentChar - '0');
+    ++digits;
+    NextChar(s);
+  }
+  if (s.StopReading) return 0;
+  switch (mode) {
+    case IntegerMode::kLabel:
+      if (s.CurrentChar != ' ') return ReportError(s, 9), 0;
+      if (digits > kMaxLabelDigits) return ReportError(s, 5), 0;
+      if (value > kMaxLabel) return ReportError(s, 4), 0;
+      break;
+    case IntegerMode::kGeneral:
+      if (digits > kMaxGeneralDigits) return ReportError(s, 16), 0;
+      break;
+    case IntegerMode::kParameter:
+      if (value > kMaxParameter) return ReportError(s, 6), 0;
+      break;
+  }
+  return static_cast<int32_t>(value);
+}
+
+double ReadReal(AssemblerState& s) {
+  if (s.StopReading) return 0;
+  double sign = 1;
+  if (s.CurrentChar == '-') {
+    sign = -1;
+    NextChar(s);
+    if (s.StopReading) return 0;
+  }
+  if (s.CurrentChar != '.' && !IsDigit(s.CurrentChar)) {
+    ReportError(s, 39);
+    return 0;
+  }
+  double whole = 0;
+  while (IsDigit(s.CurrentChar) && !s.StopReading) {
+    whole = 10 * whole + (s.CurrentChar - '0');
+    NextChar(s);
+  }
+  double fraction = 0;
+  if (s.CurrentChar == '.' && !s.StopReading) {
+    NextChar(s);
+    double place = 1;
+    while (IsDigit(s.CurrentChar) && !s.StopReading) {
+      place *= 10;
+      fraction += (s.CurrentChar - '0') / place;
+      NextChar(s);
+    }
+  }
+  return sign * (whole + fraction);
+}
+
+TEntityRef ReadReference(AssemblerState& s, bool afterAttribute) {
+  TEntityRef ref;
+  if (s.StopReading) return ref;
+  if (IsDigit(s.CurrentChar)) {
+    ref.Number = ReadInteger(s, IntegerMode::kGeneral);
+    return ref;
+  }
+  if (s.CurrentChar == '*') {
+    NextChar(s);
+    int32_t param = ReadInteger(s, IntegerMode::kParameter);
+    // Parameters are P1..P25: *0 names none of them.
+    if (!s.StopReading && param == 0) ReportError(s, 6);
+    ref.IsParam = 1;
+    ref.ParamNumber = static_cast<uint8_t>(param);
+    return ref;
+  }
+  if (afterAttribute) {
+    if (s.CurrentChar != '$') {
+      ReportError(s, 21);
+      return ref;
+    }
+    NextChar(s);
+  } else if (!IsLetter(s.CurrentChar)) {
+    ReportError(s, 18);
+    return ref;
+  }
+  if (ReadWord(s) != 0) {
+    ReportError(s, 21);
+    return ref;
+  }
+  ref.Name = s.Word;
+  return ref;
+}
+
+void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target) {
+  target = TStatementOperand{};
+  if (s.StopReading) return;
+  char c = s.CurrentChar;
+  if (c == ' ' || c == ',') {
+    target.OperandForm = kAbsent;
+    return;
+  }
+  if (IsDigit(c)) {
+    if (mode == OperandMode::kValue) {
+      target = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
+    } else {
+      target.OperandForm = kReference;
+      target.Ref = ReadReference(s, false);
+    }
+    return;
+  }
+  if (c == '*') {
+    if (mode == OperandMode::kValue) {
+      ReportError(s, 23);
+      return;
+    }
+    target.OperandForm = kReference;
+    target.Ref = ReadReference(s, false);
+    return;
+  }
+  if (IsLetter(c)) {
+    int kind = ReadWord(s);
+    if (s.StopReading) return;
+    if (kind >= 0) {
+      if (mode == OperandMode::kValue) {
+        ReportError(s, 22);
+        return;
+      }
+      if (kind > 0) {
+        ReportError(s, 21);
+        return;
+      }
+      target.OperandForm = kReference;
+      target.Ref.Name = s.Word;
+      return;
+    }
+    target.OperandForm = kAttribute;
+    target.AttrCode = static_cast<uint8_t>(-kind);
+    if (target.AttrCode == kAttrC1 || target.AttrCode == kAttrM1 || target.AttrCode == kAttrMP ||
+        target.AttrCode == kAttrPR) {
+      return;
+    }
+    target.Ref = ReadReference(s, true);
+    return;
+  }
+  ReportError(s, 18);
+}
+
+}  // namespace orvela

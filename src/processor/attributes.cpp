@@ -1,0 +1,300 @@
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+namespace {
+
+/// FN and V may name each other; a definition that reaches itself again would never end.
+constexpr int kMaxEvaluationDepth = 64;
+
+struct DepthGuard {
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  int& depth_;
+};
+
+}  // namespace
+
+int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
+  if (!isParam) return value;
+  const TTransaction* t = s.ActiveTransaction;
+  if (t == nullptr) {
+    ErrorStop(s, kErrNoActiveTransaction);
+    return 0;
+  }
+  if (value < 1 || value > kParamCount) {
+    ErrorStop(s, kErrParamNumber);
+    return 0;
+  }
+  if (!t->HasParams) return 0;
+  return t->Params[static_cast<size_t>(value)];
+}
+
+double EvaluateOperand(ProcessorState& s, TOperand& op) {
+  switch (op.Form) {
+    case kFormConstant:
+      return op.Value;
+    case kFormDirect:
+      return ResolveDirect(s, op.IsParam, op.Value);
+    default:
+      return ReadAttribute(s, op);
+  }
+}
+
+double ReadAttribute(ProcessorState& s, TOperand& op) {
+  const int32_t n = ResolveDirect(s, op.IndexIsParam, op.Index);
+  double v = 0;
+  const TTransaction* t = s.ActiveTransaction;
+  switch (op.AttrCode) {
+    case kAttrC1:
+      v = s.RelativeClock;
+      break;
+    case kAttrM1:
+    case kAttrMP:
+    case kAttrPR:
+    case kAttrP:
+      if (t == nullptr) {
+        ErrorStop(s, kErrNoActiveTransaction);
+        break;
+      }
+      if (op.AttrCode == kAttrM1) {
+        v = static_cast<double>(s.AbsoluteClock) - t->MarkTime;
+      } else if (op.AttrCode == kAttrMP) {
+        v = t->MarkTime;
+      } else if (op.AttrCode == kAttrPR) {
+        v = t->Priority;
+      } else if (n < 1 || n > kParamCount) {
+        ErrorStop(s, kErrParamNumber);
+      } else if (t->HasParams) {
+        v = t->Params[static_cast<size_t>(n)];
+      }
+      break;
+    case kAttrCA:
+    case kAttrCC:
+    case kAttrCH:
+    case kAttrCM:
+    case kAttrCT: {
+      if (!PrepareEntity(s, s.UserChains, n)) break;
+      const TUserChain& c = s.UserChains[n];
+      if (!c.Exists) break;
+      if (op.AttrCode == kAttrCA) v = c.AvgContents;
+      if (op.AttrCode == kAttrCC) v = c.Entries;
+      if (op.AttrCode == kAttrCH) v = c.Contents;
+      if (op.AttrCode == kAttrCM) v = c.MaxContents;
+      if (op.AttrCode == kAttrCT) v = c.AvgTime;
+      break;
+    }
+    case kAttrF:
+    case kAttrFC:
+    case kAttrFR:
+    case kAttrFT: {
+      if (!PrepareEntity(s, s.Facilities, n)) break;
+      const TFacility& f = s.Facilities[n];
+      if (!f.Exists) break;
+      if (op.AttrCode == kAttrF) v = f.Busy;
+      if (op.AttrCode == kAttrFC) v = f.Captures;
+      if (op.AttrCode == kAttrFR) v = f.Utilization;
+      if (op.AttrCode == kAttrFT) v = f.AvgHoldTime;
+      break;
+    }
+    case kAttrFN: {
+      if (!PrepareEntity(s, s.Functions, n)) break;
+      TFunction& f = s.Functions[n];
+      if (!f.Exists) break;
+      EvaluateFunction(s, f);
+      v = f.Value;
+      break;
+    }
+    case kAttrN:
+    case kAttrW: {
+      if (!PrepareEntity(s, s.Blocks, n)) break;
+      const TBlock& b = s.Blocks[n];
+      if (!b.Exists) break;
+      v = op.AttrCode == kAttrN ? b.TotalCount : b.CurrentCount;
+      break;
+    }
+    case kAttrQ:
+    case kAttrQA:
+    case kAttrQC:
+    case kAttrQM:
+    case kAttrQT:
+    case kAttrQX:
+    case kAttrQZ: {
+      if (!PrepareEntity(s, s.Queues, n)) break;
+      const TQueue& q = s.Queues[n];
+      if (!q.Exists) break;
+      if (op.AttrCode == kAttrQ) v = q.Contents;
+      if (op.AttrCode == kAttrQA) v = q.AvgContents;
+      if (op.AttrCode == kAttrQC) v = q.Entries;
+      if (op.AttrCode == kAttrQM) v = q.MaxContents;
+      if (op.AttrCode == kAttrQT) v = q.AvgTime;
+      if (op.AttrCode == kAttrQX) v = q.AvgTimeNonZero;
+      if (op.AttrCode == kAttrQZ) v = q.ZeroEntries;
+      break;
+    }
+    case kAttrR:
+    case kAttrS:
+    case kAttrSA:
+    case kAttrSC:
+    case kAttrSM:
+    case kAttrSR:
+    case kAttrST: {
+      if (!PrepareEntity(s, s.Storages, n)) break;
+      const TStorage& st = s.Storages[n];
+      if (!st.Exists) break;
+      if (op.AttrCode == kAttrR) v = st.Capacity;
+      if (op.AttrCode == kAttrS) v = st.Contents;
+      if (op.AttrCode == kAttrSA) v = st.AvgContents;
+      if (op.AttrCode == kAttrSC) v = st.Entries;
+      if (op.AttrCode == kAttrSM) v = st.MaxContents;
+      if (op.AttrCode == kAttrSR) v = st.Utilization;
+      if (op.AttrCode == kAttrST) v = st.AvgTime;
+      break;
+    }
+    case kAttrRN: {
+      if (!PrepareEntity(s, s.RandomGenerators, n)) break;
+      TRandomGenerator& g = s.RandomGenerators[n];
+      StepGenerator(g);
+      v = g.Sample;
+      break;
+    }
+    case kAttrTB:
+    case kAttrTC:
+    case kAttrTD: {
+      if (!PrepareEntity(s, s.Tables, n)) break;
+      const TTable& tb = s.Tables[n];
+      if (!tb.Exists) break;
+      if (op.AttrCode == kAttrTB) v = tb.Mean;
+      if (op.AttrCode == kAttrTC) v = tb.Count;
+      if (op.AttrCode == kAttrTD) v = tb.MeanSquare;
+      break;
+    }
+    case kAttrV: {
+      if (!PrepareEntity(s, s.Variables, n)) break;
+      TVariable& var = s.Variables[n];
+      if (!var.Exists) break;
+      EvaluateVariable(s, var);
+      v = var.Value;
+      break;
+    }
+    case kAttrX:
+      if (!PrepareEntity(s, s.SaveValues, n)) break;
+      v = s.SaveValues[n];
+      break;
+    default:
+      break;
+  }
+  op.Result = v;
+  return v;
+}
+
+void EvaluateFunction(ProcessorState& s, TFunction& f) {
+  if (s.EvaluationDepth >= kMaxEvaluationDepth) {
+    ErrorStop(s, kErrRecursiveDefinition);
+    return;
+  }
+  DepthGuard guard(s.EvaluationDepth);
+  double x = ReadAttribute(s, f.Argument);
+  if (f.Argument.AttrCode == kAttrRN) x /= 1000.0;
+  const int n = f.PointCount;
+  if (n < 1) {
+    ErrorStop(s, kErrEmptyFunction);
+    return;
+  }
+  const auto& p = f.Points;
+  if (!(x > p[0].X)) {
+    f.Value = p[0].Y;
+    return;
+  }
+  if (x > p[static_cast<size_t>(n - 1)].X) {
+    f.Value = p[static_cast<size_t>(n - 1)].Y;
+    return;
+  }
+  for (int k = 0; k + 1 < n; ++k) {
+    const TFunctionPoint& a = p[static_cast<size_t>(k)];
+    const TFunctionPoint& b = p[static_cast<size_t>(k + 1)];
+    if (a.X < x && x <= b.X) {
+      f.Value = f.Discrete ? b.Y : a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X);
+    }
+  }
+}
+
+double Power(ProcessorState& s, double base, double exponent) {
+  if (base == 0) return 0;
+  if (base > 0) return std::exp(exponent * std::log(base));
+  ErrorStop(s, kErrNegativeBase);
+  return 0;
+}
+
+void EvaluateVariable(ProcessorState& s, TVariable& var) {
+  if (s.EvaluationDepth >= kMaxEvaluationDepth) {
+    ErrorStop(s, kErrRecursiveDefinition);
+    return;
+  }
+  DepthGuard guard(s.EvaluationDepth);
+  std::array<double, kMaxExpressionTokens> stack;
+  int top = 0;
+  for (int i = 0; i < var.TokenCount; ++i) {
+    TVariableToken& token = var.Tokens[static_cast<size_t>(i)];
+    if (token.IsOperand) {
+      const double v = EvaluateOperand(s, token.Operand);
+      if (top >= kMaxExpressionTokens) {
+        ErrorStop(s, kErrVariableStack);
+        return;
+      }
+      stack[static_cast<size_t>(top++)] = v;
+      continue;
+    }
+    if (top < 2) {
+      ErrorStop(s, kErrVariableStack);
+      return;
+    }
+    const double r = stack[static_cast<size_t>(--top)];
+    const double l = stack[static_cast<size_t>(top - 1)];
+    double result = 0;
+    switch (token.Operator) {
+      case '+':
+        result = l + r;
+        break;
+      case '-':
+        result = l - r;
+        break;
+      case '*':
+        result = l * r;
+        break;
+      case '/':
+        if (r == 0) {
+          ErrorStop(s, kErrDivideByZero);
+        } else {
+          result = l / r;
+        }
+        break;
+      case '@': {
+        const double li = RoundHalfEven(l);
+        const double ri = RoundHalfEven(r);
+        constexpr double kLimit = 9.2e18;
+        if (!(std::fabs(li) < kLimit && std::fabs(ri) < kLimit)) {
+          ErrorStop(s, kErrIntRange);
+        } else if (ri == 0) {
+          ErrorStop(s, kErrDivideByZero);
+        } else {
+          result = static_cast<double>(static_cast<int64_t>(li) % static_cast<int64_t>(ri));
+        }
+        break;
+      }
+      case '^':
+        result = Power(s, l, r);
+        break;
+      default:
+        break;
+    }
+    stack[static_cast<size_t>(top - 1)] = result;
+  }
+  if (top != 1) {
+    ErrorStop(s, kErrVariableStack);
+    return;
+  }
+  var.Value = stack[0];
+}
+
+}  // namespace orvela

@@ -1,0 +1,257 @@
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+namespace {
+
+const TStatementOperand& StatementOperand(ProcessorState& s, int i) {
+  s.OperandIndex = i;
+  return s.Image->Statement(s.StatementIndex).Operands[static_cast<size_t>(i - 1)];
+}
+
+/// Decoded constant value of operand i of the current statement.
+int32_t ConstantOperand(ProcessorState& s, int i) {
+  TOperand op;
+  DecodeOperand(StatementOperand(s, i), op);
+  return op.Value;
+}
+
+/// A defined entity's number: the enlargement rule, and numbers below 1 are out of range.
+template <class T>
+bool DefinedEntity(ProcessorState& s, EntityTable<T>& table, int n) {
+  if (!PrepareEntity(s, table, n)) return false;
+  if (n < 1) {
+    ErrorStop(s, kErrEntityRange);
+    return false;
+  }
+  return true;
+}
+
+void DefineFunction(ProcessorState& s, int n) {
+  if (!DefinedEntity(s, s.Functions, n)) return;
+  TFunction& f = s.Functions[n];
+  f = TFunction{};
+  f.Exists = 1;
+  DecodeOperand(StatementOperand(s, 1), f.Argument);
+  const int32_t c = ConstantOperand(s, 2);
+  const int64_t count = c < 0 ? -static_cast<int64_t>(c) : c;
+  if (count > kMaxFunctionPoints) {
+    ErrorStop(s, kErrFunctionPoints);
+    return;
+  }
+  f.Discrete = c > 0 ? 0 : 1;
+  f.PointCount = static_cast<int32_t>(count);
+  // Numbers without a slot in the point table have no points.
+  if (n < static_cast<int>(s.Image->FunctionPointTable.size())) {
+    const auto& points = s.Image->FunctionPointTable[static_cast<size_t>(n)];
+    for (int k = 0; k < f.PointCount; ++k)
+      f.Points[static_cast<size_t>(k)] = points[static_cast<size_t>(k)];
+  } else {
+    f.PointCount = 0;
+  }
+}
+
+void DefineInitial(ProcessorState& s) {
+  TOperand a;
+  DecodeOperand(StatementOperand(s, 1), a);
+  int32_t k = 0;
+  if (!TruncToInt(s, EvaluateOperand(s, a), k) || !PrepareEntity(s, s.SaveValues, k)) return;
+  TOperand b;
+  DecodeOperand(StatementOperand(s, 2), b);
+  int32_t value = 0;
+  if (!TruncToInt(s, EvaluateOperand(s, b), value)) return;
+  s.SaveValues[k] = value;
+}
+
+void DefineStorage(ProcessorState& s, int n) {
+  if (!DefinedEntity(s, s.Storages, n)) return;
+  TOperand a;
+  DecodeOperand(StatementOperand(s, 1), a);
+  int32_t capacity = 0;
+  if (!TruncToInt(s, EvaluateOperand(s, a), capacity)) return;
+  TStorage& st = s.Storages[n];
+  st = TStorage{};
+  st.Exists = 1;
+  st.Capacity = capacity;
+}
+
+void DefineTable(ProcessorState& s, int n) {
+  if (!DefinedEntity(s, s.Tables, n)) return;
+  TTable& t = s.Tables[n];
+  t = TTable{};
+  t.Exists = 1;
+  DecodeOperand(StatementOperand(s, 1), t.Argument);
+  const int32_t lowest = ConstantOperand(s, 2);
+  t.Width = ConstantOperand(s, 3);
+  t.ClassCount = ConstantOperand(s, 4);
+  if (t.ClassCount >= kMaxTableClasses + 1 || t.ClassCount < 0) {
+    t.ClassCount = 0;
+    ErrorStop(s, kErrTableClasses);
+    return;
+  }
+  for (int k = 1; k <= t.ClassCount + 1; ++k) {
+    TTableClass& c = t.Classes[static_cast<size_t>(k)];
+    c.Frequency = 0;
+    const int64_t limit = static_cast<int64_t>(lowest) + static_cast<int64_t>(k - 1) * t.Width;
+    if (limit < INT32_MIN || limit > INT32_MAX) {
+      ErrorStop(s, kErrIntRange);
+      return;
+    }
+    c.UpperLimit = static_cast<int32_t>(limit);
+  }
+}
+
+void DefineVariable(ProcessorState& s, int n) {
+  if (!DefinedEntity(s, s.Variables, n)) return;
+  TVariable& v = s.Variables[n];
+  v = TVariable{};
+  v.Exists = 1;
+  const int32_t count = ConstantOperand(s, 1);
+  if (count > kMaxExpressionTokens || count < 0) {
+    ErrorStop(s, kErrVariableTokens);
+    return;
+  }
+  if (n >= static_cast<int>(s.Image->ExpressionTable.size())) return;  // no tokens
+  v.TokenCount = count;
+  const auto& tokens = s.Image->ExpressionTable[static_cast<size_t>(n)];
+  for (int k = 0; k < count; ++k) {
+    const TExpressionToken& from = tokens[static_cast<size_t>(k)];
+    TVariableToken& to = v.Tokens[static_cast<size_t>(k)];
+    to.IsOperand = from.IsOperand ? 1 : 0;
+    if (to.IsOperand) {
+      DecodeOperand(from.Operand, to.Operand);
+    } else {
+      to.Operator = from.Operator;
+    }
+  }
+}
+
+}  // namespace
+
+void ProcessDefinition(ProcessorState& s, int n) {
+  switch (s.StatementKind) {
+    case kFunction:
+      DefineFunction(s, n);
+      break;
+    case kInitial:
+      DefineInitial(s);
+      break;
+    case kStorage:
+      DefineStorage(s, n);
+      break;
+    case kTable:
+      DefineTable(s, n);
+      break;
+    case kVariable:
+      DefineVariable(s, n);
+      break;
+    default:
+      break;
+  }
+}
+
+void ResetStatistics(ProcessorState& s) {
+  for (TTransaction* t = s.FutureEventsChain.First; t != nullptr; t = t->Next) {
+    t->MoveTime -= s.RelativeClock;
+  }
+  while (s.CurrentEventsChain.First != nullptr) {
+    TTransaction* t = s.CurrentEventsChain.First;
+    t->MoveTime = 1;
+    RemoveCurrent(s, t);
+    InsertFuture(s, t);
+  }
+  for (TTransaction* t = s.FutureEventsChain.First; t != nullptr;) {
+    TTransaction* next = t->Next;
+    const int b = t->CurrentBlock;
+    if (b >= 1 && b <= s.Blocks.Capacity() && s.Blocks[b].Exists && s.Blocks[b].Kind == kGenerate) {
+      // A transaction held in its GENERATE block was counted into it; it leaves the count
+      // with the transaction.
+      if (!t->Moved) --s.Blocks[b].CurrentCount;
+      RemoveFuture(s, t);
+      FreeTransaction(s, t);
+    }
+    t = next;
+  }
+  s.ActiveTransaction = nullptr;
+  s.RelativeClock = 0;
+  for (TBlock& b : s.Blocks.Slots) {
+    b.TotalCount = b.CurrentCount;
+    b.Uncounted = 0;
+    b.InstantArrivals = 0;
+    b.InstantClock = -1;
+  }
+  for (TUserChain& c : s.UserChains.Slots) {
+    c.AvgContents = c.AvgTime = c.Area = 0;
+    c.MaxContents = c.LastChange = 0;
+    c.Entries = c.Contents;
+  }
+  for (TFacility& f : s.Facilities.Slots) {
+    f.Utilization = f.AvgHoldTime = f.BusyArea = 0;
+    f.LastChange = 0;
+    f.Captures = f.Busy;
+  }
+  for (TStorage& st : s.Storages.Slots) {
+    st.AvgContents = st.Utilization = st.AvgTime = st.Area = 0;
+    st.MaxContents = st.LastChange = 0;
+    st.Entries = st.Contents;
+  }
+  for (TTable& t : s.Tables.Slots) {
+    t.Mean = t.MeanSquare = t.Sum = t.OverflowSum = 0;
+    t.Count = 0;
+    for (size_t k = 1; k < t.Classes.size(); ++k) t.Classes[k].Frequency = 0;
+  }
+  for (TQueue& q : s.Queues.Slots) {
+    q.AvgContents = q.AvgTime = q.AvgTimeNonZero = q.Area = 0;
+    q.MaxContents = q.ZeroEntries = q.LastChange = 0;
+    q.Entries = q.Contents;
+  }
+}
+
+void ClearModel(ProcessorState& s) {
+  std::array<bool, 256> preserved{};
+  for (int i = 1; i <= 5; ++i) {
+    TOperand op;
+    DecodeOperand(StatementOperand(s, i), op);
+    if (op.Form != kFormDirect) continue;
+    const int32_t k = ResolveDirect(s, op.IsParam, op.Value);
+    if (k >= 1 && k <= 255) preserved[static_cast<size_t>(k)] = true;
+  }
+  ResetStatistics(s);
+  for (TChain* chain : {&s.CurrentEventsChain, &s.FutureEventsChain}) {
+    for (TTransaction* t = chain->First; t != nullptr;) {
+      TTransaction* next = t->Next;
+      FreeTransaction(s, t);
+      t = next;
+    }
+    *chain = TChain{};
+  }
+  for (TUserChain& c : s.UserChains.Slots) {
+    for (TTransaction* t = c.First; t != nullptr;) {
+      TTransaction* next = t->Next;
+      FreeTransaction(s, t);
+      t = next;
+    }
+    c.First = c.Last = nullptr;
+    c.Contents = c.Entries = 0;
+  }
+  for (TFacility& f : s.Facilities.Slots) {
+    for (TTransaction* t = f.InterruptChain; t != nullptr;) {
+      TTransaction* next = t->Next;
+      FreeTransaction(s, t);
+      t = next;
+    }
+    f.InterruptChain = nullptr;
+    f.Seizing = f.Preempted = f.Captures = 0;
+    f.Busy = 0;
+    f.Owner = nullptr;
+    f.OwnerSerial = 0;
+  }
+  for (TBlock& b : s.Blocks.Slots) b.CurrentCount = b.TotalCount = 0;
+  for (TStorage& st : s.Storages.Slots) st.Contents = st.Entries = 0;
+  for (TQueue& q : s.Queues.Slots) q.Contents = q.Entries = 0;
+  for (int k = 0; k <= s.SaveValues.Capacity(); ++k) {
+    if (k > 255 || !preserved[static_cast<size_t>(k)]) s.SaveValues[k] = 0;
+  }
+}
+
+}  // namespace orvela

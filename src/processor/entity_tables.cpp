@@ -1,0 +1,195 @@
+#include <limits>
+
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+namespace {
+
+/// Operands decoded into a block record, by statement kind (index = kind).
+constexpr std::array<int, kStatementKindCount + 1> kOperandCounts = {
+    0,
+    2,  // ADVANCE
+    3,  // ASSIGN
+    5,  // CLEAR
+    1,  // DEPART
+    0,  // END
+    1,  // ENTER
+    2,  // FUNCTION
+    3,  // GATE
+    5,  // GENERATE
+    2,  // INITIAL
+    1,  // LEAVE
+    2,  // LINK
+    2,  // LOGIC
+    0,  // MARK
+    1,  // QUEUE
+    1,  // RELEASE
+    0,  // RESET
+    3,  // SAVEVALUE
+    1,  // SEIZE
+    0,  // SIMULATE
+    2,  // START
+    1,  // STORAGE
+    4,  // TABLE
+    1,  // TABULATE
+    1,  // TERMINATE
+    4,  // TEST
+    3,  // TRANSFER
+    4,  // UNLINK
+    1,  // VARIABLE
+};
+
+constexpr double kIntLow = -2147483648.0;
+constexpr double kIntHigh = 2147483647.0;
+
+}  // namespace
+
+bool TruncToInt(ProcessorState& s, double x, int32_t& out) {
+  const double t = std::trunc(x);
+  if (!(t >= kIntLow && t <= kIntHigh)) {
+    out = 0;
+    ErrorStop(s, kErrIntRange);
+    return false;
+  }
+  out = static_cast<int32_t>(t);
+  return true;
+}
+
+bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
+  const double r = RoundHalfEven(x);
+  if (!(r >= kIntLow && r <= kIntHigh)) {
+    out = 0;
+    ErrorStop(s, kErrIntRange);
+    return false;
+  }
+  out = static_cast<int32_t>(r);
+  return true;
+}
+
+bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error) {
+  const int64_t sum = static_cast<int64_t>(target) + delta;
+  if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) {
+    ErrorStop(s, error);
+    return false;
+  }
+  target = static_cast<int32_t>(sum);
+  return true;
+}
+
+TTransaction* TransactionPool::Take() {
+  if (Free == nullptr) {
+    auto chunk = std::make_unique<TTransaction[]>(kChunk);
+    for (int i = kChunk - 1; i >= 0; --i) {
+      chunk[i].Next = Free;
+      Free = &chunk[i];
+    }
+    Chunks.push_back(std::move(chunk));
+  }
+  TTransaction* t = Free;
+  Free = t->Next;
+  *t = TTransaction{};
+  t->Serial = NextSerial++;
+  if (NextSerial == 0) NextSerial = 1;
+  ++Live;
+  return t;
+}
+
+void TransactionPool::Give(TTransaction* t) {
+  t->Serial = 0;
+  t->Next = Free;
+  Free = t;
+  --Live;
+}
+
+TTransaction* NewTransaction(ProcessorState& s) {
+  return s.Pool.Take();
+}
+
+void FreeTransaction(ProcessorState& s, TTransaction* t) {
+  s.Pool.Give(t);
+}
+
+void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
+                         const std::string& messageFolder, SimulationOutput& output) {
+  s.Image = &image;
+  s.TheHost = &host;
+  s.MessageFolder = messageFolder;
+  s.Output = &output;
+  s.StatementIndex = 0;
+  s.OperandIndex = 0;
+  s.Blocks.Init(3000, kErrBlockTable);
+  s.Facilities.Init(100, kErrFacilityTable);
+  s.Storages.Init(100, kErrStorageTable);
+  s.Queues.Init(100, kErrQueueTable);
+  s.UserChains.Init(100, kErrChainTable);
+  s.Tables.Init(100, kErrTableTable);
+  s.Functions.Init(100, kErrFunctionTable);
+  s.Variables.Init(100, kErrVariableTable);
+  s.SaveValues.Init(500, kErrSavevalueTable);
+  s.LogicSwitches.Init(500, kErrSwitchTable);
+  s.RandomGenerators.Init(30, kErrGeneratorTable);
+  s.AbsoluteClock = s.RelativeClock = s.TerminationCount = 0;
+  s.StatementKind = 0;
+  s.ErrorNumber = 0;
+  s.StopFlag = s.PrintReport = s.SimulateSeen = s.ReportHeaderWritten = false;
+  s.Cancelled = false;
+  s.CurrentEventsChain = TChain{};
+  s.FutureEventsChain = TChain{};
+  s.ActiveTransaction = nullptr;
+  s.RestartScan = false;
+  s.ProgressCountdown = kProgressInterval;
+  SeedGenerators(s);
+  output.Report = TMSLst{};
+}
+
+void DecodeOperand(const TStatementOperand& source, TOperand& target) {
+  switch (source.OperandForm) {
+    case kConstant:
+      target = TOperand{};
+      target.Form = kFormConstant;
+      target.Value = source.Value;
+      break;
+    case kReference:
+      target = TOperand{};
+      target.Form = kFormDirect;
+      target.IsParam = source.Ref.IsParam;
+      target.Value = source.Ref.IsParam ? source.Ref.ParamNumber : source.Ref.Number;
+      break;
+    case kAttribute:
+      target = TOperand{};
+      target.Form = kFormAttribute;
+      target.AttrCode = source.AttrCode;
+      target.IndexIsParam = source.Ref.IsParam;
+      target.Index = source.Ref.IsParam ? source.Ref.ParamNumber : source.Ref.Number;
+      break;
+    default:  // absent: left as it was
+      break;
+  }
+}
+
+void CreateBlock(ProcessorState& s, int n) {
+  if (n > RoundHalfEven(0.9 * s.Blocks.Capacity()) && !EnlargeTable(s, s.Blocks)) return;
+  if (n < 1) {
+    ErrorStop(s, kErrNoBlock);
+    return;
+  }
+  if (n > s.Blocks.Capacity()) {
+    ErrorStop(s, kErrEntityRange);
+    return;
+  }
+  TBlock& b = s.Blocks[n];
+  b = TBlock{};
+  b.Exists = 1;
+  b.Kind = static_cast<uint8_t>(s.StatementKind);
+  const TStatement& st = s.Image->Statement(s.StatementIndex);
+  const int count = kOperandCounts[static_cast<size_t>(s.StatementKind)];
+  for (int i = 0; i < count; ++i) {
+    s.OperandIndex = i + 1;
+    DecodeOperand(st.Operands[static_cast<size_t>(i)], b.Operands[static_cast<size_t>(i)]);
+  }
+  b.TotalCount = 0;
+  b.CurrentCount = 0;
+}
+
+}  // namespace orvela

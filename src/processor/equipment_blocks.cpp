@@ -1,0 +1,355 @@
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+namespace {
+
+// Time-weighted statistics are brought up to date at every change, before it. At relative
+// clock 0 no time has passed and the averages stay 0.
+
+void UpdateFacility(ProcessorState& s, TFacility& f) {
+  f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
+  f.Utilization = s.RelativeClock > 0 ? f.BusyArea / s.RelativeClock : 0;
+  if (f.Captures > 0) f.AvgHoldTime = f.BusyArea / f.Captures;
+  f.LastChange = s.RelativeClock;
+}
+
+void UpdateStorage(ProcessorState& s, TStorage& st) {
+  st.Area += static_cast<double>(s.RelativeClock - st.LastChange) * st.Contents;
+  st.AvgContents = s.RelativeClock > 0 ? st.Area / s.RelativeClock : 0;
+  st.Utilization = st.Capacity != 0 ? st.AvgContents / st.Capacity : 0;
+  if (st.Entries > 0) st.AvgTime = st.Area / st.Entries;
+  st.LastChange = s.RelativeClock;
+}
+
+void UpdateQueue(ProcessorState& s, TQueue& q) {
+  q.Area += static_cast<double>(s.RelativeClock - q.LastChange) * q.Contents;
+  q.AvgContents = s.RelativeClock > 0 ? q.Area / s.RelativeClock : 0;
+  if (q.Entries > 0) q.AvgTime = q.Area / q.Entries;
+  // QX: the average over the entries that had to wait.
+  if (q.Entries - q.ZeroEntries > 0) q.AvgTimeNonZero = q.Area / (q.Entries - q.ZeroEntries);
+  q.LastChange = s.RelativeClock;
+}
+
+void UpdateChain(ProcessorState& s, TUserChain& c) {
+  c.Area += static_cast<double>(s.RelativeClock - c.LastChange) * c.Contents;
+  c.AvgContents = s.RelativeClock > 0 ? c.Area / s.RelativeClock : 0;
+  if (c.Entries > 0) c.AvgTime = c.Area / c.Entries;
+  c.LastChange = s.RelativeClock;
+}
+
+/// Operand A of block n as an entity number; false after an error stop.
+bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
+  EvaluateBlockOperands(s, n, 1);
+  if (s.StopFlag) return false;
+  return TruncToInt(s, s.OperandValues[0], out);
+}
+
+inline bool Refuse(ProcessorState& s) {
+  s.ActiveTransaction->Moved = 0;
+  return false;
+}
+
+bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
+  if (!EntityOperand(s, n, k)) return Refuse(s);
+  if (k < 0 || k > s.Facilities.Capacity()) {
+    ErrorStop(s, kErrFacilityRange);
+    return Refuse(s);
+  }
+  return true;
+}
+
+bool StorageNumber(ProcessorState& s, int n, int32_t& k) {
+  if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Storages, k)) return Refuse(s);
+  if (!s.Storages[k].Exists) {
+    ErrorStop(s, kErrNoStorage);
+    return Refuse(s);
+  }
+  return true;
+}
+
+bool QueueNumber(ProcessorState& s, int n, int32_t& k) {
+  if (!EntityOperand(s, n, k)) return Refuse(s);
+  if (k < 0 || k > s.Queues.Capacity()) {
+    ErrorStop(s, kErrQueueRange);
+    return Refuse(s);
+  }
+  return true;
+}
+
+bool ChainNumber(ProcessorState& s, double value, int32_t& k) {
+  if (!TruncToInt(s, value, k)) return Refuse(s);
+  if (k < 0 || k > s.UserChains.Capacity()) {
+    ErrorStop(s, kErrChainRange);
+    return Refuse(s);
+  }
+  return true;
+}
+
+}  // namespace
+
+void HandleSeize(ProcessorState& s, int n) {
+  TTransaction* t = s.ActiveTransaction;
+  if (!EntryTest(s, n)) {
+    t->Moved = 0;
+    return;
+  }
+  int32_t k = 0;
+  if (!FacilityNumber(s, n, k)) return;
+  TFacility& f = s.Facilities[k];
+  if (!f.Exists) {
+    f = TFacility{};
+    f.Exists = 1;
+  }
+  if (f.Busy) {
+    TTransaction* owner = f.Owner;
+    if (owner != nullptr && owner->Serial == f.OwnerSerial && owner->Chain == kOnFutureChain) {
+      // Preemption: the owner keeps the rest of its delay on the interrupt chain.
+      RemoveFuture(s, owner);
+      owner->MoveTime -= s.RelativeClock;
+      owner->Chain = kOnInterruptChain;
+      owner->Next = f.InterruptChain;
+      f.InterruptChain = owner;
+      ++f.Preempted;
+    }
+  }
+  f.Owner = t;
+  f.OwnerSerial = t->Serial;
+  UpdateFacility(s, f);
+  f.Busy = 1;
+  ++f.Seizing;
+  if (!AddChecked(s, f.Captures, 1)) return;
+  Accept(s, n);
+}
+
+void HandleRelease(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!FacilityNumber(s, n, k)) return;
+  TFacility& f = s.Facilities[k];
+  if (!f.Exists) {
+    ErrorStop(s, kErrNoFacility);
+    Refuse(s);
+    return;
+  }
+  bool resumed = false;
+  if (f.InterruptChain != nullptr) {
+    TTransaction* r = f.InterruptChain;
+    int32_t moveTime = 0;
+    if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime)) {
+      Refuse(s);
+      return;
+    }
+    f.InterruptChain = r->Next;
+    r->MoveTime = moveTime;
+    InsertFuture(s, r);
+    --f.Preempted;
+    f.Owner = r;
+    f.OwnerSerial = r->Serial;
+    resumed = true;
+  } else {
+    f.Owner = nullptr;
+    f.OwnerSerial = 0;
+  }
+  --f.Seizing;
+  UpdateFacility(s, f);
+  f.Busy = resumed ? 1 : 0;
+  Accept(s, n);
+  s.RestartScan = true;
+}
+
+void HandleEnter(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!StorageNumber(s, n, k)) return;
+  TStorage& st = s.Storages[k];
+  if (st.Contents >= st.Capacity) {
+    Refuse(s);
+    return;
+  }
+  UpdateStorage(s, st);
+  if (!AddChecked(s, st.Entries, 1)) return;
+  ++st.Contents;
+  if (st.Contents > st.MaxContents) st.MaxContents = st.Contents;
+  Accept(s, n);
+}
+
+void HandleLeave(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!StorageNumber(s, n, k)) return;
+  TStorage& st = s.Storages[k];
+  UpdateStorage(s, st);
+  --st.Contents;
+  Accept(s, n);
+  s.RestartScan = true;
+}
+
+void HandleQueue(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!QueueNumber(s, n, k)) return;
+  TQueue& q = s.Queues[k];
+  if (!q.Exists) {
+    q = TQueue{};
+    q.Exists = 1;
+  }
+  s.ActiveTransaction->QueueTime = s.RelativeClock;
+  UpdateQueue(s, q);
+  ++q.Contents;
+  if (!AddChecked(s, q.Entries, 1)) return;
+  if (q.Contents > q.MaxContents) q.MaxContents = q.Contents;
+  Accept(s, n);
+}
+
+void HandleDepart(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!QueueNumber(s, n, k)) return;
+  TQueue& q = s.Queues[k];
+  if (!q.Exists) {
+    ErrorStop(s, kErrNoQueue);
+    Refuse(s);
+    return;
+  }
+  TTransaction* t = s.ActiveTransaction;
+  if (t->QueueTime == s.RelativeClock) ++q.ZeroEntries;
+  t->QueueTime = 0;
+  UpdateQueue(s, q);
+  --q.Contents;
+  Accept(s, n);
+}
+
+void HandleLink(ProcessorState& s, int n) {
+  TTransaction* t = s.ActiveTransaction;
+  EvaluateBlockOperands(s, n, 2);
+  if (s.StopFlag) {
+    Refuse(s);
+    return;
+  }
+  int32_t k = 0, order = 0;
+  if (!ChainNumber(s, s.OperandValues[0], k)) return;
+  if (!TruncToInt(s, s.OperandValues[1], order)) {
+    Refuse(s);
+    return;
+  }
+  // The order is checked before the transaction leaves the current events chain, so an
+  // error never loses it.
+  if (!((order >= 1 && order <= kParamCount) || order == 51 || order == 52)) {
+    ErrorStop(s, kErrLinkOrder);
+    Refuse(s);
+    return;
+  }
+  TUserChain& c = s.UserChains[k];
+  if (!c.Exists) {
+    c = TUserChain{};
+    c.Exists = 1;
+  }
+  RemoveCurrent(s, t);
+  t->CurrentBlock = n;
+  t->NextBlock = n;
+  s.RestartScan = true;
+  TTransaction* after = nullptr;  // insert behind this member; none = at First
+  if (order == 51) {
+    after = c.Last;
+  } else if (order <= kParamCount) {
+    const auto param = [order](const TTransaction* m) {
+      return m->HasParams ? m->Params[static_cast<size_t>(order)] : 0;
+    };
+    const int32_t own = param(t);
+    after = c.Last;
+    while (after != nullptr && param(after) >= own) after = after->Prev;
+  }
+  t->Prev = after;
+  if (after != nullptr) {
+    t->Next = after->Next;
+    after->Next = t;
+  } else {
+    t->Next = c.First;
+    c.First = t;
+  }
+  if (t->Next != nullptr) {
+    t->Next->Prev = t;
+  } else {
+    c.Last = t;
+  }
+  t->Chain = kOnUserChain;
+  UpdateChain(s, c);
+  AddChecked(s, c.Entries, 1);
+  ++c.Contents;
+  if (c.Contents > c.MaxContents) c.MaxContents = c.Contents;
+}
+
+void HandleUnlink(ProcessorState& s, int n) {
+  TTransaction* t = s.ActiveTransaction;
+  EvaluateBlockOperands(s, n, 4);
+  if (s.StopFlag) {
+    Refuse(s);
+    return;
+  }
+  int32_t k = 0, b = 0, count = 0, d = 0;
+  if (!ChainNumber(s, s.OperandValues[0], k)) return;
+  if (!TruncToInt(s, s.OperandValues[1], b) || !TruncToInt(s, s.OperandValues[2], count) ||
+      !TruncToInt(s, s.OperandValues[3], d)) {
+    Refuse(s);
+    return;
+  }
+  TUserChain& c = s.UserChains[k];
+  if (!c.Exists) {
+    ErrorStop(s, kErrNoChain);
+    Refuse(s);
+    return;
+  }
+  int32_t taken = 0;
+  while (taken < count && c.First != nullptr) {
+    TTransaction* m = c.First;
+    c.First = m->Next;
+    if (c.First != nullptr) {
+      c.First->Prev = nullptr;
+    } else {
+      c.Last = nullptr;
+    }
+    m->NextBlock = b;
+    m->MoveTime = s.RelativeClock;
+    InsertCurrent(s, m);
+    ++taken;
+  }
+  UpdateChain(s, c);
+  c.Contents -= taken;
+  t->CurrentBlock = n;
+  t->NextBlock = d;
+  s.RestartScan = true;
+}
+
+void HandleTabulate(ProcessorState& s, int n) {
+  int32_t k = 0;
+  if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) {
+    Refuse(s);
+    return;
+  }
+  TTable& tb = s.Tables[k];
+  if (!tb.Exists) {
+    ErrorStop(s, kErrNoTable);
+    Refuse(s);
+    return;
+  }
+  const double x = ReadAttribute(s, tb.Argument);
+  if (s.StopFlag || !AddChecked(s, tb.Count, 1)) {
+    Refuse(s);
+    return;
+  }
+  tb.Sum += x;
+  tb.Mean = tb.Sum / tb.Count;
+  tb.MeanSquare += (x * x - tb.MeanSquare) / tb.Count;
+  // Decided on the real value, so a far-off argument never overflows the class number.
+  const double q = std::trunc((x - tb.Classes[1].UpperLimit) / tb.Width + 1.999);
+  int k2 = 1;
+  if (q > tb.ClassCount) {
+    k2 = tb.ClassCount + 1;
+    tb.OverflowSum += x;
+  } else if (q >= 1) {
+    k2 = static_cast<int>(q);
+  }
+  if (!AddChecked(s, tb.Classes[static_cast<size_t>(k2)].Frequency, 1)) {
+    Refuse(s);
+    return;
+  }
+  Accept(s, n);
+}
+
+}  // namespace orvela

@@ -1,0 +1,290 @@
+#include <limits>
+
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+namespace {
+
+/// Future events: earlier time first, then higher priority, then insertion order.
+inline bool PrecedesFuture(const TTransaction* t, const TTransaction* m) {
+  return t->MoveTime < m->MoveTime || (t->MoveTime == m->MoveTime && t->Priority > m->Priority);
+}
+
+/// Current events: higher priority first, then earlier time, then insertion order.
+inline bool PrecedesCurrent(const TTransaction* t, const TTransaction* m) {
+  return t->Priority > m->Priority || (t->Priority == m->Priority && t->MoveTime < m->MoveTime);
+}
+
+template <bool (*Precedes)(const TTransaction*, const TTransaction*)>
+void InsertOrdered(TChain& c, TTransaction* t) {
+  // Walk from the last end: most insertions land at or near it.
+  TTransaction* m = c.Last;
+  while (m != nullptr && Precedes(t, m)) m = m->Prev;
+  t->Prev = m;
+  if (m != nullptr) {
+    t->Next = m->Next;
+    m->Next = t;
+  } else {
+    t->Next = c.First;
+    c.First = t;
+  }
+  if (t->Next != nullptr) {
+    t->Next->Prev = t;
+  } else {
+    c.Last = t;
+  }
+}
+
+void Unlink(TChain& c, TTransaction* t) {
+  if (t->Prev != nullptr) {
+    t->Prev->Next = t->Next;
+  } else {
+    c.First = t->Next;
+  }
+  if (t->Next != nullptr) {
+    t->Next->Prev = t->Prev;
+  } else {
+    c.Last = t->Prev;
+  }
+}
+
+inline bool CountsItself(uint8_t kind) {
+  return kind == kGate || kind == kTest || kind == kTransfer;
+}
+
+}  // namespace
+
+void InsertFuture(ProcessorState& s, TTransaction* t) {
+  InsertOrdered<PrecedesFuture>(s.FutureEventsChain, t);
+  t->Chain = kOnFutureChain;
+}
+
+void InsertCurrent(ProcessorState& s, TTransaction* t) {
+  InsertOrdered<PrecedesCurrent>(s.CurrentEventsChain, t);
+  t->Chain = kOnCurrentChain;
+}
+
+void RemoveFuture(ProcessorState& s, TTransaction* t) {
+  Unlink(s.FutureEventsChain, t);
+}
+
+void RemoveCurrent(ProcessorState& s, TTransaction* t) {
+  Unlink(s.CurrentEventsChain, t);
+}
+
+TTransaction* TakeFirstFuture(ProcessorState& s) {
+  TTransaction* t = s.FutureEventsChain.First;
+  if (t != nullptr) Unlink(s.FutureEventsChain, t);
+  return t;
+}
+
+bool ClockTime(ProcessorState& s, int64_t t, int32_t& out) {
+  if (t < std::numeric_limits<int32_t>::min() || t > std::numeric_limits<int32_t>::max()) {
+    ErrorStop(s, kErrClockRange);
+    return false;
+  }
+  out = static_cast<int32_t>(t);
+  return true;
+}
+
+void AdvanceClock(ProcessorState& s) {
+  if (s.StopFlag) return;
+  if (s.FutureEventsChain.First == nullptr) {
+    ErrorStop(s, kErrNoFutureEvents);
+    return;
+  }
+  const int32_t t = s.FutureEventsChain.First->MoveTime;
+  int32_t absolute = 0;
+  if (!ClockTime(s, static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock, absolute)) return;
+  s.AbsoluteClock = absolute;
+  s.RelativeClock = t;
+  CountEvent(s);
+  while (!s.StopFlag && s.FutureEventsChain.First != nullptr &&
+         s.FutureEventsChain.First->MoveTime == s.RelativeClock) {
+    TTransaction* arriving = TakeFirstFuture(s);
+    const int b = arriving->CurrentBlock;
+    if (b >= 1 && b <= s.Blocks.Capacity() && s.Blocks[b].Exists && s.Blocks[b].Kind == kGenerate) {
+      ScheduleArrival(s, b, arriving->MoveTime, false);
+    }
+    InsertCurrent(s, arriving);
+  }
+}
+
+void ScanCurrentEvents(ProcessorState& s) {
+  s.RestartScan = false;
+  TTransaction* t = s.CurrentEventsChain.First;
+  while (t != nullptr && !s.StopFlag) {
+    s.ActiveTransaction = t;
+    MoveTransaction(s);
+    if (s.ActiveTransaction == nullptr || s.RestartScan) {
+      s.RestartScan = false;
+      t = s.CurrentEventsChain.First;
+    } else {
+      t = s.ActiveTransaction->Next;
+    }
+  }
+}
+
+void MoveTransaction(ProcessorState& s) {
+  do {
+    TTransaction* t = s.ActiveTransaction;
+    const int b = t->CurrentBlock;
+    const int n = t->NextBlock;
+    if (n < 1 || n > s.Blocks.Capacity() || !s.Blocks[n].Exists) {
+      ErrorStop(s, kErrNoBlock);
+      return;
+    }
+    if (s.Blocks[b].Kind == kGenerate && t->Moved) {
+      // Counted into its GENERATE block at its first attempt to leave it.
+      TBlock& g = s.Blocks[b];
+      --g.Uncounted;
+      if (!AddChecked(s, g.TotalCount, 1)) return;
+      ++g.CurrentCount;
+    }
+    t->Moved = 1;
+    const uint8_t kind = s.Blocks[n].Kind;
+    CountEvent(s);
+    switch (kind) {
+      case kAdvance:
+        HandleAdvance(s, n);
+        break;
+      case kAssign:
+        HandleAssign(s, n);
+        break;
+      case kDepart:
+        HandleDepart(s, n);
+        break;
+      case kEnter:
+        HandleEnter(s, n);
+        break;
+      case kGate:
+        HandleGate(s, n);
+        break;
+      case kLeave:
+        HandleLeave(s, n);
+        break;
+      case kLink:
+        HandleLink(s, n);
+        break;
+      case kLogic:
+        HandleLogic(s, n);
+        break;
+      case kMark:
+        HandleMark(s, n);
+        break;
+      case kQueue:
+        HandleQueue(s, n);
+        break;
+      case kRelease:
+        HandleRelease(s, n);
+        break;
+      case kSavevalue:
+        HandleSavevalue(s, n);
+        break;
+      case kSeize:
+        HandleSeize(s, n);
+        break;
+      case kTabulate:
+        HandleTabulate(s, n);
+        break;
+      case kTerminate:
+        HandleTerminate(s, n);
+        break;
+      case kTest:
+        HandleTest(s, n);
+        break;
+      case kTransfer:
+        HandleTransfer(s, n);
+        break;
+      case kUnlink:
+        HandleUnlink(s, n);
+        break;
+      case kGenerate:
+        ErrorStop(s, kErrEnterGenerate);
+        return;
+      default:
+        ErrorStop(s, kErrNoHandler);
+        return;
+    }
+    // Index again: an attribute read in the handler may have enlarged the block table.
+    if (s.ActiveTransaction == nullptr) {
+      --s.Blocks[b].CurrentCount;
+      AddChecked(s, s.Blocks[n].TotalCount, 1);
+      return;
+    }
+    if (t->Moved && !CountsItself(kind)) {
+      --s.Blocks[b].CurrentCount;
+      ++s.Blocks[n].CurrentCount;
+      if (!AddChecked(s, s.Blocks[n].TotalCount, 1)) return;
+    }
+  } while (!s.RestartScan && s.ActiveTransaction->Moved && !s.StopFlag);
+}
+
+void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
+  EvaluateBlockOperands(s, g, 5);
+  if (s.StopFlag) return;
+  double a = s.OperandValues[0];
+  double spread = s.OperandValues[1];
+  const double offset = s.OperandValues[2];
+  const double limit = s.OperandValues[3];
+  const double priorityValue = s.OperandValues[4];
+  TBlock& block = s.Blocks[g];
+  // Arrivals already created but not yet counted into the block count against the limit
+  // too (all but the arriving one), so a zero interval cannot overrun it.
+  const double created =
+      static_cast<double>(block.TotalCount) + block.Uncounted - (priming ? 0 : 1);
+  if (!(limit - 1 > created || (created == 0 && limit == 1 && priming))) return;
+  int32_t priority = 0;
+  if (!TruncToInt(s, priorityValue, priority)) return;
+  int32_t interval = 0;
+  if (offset > 0 && priming) {
+    if (!TruncToInt(s, offset, interval)) return;
+  } else {
+    const TOperand& b = block.Operands[1];
+    if (b.Form == kFormAttribute && b.AttrCode == kAttrFN) {
+      a = a * spread;
+      spread = 0;
+    }
+    TRandomGenerator& gen = s.BlockGenerators[1];
+    if (spread > 0) StepGenerator(gen);
+    if (!TruncToInt(s, (gen.Sample - 500) * 0.002 * spread + a, interval)) return;
+  }
+  if (interval < 0) {
+    ErrorStop(s, kErrNegativeInterval);
+    return;
+  }
+  int32_t moveTime = 0;
+  if (!ClockTime(s, static_cast<int64_t>(timeBase) + interval, moveTime)) return;
+  if (priming && interval == 0) {
+    // No arrival at the very instant a simulation starts.
+    if (!ClockTime(s, static_cast<int64_t>(moveTime) + 1, moveTime)) return;
+  }
+  if (!priming && interval == 0) {
+    if (block.InstantClock == timeBase) {
+      ++block.InstantArrivals;
+    } else {
+      block.InstantClock = timeBase;
+      block.InstantArrivals = 1;
+    }
+    if (block.InstantArrivals > kMaxArrivalsPerInstant) {
+      ErrorStop(s, kErrEndlessArrivals);
+      return;
+    }
+  }
+  int32_t markTime = 0;
+  if (!ClockTime(s, static_cast<int64_t>(moveTime) + s.AbsoluteClock - s.RelativeClock, markTime))
+    return;
+  TTransaction* t = NewTransaction(s);
+  t->CurrentBlock = g;
+  t->NextBlock = g + 1;
+  t->Priority = priority;
+  t->Moved = 1;
+  t->MoveTime = moveTime;
+  t->MarkTime = markTime;
+  ++block.Uncounted;
+  s.ActiveTransaction = t;
+  InsertFuture(s, t);
+}
+
+}  // namespace orvela

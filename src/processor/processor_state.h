@@ -1,0 +1,435 @@
+#pragma once
+
+// The processor's records and its whole state for one run. Everything lives in one
+// ProcessorState that RunSimulation builds afresh; nothing is global.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "assembler/model_image.h"
+#include "processor/processor.h"
+
+namespace orvela {
+
+inline constexpr int kParamCount = 25;
+inline constexpr int kMaxTableClasses = 99;  ///< regular classes; class 100 is the overflow
+inline constexpr int kProgressInterval = 65536;
+/// Arrivals one GENERATE block may create at a single instant before the run is stopped.
+inline constexpr int kMaxArrivalsPerInstant = 100000;
+
+/// Run-time error numbers: line n of GPSS.ERR. 43 and up are our own.
+enum ProcessorError : int {
+  kErrBadStatement = 1,
+  kErrBlockTable = 2,
+  kErrNoBlock = 3,
+  kErrLinkOrder = 4,
+  kErrSavevalueOperand = 5,
+  kErrVariableTable = 7,
+  kErrVariableTokens = 8,
+  kErrFunctionTable = 9,
+  kErrStorageTable = 10,
+  kErrTableTable = 11,
+  kErrTableClasses = 12,
+  kErrSavevalueTable = 13,
+  kErrNoEnd = 14,
+  kErrFunctionPoints = 15,
+  kErrParamNumber = 16,
+  kErrGeneratorTable = 17,
+  kErrVariableStack = 18,
+  kErrNegativeInterval = 19,
+  kErrNoFutureEvents = 20,
+  kErrEnterGenerate = 21,
+  kErrNoHandler = 22,
+  kErrNegativeDelay = 23,
+  kErrTestRelation = 24,
+  kErrLogicOperation = 25,
+  kErrGateMode = 26,
+  kErrNoTable = 27,
+  kErrNoSimulate = 28,
+  kErrChainTable = 29,
+  kErrFacilityTable = 30,
+  kErrQueueTable = 31,
+  kErrNoActiveTransaction = 32,
+  kErrNoStorage = 33,
+  kErrSwitchTable = 34,
+  kErrAssignParam = 35,
+  kErrQueueRange = 36,
+  kErrNoQueue = 37,
+  kErrFacilityRange = 38,
+  kErrNoFacility = 39,
+  kErrChainRange = 40,
+  kErrNoChain = 41,
+  kErrNegativeBase = 42,
+  kErrEntityRange = 43,          ///< entity number below 0 or beyond its table after enlargement
+  kErrIntRange = 44,             ///< a value needed as an int lies outside the int range
+  kErrDivideByZero = 45,         ///< "/" or "@" with a zero right operand
+  kErrEmptyFunction = 46,        ///< a function without points evaluated
+  kErrEndlessArrivals = 47,      ///< a GENERATE keeps creating arrivals at one instant
+  kErrClockRange = 48,           ///< the clock would leave the int range
+  kErrCountRange = 49,           ///< a count or a value kept as an int overflows
+  kErrRecursiveDefinition = 50,  ///< a FUNCTION or VARIABLE that needs its own value
+};
+
+enum TOperandForm : uint8_t { kFormConstant = 0, kFormAttribute = 1, kFormDirect = 2 };
+
+/// A decoded operand; a cleared one is the constant 0. Also the argument record of tables
+/// and functions (attribute form).
+struct TOperand {
+  uint8_t Form = kFormConstant;
+  int32_t Value = 0;         ///< constant, or direct number / parameter number
+  uint8_t IsParam = 0;       ///< direct form: Value is a parameter number
+  int32_t AttrCode = 0;      ///< attribute form: 1..37
+  uint8_t IndexIsParam = 0;  ///< attribute form: Index is a parameter number
+  int32_t Index = 0;
+  double Result = 0;  ///< the attribute's last value
+};
+
+enum TChainCode : uint8_t {
+  kOnCurrentChain = 0,
+  kOnFutureChain = 1,
+  kOnUserChain = 2,
+  kOnInterruptChain = 3,  ///< preempted: on no event chain
+};
+
+struct TTransaction {
+  TTransaction* Next = nullptr;
+  TTransaction* Prev = nullptr;
+  int32_t MarkTime = 0;
+  int32_t MoveTime = 0;
+  int32_t CurrentBlock = 0;
+  int32_t NextBlock = 0;
+  int32_t QueueTime = 0;
+  int32_t Priority = 0;
+  uint8_t Moved = 0;
+  uint8_t Chain = 0;
+  uint8_t HasParams = 0;                        ///< 0 until the first ASSIGN
+  uint32_t Serial = 0;                          ///< tells a live record from a reused one
+  std::array<int32_t, kParamCount + 1> Params;  ///< P1..P25 at 1..25
+};
+
+/// Transactions come from here; a freed record goes on the free list and is reused, so
+/// moving transactions never allocates.
+struct TransactionPool {
+  static constexpr int kChunk = 4096;
+  std::vector<std::unique_ptr<TTransaction[]>> Chunks;
+  TTransaction* Free = nullptr;
+  uint32_t NextSerial = 1;
+  int Live = 0;
+
+  TTransaction* Take();
+  void Give(TTransaction* t);
+};
+
+struct TBlock {
+  uint8_t Exists = 0;
+  uint8_t Kind = 0;
+  std::array<TOperand, 5> Operands;
+  int32_t TotalCount = 0;
+  int32_t CurrentCount = 0;
+  // GENERATE only: arrivals created and not yet counted into the block, and the run of
+  // arrivals at one instant (the endless zero-interval guard).
+  int32_t Uncounted = 0;
+  int32_t InstantArrivals = 0;
+  int32_t InstantClock = -1;
+};
+
+struct TFacility {
+  uint8_t Exists = 0;
+  uint8_t Busy = 0;
+  int32_t Captures = 0;
+  double Utilization = 0;
+  double AvgHoldTime = 0;
+  int32_t LastChange = 0;
+  double BusyArea = 0;
+  TTransaction* Owner = nullptr;
+  uint32_t OwnerSerial = 0;
+  int32_t Seizing = 0;
+  int32_t Preempted = 0;
+  TTransaction* InterruptChain = nullptr;
+};
+
+struct TStorage {
+  uint8_t Exists = 0;
+  int32_t Capacity = 0;
+  int32_t Contents = 0;
+  double AvgContents = 0;
+  int32_t Entries = 0;
+  double Utilization = 0;
+  int32_t MaxContents = 0;
+  double AvgTime = 0;
+  double Area = 0;
+  int32_t LastChange = 0;
+};
+
+struct TQueue {
+  uint8_t Exists = 0;
+  int32_t Contents = 0;
+  double AvgContents = 0;
+  int32_t Entries = 0;
+  int32_t MaxContents = 0;
+  double AvgTime = 0;
+  double AvgTimeNonZero = 0;
+  int32_t ZeroEntries = 0;
+  double Area = 0;
+  int32_t LastChange = 0;
+};
+
+struct TUserChain {
+  uint8_t Exists = 0;
+  TTransaction* First = nullptr;
+  TTransaction* Last = nullptr;
+  double AvgContents = 0;
+  int32_t Entries = 0;
+  int32_t Contents = 0;
+  int32_t MaxContents = 0;
+  double AvgTime = 0;
+  int32_t LastChange = 0;
+  double Area = 0;
+};
+
+struct TTableClass {
+  int32_t UpperLimit = 0;
+  int32_t Frequency = 0;
+};
+
+struct TTable {
+  uint8_t Exists = 0;
+  TOperand Argument;
+  double Mean = 0;
+  int32_t Count = 0;
+  double MeanSquare = 0;
+  double Sum = 0;
+  int32_t ClassCount = 0;
+  int32_t Width = 0;
+  double OverflowSum = 0;
+  std::array<TTableClass, kMaxTableClasses + 2> Classes;  ///< classes 1..100
+};
+
+struct TFunction {
+  uint8_t Exists = 0;
+  double Value = 0;
+  TOperand Argument;
+  uint8_t Discrete = 0;
+  int32_t PointCount = 0;
+  std::array<TFunctionPoint, kMaxFunctionPoints> Points;
+};
+
+struct TVariableToken {
+  uint8_t IsOperand = 0;
+  char Operator = 0;
+  TOperand Operand;
+};
+
+struct TVariable {
+  uint8_t Exists = 0;
+  double Value = 0;
+  int32_t TokenCount = 0;
+  std::array<TVariableToken, kMaxExpressionTokens> Tokens;
+};
+
+struct TRandomGenerator {
+  int32_t Seed = 0;
+  int32_t Multiplier = 16807;
+  double Sample = 0;
+};
+
+/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists. A deque,
+/// so that enlarging it during an attribute read leaves references to its records valid.
+template <class T>
+struct EntityTable {
+  std::deque<T> Slots;
+  int ErrorNumber = 0;  ///< raised when enlarging fails
+
+  void Init(int capacity, int error) {
+    Slots.assign(static_cast<size_t>(capacity) + 1, T{});
+    ErrorNumber = error;
+  }
+  int Capacity() const { return static_cast<int>(Slots.size()) - 1; }
+  T& operator[](int n) { return Slots[static_cast<size_t>(n)]; }
+  const T& operator[](int n) const { return Slots[static_cast<size_t>(n)]; }
+};
+
+struct TChain {
+  TTransaction* First = nullptr;
+  TTransaction* Last = nullptr;
+};
+
+struct ProcessorState {
+  const ModelImage* Image = nullptr;
+  Host* TheHost = nullptr;
+  std::string MessageFolder;
+  SimulationOutput* Output = nullptr;
+
+  EntityTable<TBlock> Blocks;
+  EntityTable<TFacility> Facilities;
+  EntityTable<TStorage> Storages;
+  EntityTable<TQueue> Queues;
+  EntityTable<TUserChain> UserChains;
+  EntityTable<TTable> Tables;
+  EntityTable<TFunction> Functions;
+  EntityTable<TVariable> Variables;
+  EntityTable<int32_t> SaveValues;
+  EntityTable<uint8_t> LogicSwitches;
+  EntityTable<TRandomGenerator> RandomGenerators;
+  std::array<TRandomGenerator, 21> BlockGenerators;  ///< 1..20
+
+  int32_t AbsoluteClock = 0;
+  int32_t RelativeClock = 0;
+  int32_t TerminationCount = 0;
+  TTransaction* ActiveTransaction = nullptr;
+  TChain CurrentEventsChain;
+  TChain FutureEventsChain;
+  bool RestartScan = false;
+  bool StopFlag = false;
+  int ErrorNumber = 0;
+  bool Cancelled = false;
+  bool PrintReport = false;
+  bool SimulateSeen = false;
+  bool ReportHeaderWritten = false;
+  int StatementIndex = 0;
+  int OperandIndex = 0;
+  int StatementKind = 0;
+  std::array<double, 5> OperandValues{};
+
+  int EvaluationDepth = 0;  ///< nesting of FN and V evaluations
+  TransactionPool Pool;
+  int ProgressCountdown = kProgressInterval;
+};
+
+// --- numbers --------------------------------------------------------------------------------
+
+/// Round to nearest, an exact half to the even neighbour.
+inline double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}
+/// Trunc(x) into an int; outside the int range (or NaN) stops the run with error 44.
+bool TruncToInt(ProcessorState& s, double x, int32_t& out);
+/// Round(x) into an int; outside the int range stops the run with error 44.
+bool RoundToInt(ProcessorState& s, double x, int32_t& out);
+/// a + b into `target`, or error `error` when the sum leaves the int range.
+bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error = kErrCountRange);
+
+// --- entity tables (entity_tables.cpp) -------------------------------------------------------
+
+void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
+                         const std::string& messageFolder, SimulationOutput& output);
+/// Enlarges by 10%; on exhausted memory stops with the table's error and returns false.
+template <class T>
+bool EnlargeTable(ProcessorState& s, EntityTable<T>& table);
+/// The enlargement rule, then a range check: false (after error 43) when n is below 0 or
+/// still beyond the table.
+template <class T>
+bool PrepareEntity(ProcessorState& s, EntityTable<T>& table, int n);
+void DecodeOperand(const TStatementOperand& source, TOperand& target);
+void CreateBlock(ProcessorState& s, int n);
+TTransaction* NewTransaction(ProcessorState& s);
+void FreeTransaction(ProcessorState& s, TTransaction* t);
+
+// --- error stop (error_stop.cpp) ------------------------------------------------------------
+
+void ErrorStop(ProcessorState& s, int n);
+/// Line n of GPSS.ERR in `folder`, at most 64 characters; empty when missing.
+std::string ErrorMessageLine(const std::string& folder, int n);
+/// Asks the host whether to go on; a "no" ends the run as an error stop does, silently.
+void PollProgress(ProcessorState& s);
+inline void CountEvent(ProcessorState& s) {
+  if (--s.ProgressCountdown <= 0) PollProgress(s);
+}
+
+// --- event chains (event_chains.cpp) --------------------------------------------------------
+
+void InsertFuture(ProcessorState& s, TTransaction* t);
+void InsertCurrent(ProcessorState& s, TTransaction* t);
+void RemoveFuture(ProcessorState& s, TTransaction* t);
+void RemoveCurrent(ProcessorState& s, TTransaction* t);
+TTransaction* TakeFirstFuture(ProcessorState& s);
+void AdvanceClock(ProcessorState& s);
+void ScanCurrentEvents(ProcessorState& s);
+void MoveTransaction(ProcessorState& s);
+/// `priming`: the call made at START; the time base is then the relative clock.
+void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
+/// A new time on the relative clock; false (after error 48) when it leaves the int range.
+bool ClockTime(ProcessorState& s, int64_t t, int32_t& out);
+
+// --- attributes, functions, variables, random numbers (attributes.cpp, random_numbers.cpp) --
+
+double EvaluateOperand(ProcessorState& s, TOperand& op);
+int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value);
+double ReadAttribute(ProcessorState& s, TOperand& op);
+void EvaluateFunction(ProcessorState& s, TFunction& f);
+void EvaluateVariable(ProcessorState& s, TVariable& v);
+double Power(ProcessorState& s, double base, double exponent);
+void StepGenerator(TRandomGenerator& g);
+void SeedGenerators(ProcessorState& s);
+
+// --- definitions, RESET, CLEAR (definitions.cpp) --------------------------------------------
+
+void ProcessDefinition(ProcessorState& s, int n);
+void ResetStatistics(ProcessorState& s);
+void ClearModel(ProcessorState& s);
+
+// --- block handlers (flow_blocks.cpp, equipment_blocks.cpp) ---------------------------------
+
+/// Evaluates operands A.. of block b into OperandValues.
+void EvaluateBlockOperands(ProcessorState& s, int n, int count);
+bool EntryTest(ProcessorState& s, int b);
+void HandleAdvance(ProcessorState& s, int n);
+void HandleTransfer(ProcessorState& s, int n);
+void HandleTest(ProcessorState& s, int n);
+void HandleGate(ProcessorState& s, int n);
+void HandleLogic(ProcessorState& s, int n);
+void HandleAssign(ProcessorState& s, int n);
+void HandleSavevalue(ProcessorState& s, int n);
+void HandleMark(ProcessorState& s, int n);
+void HandleTerminate(ProcessorState& s, int n);
+void HandleSeize(ProcessorState& s, int n);
+void HandleRelease(ProcessorState& s, int n);
+void HandleEnter(ProcessorState& s, int n);
+void HandleLeave(ProcessorState& s, int n);
+void HandleQueue(ProcessorState& s, int n);
+void HandleDepart(ProcessorState& s, int n);
+void HandleLink(ProcessorState& s, int n);
+void HandleUnlink(ProcessorState& s, int n);
+void HandleTabulate(ProcessorState& s, int n);
+/// Accept and advance: the transaction is now in block n.
+inline void Accept(ProcessorState& s, int n) {
+  s.ActiveTransaction->CurrentBlock = n;
+  s.ActiveTransaction->NextBlock = n + 1;
+}
+
+// --- report (report_writer.cpp, result_tables.cpp) -------------------------------------------
+
+void WriteReport(ProcessorState& s);
+
+// --- template definitions --------------------------------------------------------------------
+
+template <class T>
+bool EnlargeTable(ProcessorState& s, EntityTable<T>& table) {
+  const int capacity = table.Capacity();
+  const int enlarged = static_cast<int>(RoundHalfEven(1.1 * capacity));
+  try {
+    table.Slots.resize(static_cast<size_t>(enlarged) + 1, T{});
+  } catch (const std::bad_alloc&) {
+    ErrorStop(s, table.ErrorNumber);
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+bool PrepareEntity(ProcessorState& s, EntityTable<T>& table, int n) {
+  if (n > RoundHalfEven(0.9 * table.Capacity()) && !EnlargeTable(s, table)) return false;
+  if (n < 0 || n > table.Capacity()) {
+    ErrorStop(s, kErrEntityRange);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orvela

@@ -1,0 +1,26 @@
+#include "processor/processor_state.h"
+
+namespace orvela {
+
+void StepGenerator(TRandomGenerator& g) {
+  // Low 32 bits of the product as a signed int, then folded to 0 .. 2^31 - 1.
+  const uint32_t low = static_cast<uint32_t>(static_cast<int64_t>(g.Seed) * g.Multiplier);
+  int64_t seed = static_cast<int32_t>(low);
+  if (seed < 0) seed += 2147483648LL;
+  g.Seed = static_cast<int32_t>(seed);
+  g.Sample = g.Seed / 2147483.0;
+}
+
+void SeedGenerators(ProcessorState& s) {
+  for (int k = 0; k <= s.RandomGenerators.Capacity(); ++k) {
+    TRandomGenerator& g = s.RandomGenerators[k];
+    g = TRandomGenerator{};
+    if (k >= 1 && k <= 8) g.Seed = 2 * k + 3;
+  }
+  for (size_t k = 0; k < s.BlockGenerators.size(); ++k) s.BlockGenerators[k] = TRandomGenerator{};
+  s.BlockGenerators[1].Seed = 21;
+  s.BlockGenerators[2].Seed = 23;
+  s.BlockGenerators[3].Seed = 25;
+}
+
+}  // namespace orvela

@@ -1,0 +1,267 @@
+#include <cmath>
+
+#include "processor/processor_state.h"
+#include "processor/result_tables.h"
+
+namespace orvela {
+
+namespace {
+
+std::string Int(int64_t v) {
+  return std::to_string(v);
+}
+
+template <class T>
+bool AnyListed(const EntityTable<T>& table) {
+  for (int k = 1; k <= table.Capacity(); ++k)
+    if (table[k].Exists) return true;
+  return false;
+}
+
+void WriteBlockCounts(ProcessorState& s, TMSLst& r) {
+  if (!AnyListed(s.Blocks)) return;
+  r.WriteLn("Block counts");
+  r.WriteLn("Block Current Total");
+  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+    const TBlock& b = s.Blocks[k];
+    if (!b.Exists) continue;
+    std::string line;
+    AppendRight(line, Int(k), 3);
+    AppendRight(line, Int(b.CurrentCount), 9);
+    AppendRight(line, Int(b.TotalCount), 7);
+    r.WriteLn(line);
+  }
+  r.WriteLn();
+}
+
+void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
+  if (!AnyListed(s.Storages)) return;
+  r.WriteLn("Storage Capacity  Average   Average   Entries  Average  Current  Maximum");
+  r.WriteLn("                 Contents Utilisation         Time/tran Contents Contents");
+  const size_t grid = grids.size();
+  AddResultTable(
+      grids, "Skladista",
+      {"Skladiste", "Kapacitet", "Prosecni sadrzaj", "Prosecna iskoriscenost", "Broj ulazaka",
+       "Prosecno zadrzavanje", "Trenutni sadrzaj", "Maksimalni sadrzaj"});
+  for (int k = 1; k <= s.Storages.Capacity(); ++k) {
+    const TStorage& st = s.Storages[k];
+    if (!st.Exists) continue;
+    std::string line;
+    AppendRight(line, Int(k), 5);
+    AppendRight(line, Int(st.Capacity), 11);
+    AppendRight(line, FormatReal(st.AvgContents), 9);
+    AppendRight(line, FormatReal(st.Utilization), 12);
+    AppendRight(line, Int(st.Entries), 8);
+    AppendRight(line, FormatReal(st.AvgTime), 10);
+    AppendRight(line, Int(st.Contents), 9);
+    AppendRight(line, Int(st.MaxContents), 9);
+    r.WriteLn(line);
+    SetResultRow(
+        grids[grid], k,
+        {Int(k), Int(st.Capacity), GridCell(st.AvgContents, 2), GridCell(st.Utilization, 2),
+         Int(st.Entries), GridCell(st.AvgTime, 2), Int(st.Contents), Int(st.MaxContents)});
+  }
+  r.WriteLn();
+}
+
+void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TTable& t) {
+  std::string line = "Table";
+  AppendRight(line, Int(number), 5);
+  r.WriteLn(line);
+  r.WriteLn("Entries in table  Mean argument Standard deviation  Sum of arguments");
+  const double spread = t.MeanSquare - t.Mean * t.Mean;
+  const double n = t.Count;
+  const double deviation = spread * (n - 1) > 0 ? std::sqrt(n / (n - 1) * spread) : 0.0;
+  line.clear();
+  AppendRight(line, Int(t.Count), 16);
+  AppendRight(line, FormatReal(t.Mean), 15);
+  AppendRight(line, FormatReal(deviation), 19);
+  AppendRight(line, FormatReal(t.Sum), 18);
+  r.WriteLn(line);
+  r.WriteLn();
+  r.WriteLn("   Upper Observed  Percent  Cumulative Cumulative Multiple Deviation");
+  r.WriteLn("   limit frequency of total percentage remaninder  of mean from mean");
+  const size_t grid = grids.size();
+  AddResultTable(
+      grids, "Tabela" + Int(number),
+      {"Gornja granica", "Frekvencija", "Procenat od ukupnog broja", "Kumulativni procenat",
+       "Kumulativni ostatak", "Multiple of mean", "Odstupanje od sr.vr."});
+  grids[grid].Rows.resize(static_cast<size_t>(t.ClassCount),
+                          std::vector<std::string>(grids[grid].ColumnTitles.size()));
+  int64_t cumulative = 0;
+  for (int k = 1; k <= t.ClassCount; ++k) {
+    const TTableClass& c = t.Classes[static_cast<size_t>(k)];
+    cumulative += c.Frequency;
+    double percent = 0, cumPercent = 0, remainder = 0, multiple = 0, fromMean = 0;
+    if (n >= 1) {
+      percent = c.Frequency / n * 100;
+      cumPercent = cumulative / n * 100;
+      remainder = (n - cumulative) / n * 100;
+      multiple = t.Mean > 0 ? c.UpperLimit / t.Mean : 0;
+      fromMean = deviation > 0 ? (c.UpperLimit - t.Mean) / deviation : 0;
+    }
+    line.clear();
+    AppendRight(line, Int(c.UpperLimit), 8);
+    AppendRight(line, Int(c.Frequency), 10);
+    AppendRight(line, FormatReal(percent), 9);
+    AppendRight(line, FormatReal(cumPercent), 11);
+    AppendRight(line, FormatReal(remainder), 11);
+    AppendRight(line, FormatReal(multiple), 9);
+    AppendRight(line, FormatReal(fromMean), 9);
+    r.WriteLn(line);
+    SetResultRow(
+        grids[grid], k,
+        {Int(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
+         GridCell(remainder, 2), GridCell(multiple, 2), GridCell(fromMean, 2)});
+  }
+  const TTableClass& over = t.Classes[static_cast<size_t>(t.ClassCount + 1)];
+  if (over.Frequency > 0) {
+    cumulative += over.Frequency;
+    const double percent = n >= 1 ? over.Frequency / n * 100 : 0;
+    const double cumPercent = n >= 1 ? cumulative / n * 100 : 0;
+    line = "Overflow";
+    AppendRight(line, Int(over.Frequency), 10);
+    AppendRight(line, FormatReal(percent), 9);
+    AppendRight(line, FormatReal(cumPercent), 11);
+    r.WriteLn(line);
+    line = "Average value of overflow";
+    AppendRight(line, FormatReal(t.OverflowSum / over.Frequency), 11);
+    r.WriteLn(line);
+    SetResultRow(grids[grid], t.ClassCount + 1,
+                 {"Overflow", Int(over.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
+                  "", "", ""});
+  }
+  r.WriteLn();
+}
+
+void WriteTables(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
+  if (!AnyListed(s.Tables)) return;
+  for (int k = 1; k <= s.Tables.Capacity(); ++k) {
+    if (s.Tables[k].Exists) WriteTable(r, grids, k, s.Tables[k]);
+  }
+  r.WriteLn();
+}
+
+void WriteQueues(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
+  if (!AnyListed(s.Queues)) return;
+  r.WriteLn();
+  r.WriteLn("Queue Maximum  Average   Total    Zero  Percent   Average   Current");
+  r.WriteLn("      contents contents entries entries   zeros  time/trans contents");
+  const size_t grid = grids.size();
+  AddResultTable(grids, "Redovi",
+                 {"Red", "Maksimalni sadrzaj", "Prosecni sadrzaj", "Ukupno ulazaka",
+                  "Broj ulazaka bez zadrzavanja", "Procenat ul. baz zadrzavanja",
+                  "Prosecno zadrzavanje", "Trenutni sadrzaj"});
+  for (int k = 1; k <= s.Queues.Capacity(); ++k) {
+    const TQueue& q = s.Queues[k];
+    if (!q.Exists) continue;
+    const double zeros = q.Entries >= 1 ? q.ZeroEntries * 100.0 / q.Entries : 0.0;
+    std::string line;
+    AppendRight(line, Int(k), 5);
+    AppendRight(line, Int(q.MaxContents), 8);
+    AppendRight(line, FormatReal(q.AvgContents), 10);
+    AppendRight(line, Int(q.Entries), 7);
+    AppendRight(line, Int(q.ZeroEntries), 8);
+    AppendRight(line, FormatReal(zeros), 8);
+    AppendRight(line, FormatReal(q.AvgTime), 11);
+    AppendRight(line, Int(q.Contents), 10);
+    r.WriteLn(line);
+    SetResultRow(grids[grid], k,
+                 {Int(k), Int(q.MaxContents), GridCell(q.AvgContents, 3), Int(q.Entries),
+                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime, 3), Int(q.Contents)});
+  }
+  r.WriteLn();
+}
+
+void WriteFacilities(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
+  if (!AnyListed(s.Facilities)) return;
+  r.WriteLn();
+  r.WriteLn("Facility   Average    Number  Average   Seizing   Preempting");
+  r.WriteLn("         utilisation entries time/tran  transact. transaction");
+  const size_t grid = grids.size();
+  AddResultTable(grids, "Uredjaji",
+                 {"Uredjaj", "Prosecna iskoriscenost", "Broj ulazaka", "Prosecno zadrzavanje",
+                  "Brojac zauzimanja uredjaja", "Brojac prijempcija"});
+  for (int k = 1; k <= s.Facilities.Capacity(); ++k) {
+    const TFacility& f = s.Facilities[k];
+    if (!f.Exists) continue;
+    std::string line;
+    AppendRight(line, Int(k), 5);
+    AppendRight(line, FormatReal(f.Utilization), 12);
+    AppendRight(line, Int(f.Captures), 9);
+    AppendRight(line, FormatReal(f.AvgHoldTime), 12);
+    AppendRight(line, Int(f.Seizing), 9);
+    AppendRight(line, Int(f.Preempted), 12);
+    r.WriteLn(line);
+    SetResultRow(grids[grid], k,
+                 {Int(k), GridCell(f.Utilization, 3), Int(f.Captures), GridCell(f.AvgHoldTime, 3),
+                  Int(f.Seizing), Int(f.Preempted)});
+  }
+  r.WriteLn();
+}
+
+void WriteUserChains(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
+  if (!AnyListed(s.UserChains)) return;
+  r.WriteLn();
+  r.WriteLn("User chain  Total    Average   Current   Average  Maximum");
+  r.WriteLn("           entries time/trans contents  contents contents");
+  const size_t grid = grids.size();
+  AddResultTable(grids, "Korisnicki redovi",
+                 {"Korisnicki red", "Ukupno ulazaka", "Prosecno zadrzavanje", "Trenutni sadrzaj",
+                  "Prosecni sadrzaj", "Maksimalni sadrzaj"});
+  for (int k = 1; k <= s.UserChains.Capacity(); ++k) {
+    const TUserChain& c = s.UserChains[k];
+    if (!c.Exists) continue;
+    std::string line;
+    AppendRight(line, Int(k), 5);
+    AppendRight(line, Int(c.Entries), 12);
+    AppendRight(line, FormatReal(c.AvgTime), 11);
+    AppendRight(line, Int(c.Contents), 9);
+    AppendRight(line, FormatReal(c.AvgContents), 11);
+    AppendRight(line, Int(c.MaxContents), 9);
+    r.WriteLn(line);
+    SetResultRow(grids[grid], k,
+                 {Int(k), Int(c.Entries), GridCell(c.AvgTime, 3), Int(c.Contents),
+                  GridCell(c.AvgContents, 3), Int(c.MaxContents)});
+  }
+  r.WriteLn();
+}
+
+void WriteSavevalues(ProcessorState& s, TMSLst& r) {
+  bool any = false;
+  for (int k = 1; k <= s.SaveValues.Capacity() && !any; ++k) any = s.SaveValues[k] != 0;
+  if (!any) return;
+  r.WriteLn();
+  r.WriteLn("SaveValues");
+  for (int k = 1; k <= s.SaveValues.Capacity(); ++k) {
+    if (s.SaveValues[k] != 0) r.WriteLn("X$" + Int(k) + " = " + Int(s.SaveValues[k]));
+  }
+  r.WriteLn();
+}
+
+}  // namespace
+
+void WriteReport(ProcessorState& s) {
+  if (s.StopFlag || !s.PrintReport) return;
+  TMSLst& r = s.Output->Report;
+  std::vector<ResultTable>& grids = s.Output->ResultTables;
+  if (!s.ReportHeaderWritten) {
+    r.WriteLn("ORVELA/ZUK Ver. 4.0, Simulating results");
+    r.WriteLn();
+    s.ReportHeaderWritten = true;
+  }
+  std::string clock = "Relative clock";
+  AppendRight(clock, Int(s.RelativeClock), 12);
+  clock += "  Absolute clock";
+  AppendRight(clock, Int(s.AbsoluteClock), 12);
+  r.WriteLn(clock);
+  WriteBlockCounts(s, r);
+  WriteStorages(s, r, grids);
+  WriteTables(s, r, grids);
+  WriteQueues(s, r, grids);
+  WriteFacilities(s, r, grids);
+  WriteUserChains(s, r, grids);
+  WriteSavevalues(s, r);
+}
+
+}  // namespace orvela
