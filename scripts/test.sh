@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (core, command-line tool and windows).
-# Usage: scripts/test.sh            the normal build in build/
-#        ORVELA_SANITIZE=1 scripts/test.sh   the same under ASan and UBSan in build-asan/
+# Builds everything and runs every test (core, command-line tool and windows), first in a
+# normal build (build/), then again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/). ORVELA_SKIP_SANITIZE=1 runs the normal build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-if [ "${ORVELA_SANITIZE:-0}" = 1 ]; then
-  dir=build-asan
-  extra=(-DORVELA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-else
-  dir=build
-  extra=()
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir"
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+}
+
+run_suite build
+if [ "${ORVELA_SKIP_SANITIZE:-0}" != 1 ]; then
+  # Qt and fontconfig keep caches for the life of the process; only our own leaks matter.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  run_suite build-asan -DORVELA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 fi
-cmake -S . -B "$dir" -G Ninja "${extra[@]}"
-cmake --build "$dir"
-cd "$dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2

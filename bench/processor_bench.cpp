@@ -1,0 +1,104 @@
+// Simulation speed through the core: the barber shop of one million customers, and a
+// congested single server whose queue keeps growing, at two lengths so the scaling shows.
+// Assembly is done once, outside the timed loop.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assembler/assembler.h"
+#include "processor/processor.h"
+
+namespace orvela {
+namespace {
+
+class SilentHost : public Host {
+ public:
+  void Beep() override {}
+  void ShowMessage(const std::string& text) override { last = text; }
+  std::string last;
+};
+
+const std::string kMessageFolder = std::string(ORVELA_BIN_DIR) + "/";
+
+/// Writes `text` as a model file in a fresh temporary folder and returns its base name.
+std::string WriteModel(const std::string& text) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "orvela-bench.XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return {};
+  std::ofstream(tmpl + "/model.gps") << text;
+  return tmpl + "/model";
+}
+
+/// The current contents of queue 1 in the last report section, or -1.
+int WaitingInQueue1(const SimulationOutput& out) {
+  for (auto t = out.ResultTables.rbegin(); t != out.ResultTables.rend(); ++t) {
+    if (t->Caption == "Redovi" && t->Rows.size() > 1 && t->Rows[1].size() > 7)
+      return std::atoi(t->Rows[1][7].c_str());
+  }
+  return -1;
+}
+
+void RunModel(benchmark::State& state, const std::string& baseName, int terminations) {
+  ModelImage image;
+  TMSLst listing;
+  if (Assemble(baseName, kMessageFolder, image, listing) != 0) {
+    state.SkipWithError(("model does not assemble:\n" + listing.Text()).c_str());
+    return;
+  }
+  SilentHost host;
+  SimulationOutput out;
+  for (auto _ : state) {
+    out = SimulationOutput{};
+    RunSimulation(image, kMessageFolder, host, out);
+    if (out.ErrorNumber != 0) {
+      state.SkipWithError(("error stop: " + host.last).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(out.RelativeClock);
+  }
+  state.SetItemsProcessed(state.iterations() * terminations);
+  state.counters["relative_clock"] = out.RelativeClock;
+  state.counters["waiting_at_end"] = WaitingInQueue1(out);
+}
+
+// GENERATE 18,6 / QUEUE / SEIZE / DEPART / ADVANCE 16,4 / RELEASE / TERMINATE 1, START 1000000.
+void BM_BarberShop1M(benchmark::State& state) {
+  RunModel(state, std::string(ORVELA_BENCH_DIR) + "/models/barber_1m", 1000000);
+}
+BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
+
+// Arrivals every 10, service 11: about one more customer waits every 110 time units, so after
+// N customers some N/10 are waiting. Doubling N should at most double the time.
+void BM_CongestedServer(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string base = WriteModel(
+      "       SIMULATE\n"
+      "       GENERATE 10\n"
+      "       QUEUE WAIT\n"
+      "       SEIZE SERVER\n"
+      "       DEPART WAIT\n"
+      "       ADVANCE 11\n"
+      "       RELEASE SERVER\n"
+      "       TERMINATE 1\n"
+      "       START " +
+      std::to_string(n) +
+      "\n"
+      "       END\n");
+  RunModel(state, base, n);
+  state.SetComplexityN(n);
+  std::filesystem::remove_all(std::filesystem::path(base).parent_path());
+}
+BENCHMARK(BM_CongestedServer)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvela
+
+BENCHMARK_MAIN();
