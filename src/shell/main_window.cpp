@@ -43,6 +43,9 @@ QFont Font(const QString& family, int pixels, QFont::StyleHint hint) {
   QFont f(family);
   f.setStyleHint(hint);
   f.setPixelSize(pixels);
+  // Set outright, so a bold or italic window font does not pass on to the views.
+  f.setWeight(QFont::Normal);
+  f.setItalic(false);
   return f;
 }
 
@@ -295,9 +298,9 @@ int TAForm::BrojRedovaRezultata() const {
 }
 
 void TAForm::UnistiStraniceRezultata() {
-  delete straniceRezultata_.data();
-  straniceRezultata_ = nullptr;
   Grafikoni->SetGridPages(nullptr);
+  DestroyResultGridPages(TabSenka);
+  straniceRezultata_ = nullptr;
 }
 
 void TAForm::OsveziSpisakTabela() {

@@ -119,6 +119,8 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.font().family(), QStringLiteral("Liberation Sans"));
     QVERIFY(!w.font().bold());
     QVERIFY(w.font().italic());  // any non-zero byte adds the style
+    QVERIFY(!w.kod->font().italic());  // the views keep their own fonts
+    QCOMPARE(w.kod->font().family(), QStringLiteral("Courier New"));
     // A style already present is never removed.
     QFont bold = w.font();
     bold.setBold(true);

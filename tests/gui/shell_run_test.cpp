@@ -93,8 +93,10 @@ class ShellRunTest : public QObject {
     QVERIFY(!QFile::exists(prog_ + ".gps"));  // the scratch file is gone after a clean run
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), prog_);
     QVERIFY(!w.KodIzmenjen);
-    QCOMPARE(w.Grafikoni->TabelaCB->count(), TableCount(w));
-    if (TableCount(w) > 0) QCOMPARE(w.Grafikoni->TabelaCB->currentIndex(), 0);
+    QCOMPARE(TableCount(w), 1);  // "Uredjaji"
+    QCOMPARE(w.Grafikoni->TabelaCB->count(), 1);
+    QCOMPARE(w.Grafikoni->TabelaCB->currentIndex(), 0);  // shown as if the user chose it
+    QVERIFY(w.Grafikoni->VrstaCB->count() > 0);
     QVERIFY(w.Simuliraj1->isEnabled());
     // Every report paragraph starts 30 points in.
     const QTextBlock first = w.Rezultati->document()->begin();
