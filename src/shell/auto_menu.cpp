@@ -14,9 +14,11 @@ namespace orvela {
 
 namespace {
 
-const char* const kNatpisi[TAutoMenu::kStavki + 1] = {
-    nullptr,   "Novi", "&Ucitaj",    "Ponovo ucitaj ...", "&Snimi", "Snimi pod &drugim nazivom",
-    "-",       "Font", "O programu", "&Kraj"};
+const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
+                                                      "&Ucitaj",    "Ponovo ucitaj ...",
+                                                      "&Snimi",     "Snimi pod &drugim nazivom",
+                                                      "-",          "Font",
+                                                      "O programu", "&Kraj"};
 
 }  // namespace
 
@@ -153,24 +155,36 @@ QString TAutoMenu::Naziv(const QString& path) const {
 
 void TAutoMenu::Komanda(int n) {
   switch (n) {
-    case 1: Novi(); break;
+    case 1:
+      Novi();
+      break;
     case 2:
       if (SmeDaNastavi()) Otvori();
       break;
-    case 4: Snimi(); break;
-    case 5: SnimiKao(); break;
-    case 7: Font(); break;
-    case 8: OProgramu(); break;
-    case 9: Kraj(); break;
-    default: break;
+    case 4:
+      Snimi();
+      break;
+    case 5:
+      SnimiKao();
+      break;
+    case 7:
+      Font();
+      break;
+    case 8:
+      OProgramu();
+      break;
+    case 9:
+      Kraj();
+      break;
+    default:
+      break;
   }
 }
 
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      owner_,
-      QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      owner_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();
@@ -187,9 +201,8 @@ void TAutoMenu::Novi() {
 }
 
 void TAutoMenu::Otvori() {
-  const QString path =
-      CurrentDialogs().OpenFileName(owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(),
-                                    QtFilter(Filter));
+  const QString path = CurrentDialogs().OpenFileName(
+      owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
   if (path.isEmpty()) return;
   Modifikovan = false;
   Tekuci_naziv = Naziv(path);
@@ -214,8 +227,8 @@ void TAutoMenu::Snimi() {
 }
 
 void TAutoMenu::SnimiKao() {
-  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_,
-                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_, QFileInfo(Tekuci_naziv).path(),
+                                               QtFilter(Filter));
   if (path.isEmpty()) return;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;

@@ -7,11 +7,15 @@
 
 namespace orvela {
 
-GuiHost::GuiHost(QWidget* parent) : parent_(parent) { started_.start(); }
+GuiHost::GuiHost(QWidget* parent) : parent_(parent) {
+  started_.start();
+}
 
 GuiHost::~GuiHost() = default;
 
-void GuiHost::Beep() { QApplication::beep(); }
+void GuiHost::Beep() {
+  QApplication::beep();
+}
 
 void GuiHost::ShowMessage(const std::string& text) {
   // The processor breaks its error messages with a bare CR.

@@ -74,7 +74,9 @@ QStringList ToQStringList(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 /// The editor stores UTF-8; an older file in a single-byte code page is read byte for byte
 /// rather than losing its letters to replacement characters.
@@ -208,7 +210,8 @@ void TAForm::FormCreate(const QString& folderPrograma) {
   PrviPut = true;
   PageControl->setCurrentWidget(TabKod);
   AM->Izgradi();
-  FolderPrograma = folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
+  FolderPrograma =
+      folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
   FolderPrograma = QDir::fromNativeSeparators(FolderPrograma);
   if (!FolderPrograma.endsWith(QLatin1Char('/'))) FolderPrograma += QLatin1Char('/');
   PostaviUvlacenje();
@@ -274,7 +277,9 @@ bool TAForm::ZapisiFajl(const QString& path, const QByteArray& data) {
   return true;
 }
 
-QStringList TAForm::LinijeKoda() const { return SplitLines(kod->toPlainText()); }
+QStringList TAForm::LinijeKoda() const {
+  return SplitLines(kod->toPlainText());
+}
 
 void TAForm::PostaviUvlacenje() {
   // Every paragraph of the report starts 30 points in.
@@ -492,10 +497,17 @@ void TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click() {
 
 void TAForm::PageControlChange() {
   switch (PageControl->currentIndex()) {
-    case 0: kod->setFocus(); break;
-    case 1: greske->setFocus(); break;
-    case 2: Rezultati->setFocus(); break;
-    default: break;
+    case 0:
+      kod->setFocus();
+      break;
+    case 1:
+      greske->setFocus();
+      break;
+    case 2:
+      Rezultati->setFocus();
+      break;
+    default:
+      break;
   }
 }
 

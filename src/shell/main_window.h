@@ -1,12 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QMainWindow>
 #include <QPointer>
-#include <QTabWidget>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
+#include <memory>
 
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"

@@ -1,7 +1,8 @@
 // The main window: layout, config.dat, New / Load / Save, modified tracking, print and copy.
 #include <QApplication>
-#include <QComboBox>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -74,8 +75,8 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.Program1->actions().size(), 9);
     QStringList pages;
     for (int i = 0; i < w.PageControl->count(); ++i) pages << w.PageControl->tabText(i);
-    QCOMPARE(pages, QStringList({"Izvorni kod", "Listing", "Rezultati", "Tabele i grafikoni",
-                                 "Uputstvo"}));
+    QCOMPARE(pages, QStringList(
+                        {"Izvorni kod", "Listing", "Rezultati", "Tabele i grafikoni", "Uputstvo"}));
     QCOMPARE(w.PageControl->currentWidget(), w.TabKod);
     QVERIFY(w.pcSenka->isHidden());
     QCOMPARE(w.kod->font().family(), QStringLiteral("Courier New"));
@@ -83,8 +84,8 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.Rezultati->font().pixelSize(), 13);
     QCOMPARE(w.font().family(), QStringLiteral("Ottawa YU"));
     QVERIFY(w.Pomoc->toPlainText().startsWith(QStringLiteral("Orvela - pomoćne informacije\n")));
-    for (const char* item : {"1.1 Novi", "1.3 Ponovo ucitaj", "ORVELA.ini", "1.8 Kraj",
-                             "2.3 Kopiraj rezultate"})
+    for (const char* item :
+         {"1.1 Novi", "1.3 Ponovo ucitaj", "ORVELA.ini", "1.8 Kraj", "2.3 Kopiraj rezultate"})
       QVERIFY2(w.Pomoc->toPlainText().contains(QLatin1String(item)), item);
     QVERIFY(w.PrviPut);
     QVERIFY(!w.KodIzmenjen);
@@ -118,7 +119,7 @@ class ShellMainWindowTest : public QObject {
     TAForm w(prog_);
     QCOMPARE(w.font().family(), QStringLiteral("Liberation Sans"));
     QVERIFY(!w.font().bold());
-    QVERIFY(w.font().italic());  // any non-zero byte adds the style
+    QVERIFY(w.font().italic());        // any non-zero byte adds the style
     QVERIFY(!w.kod->font().italic());  // the views keep their own fonts
     QCOMPARE(w.kod->font().family(), QStringLiteral("Courier New"));
     // A style already present is never removed.
@@ -135,7 +136,10 @@ class ShellMainWindowTest : public QObject {
     QTest::newRow("half a length") << QByteArray("\x05\x00", 2);
     QTest::newRow("name cut") << ConfigBytes("Arial", 1, 1).left(7);
     QTest::newRow("no style bytes") << ConfigBytes("Arial", 1, 1).left(9);
-    QTest::newRow("negative length") << QByteArray("\xff\xff\xff\xff" "ab\x01\x01", 8);
+    QTest::newRow("negative length") << QByteArray(
+        "\xff\xff\xff\xff"
+        "ab\x01\x01",
+        8);
   }
   void configShorterThanItClaims() {
     QFETCH(QByteArray, data);
@@ -145,6 +149,24 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.font().family(), QStringLiteral("Ottawa YU"));
     QVERIFY(!w.font().bold());
     QVERIFY(dialogs.errors.isEmpty());
+  }
+
+  void closingWritesSettingsThenAsks() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    int terminations = 0;
+    w.AM->Terminate = [&] { ++terminations; };
+    QTest::keyClicks(w.kod, QStringLiteral("x"));
+    dialogs.answers.push_back(QMessageBox::Cancel);
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(QFile::exists(prog_ + "config.dat"));
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(terminations, 0);
+    dialogs.answers.push_back(QMessageBox::No);
+    QApplication::sendEvent(&w, &close);
+    QCOMPARE(terminations, 1);
   }
 
   void keyReleaseMarksModified() {
@@ -306,8 +328,8 @@ class ShellMainWindowTest : public QObject {
     QFile::setPermissions(models_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     w.kod->setPlainText(QStringLiteral("new"));
     w.AMSnimi(models_ + "s");
-    QFile::setPermissions(models_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(models_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (dialogs.errors.isEmpty()) QSKIP("running as a user who may write anywhere");
     QCOMPARE(ReadAll(models_ + "s.gps"), QByteArray("old\r\n"));
   }
@@ -323,8 +345,7 @@ class ShellMainWindowTest : public QObject {
     TAForm w(prog_);
     w.Rezultati->setPlainText(text);
     w.Stampajrezlutate1->trigger();
-    QCOMPARE(dialogs.informations,
-             QStringList({"Nema rezultata koji bi mogli da se stampaju!"}));
+    QCOMPARE(dialogs.informations, QStringList({"Nema rezultata koji bi mogli da se stampaju!"}));
   }
 
   void printWithoutPrinterSaysSo() {

@@ -49,7 +49,9 @@ QString Model(const QString& name) {
   return lines.join(QLatin1Char('\n'));
 }
 
-int TableCount(TAForm& w) { return w.StraniceRezultata() ? w.StraniceRezultata()->count() : 0; }
+int TableCount(TAForm& w) {
+  return w.StraniceRezultata() ? w.StraniceRezultata()->count() : 0;
+}
 
 const QString kLongModel = QStringLiteral(
     "* runs far longer than anyone waits\n"
@@ -88,7 +90,8 @@ class ShellRunTest : public QObject {
     w.Simuliraj1->trigger();
     QCOMPARE(dialogs.informations, QStringList({"Simulacija je uspesno zavrsena"}));
     QCOMPARE(w.PageControl->currentWidget(), w.TabRezultati);
-    QCOMPARE(w.Rezultati->toPlainText(), Golden(QStringLiteral("processor/facility_utilisation.rez")));
+    QCOMPARE(w.Rezultati->toPlainText(),
+             Golden(QStringLiteral("processor/facility_utilisation.rez")));
     QVERIFY(w.greske->toPlainText().startsWith(QStringLiteral("GPSS/ZUK - Assembler")));
     QVERIFY(!QFile::exists(prog_ + ".gps"));  // the scratch file is gone after a clean run
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), prog_);
@@ -164,8 +167,7 @@ class ShellRunTest : public QObject {
     w.AMUcitaj(model);
     QCOMPARE(w.greske->toPlainText(), listing);
     QCOMPARE(w.Rezultati->toPlainText(), report);
-    QCOMPARE(qRound(w.Rezultati->document()->begin().blockFormat().textIndent() /
-                    PixelsPerPoint()),
+    QCOMPARE(qRound(w.Rezultati->document()->begin().blockFormat().textIndent() / PixelsPerPoint()),
              30);
     QCOMPARE(w.Grafikoni->TabelaCB->count(), 0);
   }
