@@ -60,6 +60,7 @@ BarChart::BarChart(QWidget* parent) : QChartView(parent) {
   setChart(chart);
 
   connect(chart, &QChart::plotAreaChanged, this, [this] {
+    UpdateLabelAngle();
     resetCachedContent();
     viewport()->update();
   });
@@ -199,7 +200,10 @@ void BarChart::UpdateLabelAngle() {
   int widest = 0;
   for (int i = 0; i < visible; ++i)
     widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
-  axisX_->setLabelsAngle(widest + 4 > slot ? -90 : 0);
+  // Labels that do not fit beside each other stand upright; the choice depends on the
+  // width only, so it settles after one relayout.
+  const int angle = widest + 4 > slot ? -90 : 0;
+  if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
 }
 
 QRectF BarChart::PlotRect() const {
