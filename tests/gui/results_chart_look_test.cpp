@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QProcess>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -47,7 +47,8 @@ std::vector<ResultTable> TablesWithFortyClasses() {
   ResultTable forty{"Tabela9", tables[1].ColumnTitles, {}};
   for (int k = 1; k <= 40; ++k) {
     const int frequency = (k * (41 - k)) / 8;
-    forty.Rows.push_back({std::to_string(k * 5), std::to_string(frequency), "1", "1", "1", "1", "1"});
+    forty.Rows.push_back(
+        {std::to_string(k * 5), std::to_string(frequency), "1", "1", "1", "1", "1"});
   }
   forty.Rows.push_back({"Overflow", "12", "1", "1", "", "", ""});
   tables.push_back(forty);

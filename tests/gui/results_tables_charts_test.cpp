@@ -101,8 +101,8 @@ class TablesChartsTest : public QObject {
     f.page.ShowFirstTable();
     QCOMPARE(f.page.TabelaCB->currentIndex(), 0);
     QVERIFY(!f.page.sgTabela->isHidden());
-    QCOMPARE(f.Kinds(), QStringList({"Prosecni sadrzaj", "Prosecna iskoriscenost",
-                                     "Broj ulazaka", "Prosecno zadrzavanje"}));
+    QCOMPARE(f.Kinds(), QStringList({"Prosecni sadrzaj", "Prosecna iskoriscenost", "Broj ulazaka",
+                                     "Prosecno zadrzavanje"}));
     QCOMPARE(f.page.VrstaCB->currentIndex(), 0);
     // Storages 1 and 3: three bars, the middle one empty.
     QCOMPARE(f.Values(), QList<double>({2.5, 0, 0.12}));
@@ -158,11 +158,10 @@ class TablesChartsTest : public QObject {
                             << QStringList{"Broj ulazaka", "Broj ulazaka bez zadrzavanja",
                                            "Prosecni sadrzaj", "Prosecno zadrzavanje"}
                             << QList<int>{3, 4, 2, 6};
-    QTest::newRow("Korisnicki redovi")
-        << "Korisnicki redovi"
-        << QStringList{"Broj ulazaka", "Prosecno zadrzavanje", "Prosecni sadrzaj",
-                       "Maksimalni sadrzaj"}
-        << QList<int>{1, 2, 4, 5};
+    QTest::newRow("Korisnicki redovi") << "Korisnicki redovi"
+                                       << QStringList{"Broj ulazaka", "Prosecno zadrzavanje",
+                                                      "Prosecni sadrzaj", "Maksimalni sadrzaj"}
+                                       << QList<int>{1, 2, 4, 5};
     QTest::newRow("unknown") << "Savevalues" << QStringList{} << QList<int>{};
     QTest::newRow("Redovi in part") << "Redovi 2" << QStringList{} << QList<int>{};
   }
