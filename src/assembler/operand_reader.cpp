@@ -23,8 +23,11 @@ std::string_view WordText(const TName& word) {
 // Halving search in a table kept in ascending order; returns the 1-based code or 0.
 template <size_t N>
 int LookUp(const std::array<const char*, N>& table, std::string_view word) {
-  auto it = std::lower_bound(table.begin(), table.end(), word,
-                             [](const char* entry, std::string_view w) { return entry < w; });
+  // Compared as string_views: clang 14 cannot rewrite `const char* < string_view` through
+  // libstdc++ 12's operator<=>.
+  auto it = std::lower_bound(
+      table.begin(), table.end(), word,
+      [](const char* entry, std::string_view w) { return std::string_view(entry) < w; });
   if (it != table.end() && std::string_view(*it) == word)
     return static_cast<int>(it - table.begin()) + 1;
   return 0;
