@@ -1,11 +1,26 @@
 #include <QApplication>
-#include <QMainWindow>
 
-// Placeholder until the application shell lands.
+#include "diagram/form_dijagram.h"
+#include "shell/about.h"
+#include "shell/main_window.h"
+#include "shell/splash.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Orvela"));
-  w.show();
+  QApplication::setApplicationName(QStringLiteral("Orvela"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Orvela"));
+  // The window ends the program itself, through the file menu's exit path.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  orvela::TAForm aform;
+  orvela::TfAbout about(aform.FolderPrograma + QStringLiteral("about.jpg"), &aform);
+  orvela::TfSplash splash(aform.FolderPrograma + QStringLiteral("splash.jpg"), &aform);
+  orvela::TFormDijagram dijagram(&aform, aform.kod,
+                                 [&aform] { aform.PageControl->setCurrentWidget(aform.TabKod); });
+  aform.SetAbout(&about);
+  aform.SetSplash(&splash);
+  aform.SetDijagram(&dijagram);
+  aform.showMaximized();
+  aform.activateWindow();
   return app.exec();
 }

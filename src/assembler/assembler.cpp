@@ -121,6 +121,7 @@ int Assemble(const std::string& baseName, const std::string& messageFolder, Mode
   // The previous image goes first, so that a failed assembly never leaves one behind.
   image.Clear();
   image.StatementTable.reserve(kMaxStatements);
+  listing.Lines.clear();
   AssemblerState s;
   s.Image = &image;
   s.Listing = &listing;

@@ -366,13 +366,14 @@ class ModelSource {
   ino_t ino_ = 0;
 };
 
-/// The folder of this executable with a trailing slash; the message files lie there.
+/// The folder of this executable; the message files lie there.
 std::string ProgramFolder(const char* argv0) {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   std::string exe = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : argv0;
   size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "" : exe.substr(0, slash + 1);
+  if (slash == std::string::npos) return "";  // the current directory
+  return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
 struct Options {

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
-#include <QDialog>
-
+class QFrame;
 class QPlainTextEdit;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace orvela {
+
+class TSimbol;
 
 /// The block diagram editor window. Shown modally from the main window's "Blok dijagram"
 /// menu; keeps its diagram for the life of the program.
@@ -17,10 +24,54 @@ class TFormDijagram : public QDialog {
   /// `kod` is the main window's source editor that translation writes into;
   /// `showSource` brings the source page to the front.
   TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> showSource);
+  ~TFormDijagram() override;
+
+  /// The diagram's symbols in order.
+  const QList<TSimbol*>& Simboli() const { return simboli_; }
+  /// The drawing area (sbDijagram); a new one after every layout.
+  QScrollArea* Povrsina() const { return sbDijagram_; }
+
+  /// Lays the diagram out: main column centred, branch targets beside their TRANSFER.
+  void Rasporedi();
+  /// Replaces the drawing area by an empty new one.
+  void NovaPovrsina();
+  /// Writes the diagram as a GPSS program into the source editor.
+  void Prevedi();
+  /// The lines Prevedi writes.
+  QStringList GpssProgram() const;
+
+  /// Appends a symbol of the kind and lays the diagram out. Returns the symbol, or nullptr
+  /// when it could not be made (the error has then been shown).
+  TSimbol* Dodaj(const QString& vrsta);
+
+ public slots:
+  void BitBtn1Click();       ///< add a GENERATE
+  void BitBtn2Click();       ///< add an ADVANCE
+  void BitBtn3Click();       ///< add a TRANSFER
+  void BitBtn4Click();       ///< add a TERMINATE
+  void BitBtn5Click();       ///< add a START
+  void SpeedButton1Click();  ///< Translate
+  void SpeedButton2Click();  ///< Clear
+  void SpeedButton3Click();  ///< Open
+  void SpeedButton4Click();  ///< Save
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void NapraviDugmad();
+
   QPlainTextEdit* kod_;
   std::function<void()> showSource_;
+  QVBoxLayout* raspored_;
+  QFrame* panVrh_;
+  QScrollArea* sbDijagram_ = nullptr;
+  QWidget* parking_;  ///< holds the symbols while the drawing area is replaced
+  QList<TSimbol*> simboli_;
+  bool centriran_ = false;
 };
+
+/// Completes a file name typed without an extension with ".bd".
+QString SaNastavkomBd(const QString& name);
 
 }  // namespace orvela

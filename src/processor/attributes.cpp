@@ -13,7 +13,6 @@ struct DepthGuard {
   int& depth_;
 };
 
-
 }  // namespace
 
 int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {

@@ -44,7 +44,8 @@ void DefineFunction(ProcessorState& s, int n) {
   // Numbers without a slot in the point table have no points.
   if (n < static_cast<int>(s.Image->FunctionPointTable.size())) {
     const auto& points = s.Image->FunctionPointTable[static_cast<size_t>(n)];
-    for (int k = 0; k < f.PointCount; ++k) f.Points[static_cast<size_t>(k)] = points[static_cast<size_t>(k)];
+    for (int k = 0; k < f.PointCount; ++k)
+      f.Points[static_cast<size_t>(k)] = points[static_cast<size_t>(k)];
   } else {
     f.PointCount = 0;
   }
@@ -129,12 +130,23 @@ void DefineVariable(ProcessorState& s, int n) {
 
 void ProcessDefinition(ProcessorState& s, int n) {
   switch (s.StatementKind) {
-    case kFunction: DefineFunction(s, n); break;
-    case kInitial: DefineInitial(s); break;
-    case kStorage: DefineStorage(s, n); break;
-    case kTable: DefineTable(s, n); break;
-    case kVariable: DefineVariable(s, n); break;
-    default: break;
+    case kFunction:
+      DefineFunction(s, n);
+      break;
+    case kInitial:
+      DefineInitial(s);
+      break;
+    case kStorage:
+      DefineStorage(s, n);
+      break;
+    case kTable:
+      DefineTable(s, n);
+      break;
+    case kVariable:
+      DefineVariable(s, n);
+      break;
+    default:
+      break;
   }
 }
 

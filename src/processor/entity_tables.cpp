@@ -102,9 +102,13 @@ void TransactionPool::Give(TTransaction* t) {
   --Live;
 }
 
-TTransaction* NewTransaction(ProcessorState& s) { return s.Pool.Take(); }
+TTransaction* NewTransaction(ProcessorState& s) {
+  return s.Pool.Take();
+}
 
-void FreeTransaction(ProcessorState& s, TTransaction* t) { s.Pool.Give(t); }
+void FreeTransaction(ProcessorState& s, TTransaction* t) {
+  s.Pool.Give(t);
+}
 
 void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
                          const std::string& messageFolder, SimulationOutput& output) {

@@ -65,9 +65,13 @@ void InsertCurrent(ProcessorState& s, TTransaction* t) {
   t->Chain = kOnCurrentChain;
 }
 
-void RemoveFuture(ProcessorState& s, TTransaction* t) { Unlink(s.FutureEventsChain, t); }
+void RemoveFuture(ProcessorState& s, TTransaction* t) {
+  Unlink(s.FutureEventsChain, t);
+}
 
-void RemoveCurrent(ProcessorState& s, TTransaction* t) { Unlink(s.CurrentEventsChain, t); }
+void RemoveCurrent(ProcessorState& s, TTransaction* t) {
+  Unlink(s.CurrentEventsChain, t);
+}
 
 TTransaction* TakeFirstFuture(ProcessorState& s) {
   TTransaction* t = s.FutureEventsChain.First;
@@ -142,26 +146,66 @@ void MoveTransaction(ProcessorState& s) {
     const uint8_t kind = s.Blocks[n].Kind;
     CountEvent(s);
     switch (kind) {
-      case kAdvance: HandleAdvance(s, n); break;
-      case kAssign: HandleAssign(s, n); break;
-      case kDepart: HandleDepart(s, n); break;
-      case kEnter: HandleEnter(s, n); break;
-      case kGate: HandleGate(s, n); break;
-      case kLeave: HandleLeave(s, n); break;
-      case kLink: HandleLink(s, n); break;
-      case kLogic: HandleLogic(s, n); break;
-      case kMark: HandleMark(s, n); break;
-      case kQueue: HandleQueue(s, n); break;
-      case kRelease: HandleRelease(s, n); break;
-      case kSavevalue: HandleSavevalue(s, n); break;
-      case kSeize: HandleSeize(s, n); break;
-      case kTabulate: HandleTabulate(s, n); break;
-      case kTerminate: HandleTerminate(s, n); break;
-      case kTest: HandleTest(s, n); break;
-      case kTransfer: HandleTransfer(s, n); break;
-      case kUnlink: HandleUnlink(s, n); break;
-      case kGenerate: ErrorStop(s, kErrEnterGenerate); return;
-      default: ErrorStop(s, kErrNoHandler); return;
+      case kAdvance:
+        HandleAdvance(s, n);
+        break;
+      case kAssign:
+        HandleAssign(s, n);
+        break;
+      case kDepart:
+        HandleDepart(s, n);
+        break;
+      case kEnter:
+        HandleEnter(s, n);
+        break;
+      case kGate:
+        HandleGate(s, n);
+        break;
+      case kLeave:
+        HandleLeave(s, n);
+        break;
+      case kLink:
+        HandleLink(s, n);
+        break;
+      case kLogic:
+        HandleLogic(s, n);
+        break;
+      case kMark:
+        HandleMark(s, n);
+        break;
+      case kQueue:
+        HandleQueue(s, n);
+        break;
+      case kRelease:
+        HandleRelease(s, n);
+        break;
+      case kSavevalue:
+        HandleSavevalue(s, n);
+        break;
+      case kSeize:
+        HandleSeize(s, n);
+        break;
+      case kTabulate:
+        HandleTabulate(s, n);
+        break;
+      case kTerminate:
+        HandleTerminate(s, n);
+        break;
+      case kTest:
+        HandleTest(s, n);
+        break;
+      case kTransfer:
+        HandleTransfer(s, n);
+        break;
+      case kUnlink:
+        HandleUnlink(s, n);
+        break;
+      case kGenerate:
+        ErrorStop(s, kErrEnterGenerate);
+        return;
+      default:
+        ErrorStop(s, kErrNoHandler);
+        return;
     }
     // Index again: an attribute read in the handler may have enlarged the block table.
     if (s.ActiveTransaction == nullptr) {

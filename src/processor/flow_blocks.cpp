@@ -141,13 +141,27 @@ void HandleTest(ProcessorState& s, int n) {
   const bool arrived = CountArrival(s, n);
   bool holds = false;
   switch (r) {
-    case 1: holds = b > c; break;
-    case 2: holds = b >= c; break;
-    case 3: holds = b == c; break;
-    case 4: holds = b != c; break;
-    case 5: holds = b < c; break;
-    case 6: holds = b <= c; break;
-    default: ErrorStop(s, kErrTestRelation); break;
+    case 1:
+      holds = b > c;
+      break;
+    case 2:
+      holds = b >= c;
+      break;
+    case 3:
+      holds = b == c;
+      break;
+    case 4:
+      holds = b != c;
+      break;
+    case 5:
+      holds = b < c;
+      break;
+    case 6:
+      holds = b <= c;
+      break;
+    default:
+      ErrorStop(s, kErrTestRelation);
+      break;
   }
   if (holds) {
     t->NextBlock = n + 1;
@@ -227,10 +241,18 @@ void HandleLogic(ProcessorState& s, int n) {
   }
   uint8_t& sw = s.LogicSwitches[k];
   switch (op) {
-    case 1: sw = 0; break;
-    case 2: sw = 1; break;
-    case 3: sw = static_cast<uint8_t>(1 - sw); break;
-    default: ErrorStop(s, kErrLogicOperation); break;
+    case 1:
+      sw = 0;
+      break;
+    case 2:
+      sw = 1;
+      break;
+    case 3:
+      sw = static_cast<uint8_t>(1 - sw);
+      break;
+    default:
+      ErrorStop(s, kErrLogicOperation);
+      break;
   }
   Accept(s, n);
 }

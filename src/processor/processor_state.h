@@ -66,13 +66,13 @@ enum ProcessorError : int {
   kErrChainRange = 40,
   kErrNoChain = 41,
   kErrNegativeBase = 42,
-  kErrEntityRange = 43,     ///< entity number below 0 or beyond its table after enlargement
-  kErrIntRange = 44,        ///< a value needed as an int lies outside the int range
-  kErrDivideByZero = 45,    ///< "/" or "@" with a zero right operand
-  kErrEmptyFunction = 46,   ///< a function without points evaluated
-  kErrEndlessArrivals = 47, ///< a GENERATE keeps creating arrivals at one instant
-  kErrClockRange = 48,      ///< the clock would leave the int range
-  kErrCountRange = 49,      ///< a count or a value kept as an int overflows
+  kErrEntityRange = 43,          ///< entity number below 0 or beyond its table after enlargement
+  kErrIntRange = 44,             ///< a value needed as an int lies outside the int range
+  kErrDivideByZero = 45,         ///< "/" or "@" with a zero right operand
+  kErrEmptyFunction = 46,        ///< a function without points evaluated
+  kErrEndlessArrivals = 47,      ///< a GENERATE keeps creating arrivals at one instant
+  kErrClockRange = 48,           ///< the clock would leave the int range
+  kErrCountRange = 49,           ///< a count or a value kept as an int overflows
   kErrRecursiveDefinition = 50,  ///< a FUNCTION or VARIABLE that needs its own value
 };
 
@@ -305,7 +305,9 @@ struct ProcessorState {
 // --- numbers --------------------------------------------------------------------------------
 
 /// Round to nearest, an exact half to the even neighbour.
-inline double RoundHalfEven(double x) { return std::nearbyint(x); }
+inline double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}
 /// Trunc(x) into an int; outside the int range (or NaN) stops the run with error 44.
 bool TruncToInt(ProcessorState& s, double x, int32_t& out);
 /// Round(x) into an int; outside the int range stops the run with error 44.

@@ -7,7 +7,9 @@ namespace orvela {
 
 namespace {
 
-std::string Int(int64_t v) { return std::to_string(v); }
+std::string Int(int64_t v) {
+  return std::to_string(v);
+}
 
 template <class T>
 bool AnyListed(const EntityTable<T>& table) {
@@ -37,10 +39,10 @@ void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids
   r.WriteLn("Storage Capacity  Average   Average   Entries  Average  Current  Maximum");
   r.WriteLn("                 Contents Utilisation         Time/tran Contents Contents");
   const size_t grid = grids.size();
-  AddResultTable(grids, "Skladista",
-                 {"Skladiste", "Kapacitet", "Prosecni sadrzaj", "Prosecna iskoriscenost",
-                  "Broj ulazaka", "Prosecno zadrzavanje", "Trenutni sadrzaj",
-                  "Maksimalni sadrzaj"});
+  AddResultTable(
+      grids, "Skladista",
+      {"Skladiste", "Kapacitet", "Prosecni sadrzaj", "Prosecna iskoriscenost", "Broj ulazaka",
+       "Prosecno zadrzavanje", "Trenutni sadrzaj", "Maksimalni sadrzaj"});
   for (int k = 1; k <= s.Storages.Capacity(); ++k) {
     const TStorage& st = s.Storages[k];
     if (!st.Exists) continue;
@@ -54,10 +56,10 @@ void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids
     AppendRight(line, Int(st.Contents), 9);
     AppendRight(line, Int(st.MaxContents), 9);
     r.WriteLn(line);
-    SetResultRow(grids[grid], k,
-                 {Int(k), Int(st.Capacity), GridCell(st.AvgContents, 2),
-                  GridCell(st.Utilization, 2), Int(st.Entries), GridCell(st.AvgTime, 2),
-                  Int(st.Contents), Int(st.MaxContents)});
+    SetResultRow(
+        grids[grid], k,
+        {Int(k), Int(st.Capacity), GridCell(st.AvgContents, 2), GridCell(st.Utilization, 2),
+         Int(st.Entries), GridCell(st.AvgTime, 2), Int(st.Contents), Int(st.MaxContents)});
   }
   r.WriteLn();
 }
@@ -69,8 +71,7 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
   r.WriteLn("Entries in table  Mean argument Standard deviation  Sum of arguments");
   const double spread = t.MeanSquare - t.Mean * t.Mean;
   const double n = t.Count;
-  const double deviation =
-      spread * (n - 1) > 0 ? std::sqrt(n / (n - 1) * spread) : 0.0;
+  const double deviation = spread * (n - 1) > 0 ? std::sqrt(n / (n - 1) * spread) : 0.0;
   line.clear();
   AppendRight(line, Int(t.Count), 16);
   AppendRight(line, FormatReal(t.Mean), 15);
@@ -81,10 +82,10 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
   r.WriteLn("   Upper Observed  Percent  Cumulative Cumulative Multiple Deviation");
   r.WriteLn("   limit frequency of total percentage remaninder  of mean from mean");
   const size_t grid = grids.size();
-  AddResultTable(grids, "Tabela" + Int(number),
-                 {"Gornja granica", "Frekvencija", "Procenat od ukupnog broja",
-                  "Kumulativni procenat", "Kumulativni ostatak", "Multiple of mean",
-                  "Odstupanje od sr.vr."});
+  AddResultTable(
+      grids, "Tabela" + Int(number),
+      {"Gornja granica", "Frekvencija", "Procenat od ukupnog broja", "Kumulativni procenat",
+       "Kumulativni ostatak", "Multiple of mean", "Odstupanje od sr.vr."});
   grids[grid].Rows.resize(static_cast<size_t>(t.ClassCount),
                           std::vector<std::string>(grids[grid].ColumnTitles.size()));
   int64_t cumulative = 0;
@@ -108,10 +109,10 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
     AppendRight(line, FormatReal(multiple), 9);
     AppendRight(line, FormatReal(fromMean), 9);
     r.WriteLn(line);
-    SetResultRow(grids[grid], k,
-                 {Int(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2),
-                  GridCell(cumPercent, 2), GridCell(remainder, 2), GridCell(multiple, 2),
-                  GridCell(fromMean, 2)});
+    SetResultRow(
+        grids[grid], k,
+        {Int(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
+         GridCell(remainder, 2), GridCell(multiple, 2), GridCell(fromMean, 2)});
   }
   const TTableClass& over = t.Classes[static_cast<size_t>(t.ClassCount + 1)];
   if (over.Frequency > 0) {
@@ -127,8 +128,8 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
     AppendRight(line, FormatReal(t.OverflowSum / over.Frequency), 11);
     r.WriteLn(line);
     SetResultRow(grids[grid], t.ClassCount + 1,
-                 {"Overflow", Int(over.Frequency), GridCell(percent, 2),
-                  GridCell(cumPercent, 2), "", "", ""});
+                 {"Overflow", Int(over.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
+                  "", "", ""});
   }
   r.WriteLn();
 }
@@ -167,8 +168,7 @@ void WriteQueues(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) 
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
                  {Int(k), Int(q.MaxContents), GridCell(q.AvgContents, 3), Int(q.Entries),
-                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime, 3),
-                  Int(q.Contents)});
+                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime, 3), Int(q.Contents)});
   }
   r.WriteLn();
 }
@@ -194,8 +194,8 @@ void WriteFacilities(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& gri
     AppendRight(line, Int(f.Preempted), 12);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), GridCell(f.Utilization, 3), Int(f.Captures),
-                  GridCell(f.AvgHoldTime, 3), Int(f.Seizing), Int(f.Preempted)});
+                 {Int(k), GridCell(f.Utilization, 3), Int(f.Captures), GridCell(f.AvgHoldTime, 3),
+                  Int(f.Seizing), Int(f.Preempted)});
   }
   r.WriteLn();
 }

@@ -103,7 +103,9 @@ void RunSimulation(const ModelImage& image, const std::string& messageFolder, Ho
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
   InitialiseProcessor(s, image, host, messageFolder, output);
-  do {
+  // A model without statements has no END either; one error says so.
+  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
+  while (!s.StopFlag) {
     ProcessStatements(s);
     if (s.SimulateSeen) {
       if (!s.StopFlag) PrimeGenerateBlocks(s);
@@ -115,7 +117,7 @@ void RunSimulation(const ModelImage& image, const std::string& messageFolder, Ho
       ErrorStop(s, kErrNoSimulate);
     }
     WriteReport(s);
-  } while (!s.StopFlag);
+  }
   FillOutput(s, output);
   host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
                                                      : "Simulacija je uspesno zavrsena");

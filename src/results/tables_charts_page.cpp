@@ -2,38 +2,228 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "results/bar_chart.h"
 #include "results/result_grid_pages.h"
+#include "results/string_grid.h"
+#include "shell/dialogs.h"
 
 namespace orvela {
 
-// Placeholder until the tables-and-charts page lands.
+namespace {
+const QColor kBarColor(0, 0, 255);
+
+// Cells are written with the system's decimal separator; a cell from elsewhere may still
+// use the point.
+double ReadNumber(const QString& text) {
+  bool ok = false;
+  QLocale system = QLocale::system();
+  system.setNumberOptions(QLocale::RejectGroupSeparator);
+  double v = system.toDouble(text.trimmed(), &ok);
+  if (ok) return v;
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  v = c.toDouble(text.trimmed(), &ok);
+  return ok ? v : 0.0;
+}
+}  // namespace
+
 TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
+
+  auto* selectorRow = new QHBoxLayout;
+  Label1 = new QLabel(QStringLiteral("Odaberite tabelu:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   TabelaCB = new QComboBox(this);
-  VrstaCB = new QComboBox(this);
-  sgTabela = new QTableWidget(this);
-  mono = new QCheckBox(QStringLiteral("Monohromatski"), this);
-  CB3d = new QCheckBox(QStringLiteral("3D"), this);
-  for (QWidget* w : {static_cast<QWidget*>(TabelaCB), static_cast<QWidget*>(VrstaCB),
-                     static_cast<QWidget*>(sgTabela), static_cast<QWidget*>(mono),
-                     static_cast<QWidget*>(CB3d)})
-    layout->addWidget(w);
+  TabelaCB->setObjectName(QStringLiteral("TabelaCB"));
+  TabelaCB->setMinimumContentsLength(18);
+  TabelaCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Label1->setBuddy(TabelaCB);
+  selectorRow->addWidget(Label1);
+  selectorRow->addWidget(TabelaCB);
+  selectorRow->addStretch(1);
+  layout->addLayout(selectorRow);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  layout->addWidget(PageControl1, 1);
+
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  auto* tableLayout = new QVBoxLayout(TabSheet1);
+  tableLayout->setContentsMargins(0, 0, 0, 0);
+  sgTabela = NewStringGrid(TabSheet1);
+  sgTabela->setObjectName(QStringLiteral("sgTabela"));
+  sgTabela->hide();
+  tableLayout->addWidget(sgTabela);
+  PageControl1->addTab(TabSheet1, QStringLiteral("Tabelarni prikaz"));
+
+  TabSheet2 = new QWidget;
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  auto* chartLayout = new QVBoxLayout(TabSheet2);
+  auto* options = new QHBoxLayout;
+  auto* kindGroup = new QGroupBox(QStringLiteral("Vrsta podataka"), TabSheet2);
+  auto* kindLayout = new QVBoxLayout(kindGroup);
+  VrstaCB = new QComboBox(kindGroup);
+  VrstaCB->setObjectName(QStringLiteral("VrstaCB"));
+  VrstaCB->setMinimumContentsLength(26);
+  VrstaCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  kindLayout->addWidget(VrstaCB);
+  options->addWidget(kindGroup);
+
+  auto* optionGroup = new QGroupBox(QStringLiteral("Opcije grafikona"), TabSheet2);
+  auto* optionLayout = new QHBoxLayout(optionGroup);
+  mono = new QCheckBox(QStringLiteral("Monohromatski"), optionGroup);
+  mono->setObjectName(QStringLiteral("mono"));
+  CB3d = new QCheckBox(QStringLiteral("3D"), optionGroup);
+  CB3d->setObjectName(QStringLiteral("CB3d"));
+  CB3d->setChecked(true);
+  optionLayout->addWidget(mono);
+  optionLayout->addWidget(CB3d);
+  options->addWidget(optionGroup);
+
+  auto* buttons = new QVBoxLayout;
+  Kopiraj = new QPushButton(QStringLiteral("Kopiraj na \"clipboard\""), TabSheet2);
+  Kopiraj->setObjectName(QStringLiteral("Kopiraj"));
+  Stampaj = new QPushButton(QStringLiteral("Stampaj"), TabSheet2);
+  Stampaj->setObjectName(QStringLiteral("Stampaj"));
+  buttons->addWidget(Kopiraj);
+  buttons->addWidget(Stampaj);
+  options->addLayout(buttons);
+  options->addStretch(1);
+  chartLayout->addLayout(options);
+
+  chart = new BarChart(TabSheet2);
+  chart->setObjectName(QStringLiteral("chart"));
+  chart->SetMonochrome(mono->isChecked());
+  chart->SetView3D(CB3d->isChecked());
+  chartLayout->addWidget(chart, 1);
+  PageControl1->addTab(TabSheet2, QStringLiteral("Grafikon"));
+
+  // Only a user's choice counts as a change; the page's own refills stay silent.
+  connect(TabelaCB, &QComboBox::activated, this, [this] { TabelaCBChange(); });
+  connect(VrstaCB, &QComboBox::activated, this, [this] { VrstaCBChange(); });
+  connect(mono, &QCheckBox::toggled, this, [this] { monoClick(); });
+  connect(CB3d, &QCheckBox::toggled, this, [this] { CB3dClick(); });
+  connect(Kopiraj, &QPushButton::clicked, this, [this] { KopirajClick(); });
+  connect(Stampaj, &QPushButton::clicked, this, [this] { StampajClick(); });
+
+  ObrisiGrafikon();
 }
 
 void TablesChartsPage::SetGridPages(QTabWidget* pages) { gridPages_ = pages; }
-void TablesChartsPage::OsveziSpisakTabela() {}
-void TablesChartsPage::ShowFirstTable() {}
-void TablesChartsPage::ObrisiGrafikon() {}
-void TablesChartsPage::TabelaCBChange() {}
-void TablesChartsPage::VrstaCBChange() {}
-void TablesChartsPage::PrikaziKolonu(QTableWidget*, int, int) {}
 
-QTabWidget* CreateResultGridPages(QWidget*, const std::vector<ResultTable>&, int) {
-  return nullptr;
+void TablesChartsPage::OsveziSpisakTabela() {
+  TabelaCB->clear();
+  VrstaCB->clear();
+  if (gridPages_) {
+    for (int i = 0; i < gridPages_->count(); ++i) TabelaCB->addItem(gridPages_->tabText(i));
+  }
+  // Filling a list selects nothing.
+  TabelaCB->setCurrentIndex(-1);
+  ObrisiGrafikon();
+}
+
+void TablesChartsPage::ShowFirstTable() {
+  sgTabela->hide();
+  if (TabelaCB->count() > 0) {
+    TabelaCB->setCurrentIndex(0);
+    TabelaCBChange();
+  }
+}
+
+void TablesChartsPage::ObrisiGrafikon() { chart->Clear(); }
+
+void TablesChartsPage::TabelaCBChange() {
+  VrstaCB->clear();
+  ObrisiGrafikon();
+  const int index = TabelaCB->currentIndex();
+  if (index >= 0) {
+    sgTabela->show();
+    if (QTableWidget* grid = ResultGridOfPage(gridPages_, index)) {
+      sgTabela->clear();
+      SetStringGridSize(sgTabela, grid->columnCount(), grid->rowCount(),
+                        StringGridDefaultWidth(grid));
+      const QBrush fixed = sgTabela->palette().brush(QPalette::Button);
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+          const QString text = StringGridCell(grid, r, c);
+          if (r > 0 && c == 0) {
+            // The first column is fixed: shaded like the title row and not selectable.
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setBackground(fixed);
+            item->setTextAlignment(Qt::AlignCenter);
+            sgTabela->setItem(r, c, item);
+          } else if (!text.isEmpty() || r == 0) {
+            SetStringGridCell(sgTabela, r, c, text);
+            if (r > 0) sgTabela->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          }
+        }
+      }
+      FitStringGridTitles(sgTabela);
+    }
+    for (const DataKind& kind : DataKindsOf(TabelaCB->currentText()))
+      VrstaCB->addItem(QString::fromLatin1(kind.Text));
+  }
+  if (VrstaCB->count() > 0) {
+    VrstaCB->setCurrentIndex(0);
+    VrstaCBChange();
+  } else {
+    VrstaCB->setCurrentIndex(-1);
+  }
+}
+
+void TablesChartsPage::VrstaCBChange() {
+  const std::vector<DataKind> kinds = DataKindsOf(TabelaCB->currentText());
+  const int kind = VrstaCB->currentIndex();
+  if (kind < 0 || kind >= static_cast<int>(kinds.size())) return;
+  PrikaziKolonu(ResultGridOfPage(gridPages_, TabelaCB->currentIndex()), 0, kinds[kind].Column);
+  chart->SetSeriesTitle(VrstaCB->currentText());
+}
+
+void TablesChartsPage::PrikaziKolonu(QTableWidget* grid, int labelColumn, int valueColumn) {
+  chart->Clear();
+  if (grid) {
+    for (int r = 1; r < grid->rowCount(); ++r) {
+      const QString cell = StringGridCell(grid, r, valueColumn);
+      const double value = cell.isEmpty() ? 0.0 : ReadNumber(cell);
+      chart->Add(value, StringGridCell(grid, r, labelColumn), kBarColor);
+    }
+  }
+  chart->SetActive(true);
+  // Every bar on one page, however many there are.
+  chart->SetMaxPointsPerPage(chart->Count());
+}
+
+void TablesChartsPage::monoClick() { chart->SetMonochrome(mono->isChecked()); }
+
+void TablesChartsPage::CB3dClick() { chart->SetView3D(CB3d->isChecked()); }
+
+void TablesChartsPage::KopirajClick() { chart->CopyToClipboard(); }
+
+void TablesChartsPage::StampajClick() {
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    CurrentDialogs().Information(
+        this, QStringLiteral("Nije instaliran nijedan stampac, grafikon ne moze da se stampa!"));
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("Grafikon"));
+  if (!chart->Print(printer)) {
+    CurrentDialogs().Information(this,
+                                 QStringLiteral("Stampanje grafikona nije uspelo!"));
+  }
 }
 
 }  // namespace orvela

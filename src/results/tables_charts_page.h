@@ -1,13 +1,21 @@
 #pragma once
 
+#include <vector>
+
+#include <QPointer>
+#include <QTabWidget>
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
-class QTabWidget;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace orvela {
+
+class BarChart;
 
 /// The page "Tabele i grafikoni": shows one result grid as a table and one of its columns
 /// as a bar chart.
@@ -19,6 +27,7 @@ class TablesChartsPage : public QWidget {
 
   /// The page control of result grid pages to read from (nullptr: none exist).
   void SetGridPages(QTabWidget* pages);
+  QTabWidget* GridPages() const { return gridPages_; }
   /// Refills the table selector from the grid pages' captions and clears the chart.
   void OsveziSpisakTabela();
   /// What the run command does after a run: hides the grid and, when there is a table,
@@ -28,15 +37,34 @@ class TablesChartsPage : public QWidget {
   void TabelaCBChange();
   void VrstaCBChange();
   void PrikaziKolonu(QTableWidget* grid, int labelColumn, int valueColumn);
+  void monoClick();
+  void CB3dClick();
+  void KopirajClick();
+  void StampajClick();
 
+  QLabel* Label1 = nullptr;
   QComboBox* TabelaCB = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
   QComboBox* VrstaCB = nullptr;
   QTableWidget* sgTabela = nullptr;
   QCheckBox* mono = nullptr;
   QCheckBox* CB3d = nullptr;
+  QPushButton* Kopiraj = nullptr;
+  QPushButton* Stampaj = nullptr;
+  BarChart* chart = nullptr;
 
  private:
-  QTabWidget* gridPages_ = nullptr;
+  QPointer<QTabWidget> gridPages_;
 };
+
+/// The data kinds a result table of this caption offers, in order, each with the grid
+/// column it draws.
+struct DataKind {
+  const char* Text;
+  int Column;
+};
+std::vector<DataKind> DataKindsOf(const QString& caption);
 
 }  // namespace orvela

@@ -136,7 +136,18 @@ TEST(Cli, AssemblerErrorsExitWithOneAndListTheModel) {
   WriteFile(dir / "old.rez", "old report\n");
   CliResult r = RunCli(dir, {"--report", "old.rez", "--json", "r.json", "m.gps"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out, "");  // the listing
+  // The listing, cut at the first error, with its mark and the closing lines.
+  const std::string listing =
+      "GPSS/ZUK - Assembler  Ver. 4.0, 2003\n"
+      "-------------------------------------\n"
+      "   1|            SIMULATE   \n"
+      "   2|***         GENERATE  \n"
+      "                         ^ Error   27\n"
+      "------------------------------------\n"
+      "Error detected\n";
+  EXPECT_EQ(r.out.substr(0, listing.size()), listing);
+  EXPECT_EQ(std::count(r.out.begin() + listing.size(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
   EXPECT_NE(r.err.find("U modelu ima gresaka!!!\n"), std::string::npos) << r.err;
   // No run: the old report stays, no JSON is written, no temporary file is left.
   EXPECT_EQ(ReadFile(dir / "old.rez"), "old report\n");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "assembler/assembler.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> GoldenModels() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVELA_TESTS_DIR) / "golden/processor")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(ORVELA_TESTS_DIR) / "golden/processor")) {
     if (entry.path().extension() == ".gps") names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
@@ -29,8 +31,13 @@ class GoldenReport : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenReport, MatchesReportWorkedOutByHand) {
   const fs::path base = fs::path(ORVELA_TESTS_DIR) / "golden/processor" / GetParam();
-  const std::string model = ReadFile(base.string() + ".gps");
-  RunResult run = RunModel(model);
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  RunResult run = RunImage(image);
+  // The card reader of these tests must agree with the assembler on every model here.
+  const ModelImage mine = BuildImage(ReadFile(base.string() + ".gps"));
+  EXPECT_EQ(mine.StatementCount(), image.StatementCount());
   EXPECT_EQ(run.Output.Report.Text("\n"), ReadFile(base.string() + ".rez"));
   std::string messages;
   for (const std::string& m : run.Host.Messages) messages += Escape(m) + "\n";

@@ -213,7 +213,9 @@ ModelImage BuildImage(const std::string& text) {
         break;
       case kLink:
         st.Operands[0] = Reference(arg(0));
-        st.Operands[1] = Constant(arg(1) == "FIFO" ? 51 : arg(1) == "LIFO" ? 52 : std::stoi(arg(1)));
+        st.Operands[1] = Constant(arg(1) == "FIFO"   ? 51
+                                  : arg(1) == "LIFO" ? 52
+                                                     : std::stoi(arg(1)));
         break;
       case kLogic:
         st.Operands[0] = Constant(Mode(mode, {"R", "S", "I"}));
@@ -234,8 +236,8 @@ ModelImage BuildImage(const std::string& text) {
           st.Operands[1] = arg(1).empty() ? TStatementOperand{} : Exit(arg(1), 0);
           st.Operands[2] = Exit("", 0);
         } else {
-          st.Operands[0] =
-              Constant(arg(0) == "BOTH" ? 1000 : static_cast<int32_t>(std::stod(arg(0)) * 1000 + 0.5));
+          st.Operands[0] = Constant(
+              arg(0) == "BOTH" ? 1000 : static_cast<int32_t>(std::stod(arg(0)) * 1000 + 0.5));
           st.Operands[1] = Exit(arg(1), next);
           st.Operands[2] = Exit(arg(2), next);
         }
@@ -319,7 +321,9 @@ RunResult RunImage(const ModelImage& image) {
   return r;
 }
 
-RunResult RunModel(const std::string& text) { return RunImage(BuildImage(text)); }
+RunResult RunModel(const std::string& text) {
+  return RunImage(BuildImage(text));
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

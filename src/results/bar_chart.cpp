@@ -1,0 +1,278 @@
+#include "results/bar_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QValueAxis>
+
+namespace orvela {
+
+namespace {
+constexpr double kBarWidth = 0.6;  // share of a category that a bar covers
+constexpr int kMaxDepth = 14;      // pixels of 3D depth at most
+constexpr QChar kInvisible(0x200B);
+
+// Monochrome keeps the lightness order of colours but stays light enough for the shaded
+// faces of 3D bars to show.
+QColor Grey(const QColor& c) {
+  const int g = 150 + qGray(c.rgb()) * 2 / 5;
+  return QColor(g, g, g);
+}
+}  // namespace
+
+BarChart::BarChart(QWidget* parent) : QChartView(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setRenderHint(QPainter::Antialiasing, false);
+  auto* chart = new QChart;
+  chart->setAnimationOptions(QChart::NoAnimation);
+  // The white background and the walls are drawn by drawBackground, so that the 3D walls
+  // can lie behind the bars.
+  chart->setBackgroundVisible(false);
+  chart->setPlotAreaBackgroundVisible(false);
+  chart->setDropShadowEnabled(false);
+  chart->legend()->hide();
+  chart->setTitle(QString());
+
+  series_ = new QBarSeries(chart);
+  series_->setBarWidth(kBarWidth);
+  series_->setLabelsVisible(false);
+  set_ = new QBarSet(QString(), series_);
+  series_->append(set_);
+  chart->addSeries(series_);
+
+  axisX_ = new QBarCategoryAxis(chart);
+  axisX_->setTruncateLabels(false);
+  axisX_->setGridLineVisible(false);
+  axisY_ = new QValueAxis(chart);
+  axisY_->setLabelFormat(QStringLiteral("%g"));
+  chart->addAxis(axisX_, Qt::AlignBottom);
+  chart->addAxis(axisY_, Qt::AlignLeft);
+  series_->attachAxis(axisX_);
+  series_->attachAxis(axisY_);
+  setChart(chart);
+
+  connect(chart, &QChart::plotAreaChanged, this, [this] {
+    resetCachedContent();
+    viewport()->update();
+  });
+  ApplyLook();
+  UpdateAxes();
+}
+
+BarChart::~BarChart() = default;
+
+void BarChart::Clear() {
+  values_.clear();
+  labels_.clear();
+  colors_.clear();
+  categories_.clear();
+  set_->remove(0, set_->count());
+  axisX_->clear();
+  UpdateAxes();
+}
+
+void BarChart::Add(double value, const QString& label, const QColor& color) {
+  values_.push_back(value);
+  labels_.push_back(label);
+  colors_.push_back(color);
+  // The category axis takes only distinct, non-empty names; empty and repeated labels get
+  // invisible padding so that every bar keeps its own slot.
+  QString category = label.isEmpty() ? QString(kInvisible) : label;
+  while (categories_.contains(category)) category += kInvisible;
+  categories_.push_back(category);
+  axisX_->append(category);
+  set_->append(value);
+  ApplyLook();
+  UpdateAxes();
+}
+
+void BarChart::SetActive(bool active) { series_->setVisible(active); }
+bool BarChart::Active() const { return series_->isVisible(); }
+
+void BarChart::SetSeriesTitle(const QString& title) {
+  series_->setName(title);
+  set_->setLabel(title);
+}
+QString BarChart::SeriesTitle() const { return series_->name(); }
+
+void BarChart::SetMaxPointsPerPage(int count) {
+  maxPointsPerPage_ = std::max(0, count);
+  UpdateAxes();
+}
+
+int BarChart::VisibleCount() const {
+  if (maxPointsPerPage_ <= 0) return Count();
+  return std::min(Count(), maxPointsPerPage_);
+}
+
+void BarChart::SetMonochrome(bool on) {
+  monochrome_ = on;
+  ApplyLook();
+}
+
+void BarChart::SetView3D(bool on) {
+  view3D_ = on;
+  ApplyLook();
+}
+
+QColor BarChart::FrontColor(int i) const {
+  const QColor c = colors_.value(i, QColor(0, 0, 255));
+  return monochrome_ ? Grey(c) : c;
+}
+
+void BarChart::ApplyLook() {
+  // Qt Charts gives a bar set one colour; the page only ever draws one colour per series.
+  set_->setBrush(FrontColor(0));
+  set_->setPen(QPen(Qt::black, 1));
+  const QColor text = Qt::black;
+  for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX_),
+                              static_cast<QAbstractAxis*>(axisY_)}) {
+    axis->setLabelsColor(text);
+    axis->setLinePen(QPen(Qt::black, 1));
+  }
+  axisY_->setGridLinePen(QPen(QColor(192, 192, 192), 1));
+  // In 3D the grid lies on the back wall, drawn by drawBackground.
+  axisY_->setGridLineVisible(!view3D_);
+  const int room = view3D_ ? kMaxDepth + 4 : 4;
+  chart()->setMargins(QMargins(8, room, room, 4));
+  resetCachedContent();
+  viewport()->update();
+}
+
+void BarChart::UpdateAxes() {
+  const int visible = VisibleCount();
+  if (visible > 0) {
+    axisX_->setRange(categories_.first(), categories_.at(visible - 1));
+  }
+  double low = 0;
+  double high = 0;
+  for (int i = 0; i < visible; ++i) {
+    low = std::min(low, values_[i]);
+    high = std::max(high, values_[i]);
+  }
+  if (high <= low) high = low + 1;
+  axisY_->setRange(low, high);
+  axisY_->setTickCount(6);
+  axisY_->applyNiceNumbers();
+  UpdateLabelAngle();
+  resetCachedContent();
+  viewport()->update();
+}
+
+void BarChart::UpdateLabelAngle() {
+  const int visible = VisibleCount();
+  if (visible == 0) return;
+  QRectF plot = chart()->plotArea();
+  const double plotWidth = plot.width() > 10 ? plot.width() : viewport()->width() * 0.85;
+  const double slot = plotWidth / visible;
+  const QFontMetrics metrics(axisX_->labelsFont());
+  int widest = 0;
+  for (int i = 0; i < visible; ++i) widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
+  axisX_->setLabelsAngle(widest + 4 > slot ? -90 : 0);
+}
+
+QRectF BarChart::PlotRect() const { return chart()->mapRectToScene(chart()->plotArea()); }
+
+double BarChart::Depth() const {
+  const int visible = std::max(1, VisibleCount());
+  const double gap = PlotRect().width() / visible * (1 - kBarWidth);
+  return std::clamp(gap * 0.8, 2.0, double(kMaxDepth));
+}
+
+QRectF BarChart::BarRect(int i) const {
+  const double base = std::clamp(0.0, axisY_->min(), axisY_->max());
+  const QPointF top = chart()->mapToPosition(QPointF(i - kBarWidth / 2, values_[i]), series_);
+  const QPointF bottom = chart()->mapToPosition(QPointF(i + kBarWidth / 2, base), series_);
+  return chart()->mapRectToScene(QRectF(top, bottom).normalized());
+}
+
+void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
+  painter->fillRect(rect, Qt::white);
+  if (!view3D_) return;
+  const QRectF plot = PlotRect();
+  if (plot.width() < 2 || plot.height() < 2) return;
+  const double d = Depth();
+  const QPointF shift(d, -d);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  const QPen wallPen(QColor(128, 128, 128), 1);
+  painter->setPen(wallPen);
+  painter->setBrush(Qt::white);
+  painter->drawRect(plot.translated(shift));
+  painter->setBrush(QColor(236, 236, 236));
+  painter->drawPolygon(QPolygonF({plot.topLeft(), plot.topLeft() + shift,
+                                  plot.bottomLeft() + shift, plot.bottomLeft()}));
+  painter->setBrush(QColor(216, 216, 216));
+  painter->drawPolygon(QPolygonF({plot.bottomLeft(), plot.bottomRight(),
+                                  plot.bottomRight() + shift, plot.bottomLeft() + shift}));
+  // Grid lines on the back and left walls, at the value axis ticks.
+  painter->setPen(QPen(QColor(192, 192, 192), 1));
+  const int ticks = axisY_->tickCount();
+  for (int t = 1; t + 1 < ticks; ++t) {
+    const double v = axisY_->min() + (axisY_->max() - axisY_->min()) * t / (ticks - 1);
+    const double y =
+        chart()->mapToScene(chart()->mapToPosition(QPointF(0, v), series_)).y();
+    painter->drawLine(QPointF(plot.left(), y), QPointF(plot.left() + d, y - d));
+    painter->drawLine(QPointF(plot.left() + d, y - d), QPointF(plot.right() + d, y - d));
+  }
+  painter->restore();
+}
+
+void BarChart::drawForeground(QPainter* painter, const QRectF&) {
+  if (!view3D_ || !series_->isVisible()) return;
+  const double d = Depth();
+  const QPointF shift(d, -d);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(QPen(Qt::black, 1));
+  const int visible = VisibleCount();
+  for (int i = 0; i < visible; ++i) {
+    const QRectF bar = BarRect(i);
+    const QColor front = FrontColor(i);
+    painter->setBrush(front.lighter(135));
+    painter->drawPolygon(QPolygonF({bar.topLeft(), bar.topRight(), bar.topRight() + shift,
+                                    bar.topLeft() + shift}));
+    painter->setBrush(front.darker(165));
+    painter->drawPolygon(QPolygonF({bar.topRight(), bar.topRight() + shift,
+                                    bar.bottomRight() + shift, bar.bottomRight()}));
+  }
+  painter->restore();
+}
+
+void BarChart::resizeEvent(QResizeEvent* event) {
+  QChartView::resizeEvent(event);
+  UpdateLabelAngle();
+}
+
+QImage BarChart::ToImage() {
+  QImage image(viewport()->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+void BarChart::CopyToClipboard() { QApplication::clipboard()->setImage(ToImage()); }
+
+bool BarChart::Print(QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const QRectF source = viewport()->rect();
+  QSizeF size = source.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  const QRectF target(QPointF((page.width() - size.width()) / 2, 0), size);
+  render(&painter, target, source.toRect());
+  return painter.end();
+}
+
+}  // namespace orvela

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QPrinter;
+class QValueAxis;
+
+namespace orvela {
+
+/// The chart of the tables-and-charts page: one bar series, bars at X positions 0, 1, 2,
+/// ..., each with a value, a label and a colour. Draws flat or with visible depth ("3D"),
+/// in colour or monochrome.
+class BarChart : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit BarChart(QWidget* parent = nullptr);
+  ~BarChart() override;
+
+  void Clear();
+  /// Adds a bar at the next X position.
+  void Add(double value, const QString& label, const QColor& color);
+  int Count() const { return static_cast<int>(values_.size()); }
+  double Value(int i) const { return values_.value(i); }
+  QString Label(int i) const { return labels_.value(i); }
+  QColor Color(int i) const { return colors_.value(i); }
+
+  void SetActive(bool active);
+  bool Active() const;
+  void SetSeriesTitle(const QString& title);
+  QString SeriesTitle() const;
+
+  /// Bars beyond this many are on later pages and not drawn; 0 shows all.
+  void SetMaxPointsPerPage(int count);
+  int MaxPointsPerPage() const { return maxPointsPerPage_; }
+  /// How many bars are drawn at once.
+  int VisibleCount() const;
+
+  void SetMonochrome(bool on);
+  bool Monochrome() const { return monochrome_; }
+  void SetView3D(bool on);
+  bool View3D() const { return view3D_; }
+
+  /// The chart at its current size on a white background.
+  QImage ToImage();
+  void CopyToClipboard();
+  /// Prints the chart as one page, landscape, scaled to the page; false when the printer
+  /// could not be started.
+  bool Print(QPrinter& printer);
+
+  QChart* Chart() const { return chart(); }
+  QBarSeries* Series() const { return series_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+ private:
+  void ApplyLook();
+  void UpdateAxes();
+  void UpdateLabelAngle();
+  QColor FrontColor(int i) const;
+  /// The front face of bar i in scene coordinates.
+  QRectF BarRect(int i) const;
+  /// How far the 3D faces reach right and up, in pixels.
+  double Depth() const;
+  QRectF PlotRect() const;
+
+  QBarSeries* series_ = nullptr;
+  QBarSet* set_ = nullptr;
+  QBarCategoryAxis* axisX_ = nullptr;
+  QValueAxis* axisY_ = nullptr;
+  QVector<double> values_;
+  QVector<QString> labels_;
+  QVector<QColor> colors_;
+  QStringList categories_;
+  int maxPointsPerPage_ = 30;
+  bool monochrome_ = false;
+  bool view3D_ = true;
+};
+
+}  // namespace orvela

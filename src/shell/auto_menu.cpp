@@ -1,0 +1,282 @@
+#include "shell/auto_menu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+
+#include "shell/dialogs.h"
+
+namespace orvela {
+
+namespace {
+
+const char* const kNatpisi[TAutoMenu::kStavki + 1] = {
+    nullptr,   "Novi", "&Ucitaj",    "Ponovo ucitaj ...", "&Snimi", "Snimi pod &drugim nazivom",
+    "-",       "Font", "O programu", "&Kraj"};
+
+}  // namespace
+
+TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
+  startDir_ = QDir::currentPath();
+  naslovOtvori_ = QStringLiteral("Izaberite fajl koji zelite da ucitate");
+  naslovSnimi_ = QStringLiteral("Izaberite naziv pod kojim ce fajl biti snimljen");
+  Filter = QStringLiteral("GPSS models(*.gps)|*.GPS");
+  Terminate = [] { QCoreApplication::quit(); };
+
+  for (int n = 1; n <= kStavki; ++n) {
+    const QString natpis = QString::fromLatin1(kNatpisi[n]);
+    QAction* a;
+    if (n == 3) {
+      ponovo_ = new QMenu(natpis, owner);
+      ponovo_->setObjectName(QStringLiteral("Auto_Meni3"));
+      a = ponovo_->menuAction();
+    } else {
+      a = new QAction(natpis, this);
+      if (n == 6) a->setSeparator(true);
+      connect(a, &QAction::triggered, this, [this, n] { Komanda(n); });
+    }
+    a->setData(n);
+    a->setObjectName(QStringLiteral("Auto_Stavka") + QString::number(n));
+    stavke_[n] = a;
+  }
+  if (owner) owner->installEventFilter(this);
+}
+
+TAutoMenu::~TAutoMenu() {
+  // The recent list writes its file as it goes.
+  delete precica_;
+  precica_ = nullptr;
+}
+
+void TAutoMenu::SetUkljuci_precicu(bool on) {
+  if (on == ukljuciPrecicu_) return;
+  ukljuciPrecicu_ = on;
+  PodesiPrecicu();
+  if (!on) stavke_[3]->setEnabled(false);
+}
+
+void TAutoMenu::SetMeni(QMenu* meni) {
+  if (meni == meni_) return;
+  if (izgradjen_) {
+    Isprazni();
+    meni_ = meni;
+    Isprazni();
+    Popuni();
+  } else {
+    meni_ = meni;
+  }
+}
+
+void TAutoMenu::SetFajlPrecice(const QString& name) {
+  if (name == fajlPrecice_) return;
+  fajlPrecice_ = name;
+  PodesiPrecicu();
+}
+
+void TAutoMenu::Izgradi() {
+  if (izgradjen_) return;
+  izgradjen_ = true;
+  Isprazni();
+  Popuni();
+}
+
+void TAutoMenu::Isprazni() {
+  if (precica_) precica_->SetNadredjena_stavka(nullptr);
+  if (meni_)
+    for (QAction* a : meni_->actions()) meni_->removeAction(a);
+}
+
+void TAutoMenu::Popuni() {
+  if (!meni_) return;
+  for (QAction* a : meni_->actions()) meni_->removeAction(a);
+  for (int n = 1; n <= 5; ++n)
+    if (!stavke_[n]->text().isEmpty()) meni_->addAction(stavke_[n]);
+  bool kasnije = false;
+  for (int n = 7; n <= 9; ++n) kasnije = kasnije || !stavke_[n]->text().isEmpty();
+  if (!meni_->actions().isEmpty() && kasnije) meni_->addAction(stavke_[6]);
+  for (int n = 7; n <= 9; ++n)
+    if (!stavke_[n]->text().isEmpty()) meni_->addAction(stavke_[n]);
+  PodesiPrecicu();
+  if (!precica_) stavke_[3]->setEnabled(false);
+}
+
+void TAutoMenu::PodesiPrecicu() {
+  if (ukljuciPrecicu_) {
+    if (!precica_) precica_ = new TPrecica(nullptr);  // deleted first in our destructor
+    precica_->DialogParent = owner_;
+    precica_->SetNadredjena_stavka(ponovo_);
+    precica_->SetAko_nema_precice(Ako_Nema_Precice);
+    precica_->OnSelect = [this](TPrecica*, const QString& naziv) { PrecicaIzabrana(naziv); };
+    precica_->Auto_Ubaci = false;
+    QString path = startDir_;
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    precica_->SetNaziv_Fajla(path + fajlPrecice_);
+  } else if (precica_) {
+    precica_->SetNadredjena_stavka(nullptr);
+  }
+}
+
+QString TAutoMenu::BezEkstenzije(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < slash) return path;
+  return path.left(dot);
+}
+
+QString TAutoMenu::QtFilter(const QString& filter) {
+  // "desc|pat;pat|desc|pat" -> "desc (pat pat);;desc (pat)"; patterns match either case,
+  // since "*.GPS" must also find "model.gps" here.
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      for (const QString& v : {p, p.toLower(), p.toUpper()})
+        if (!patterns.contains(v)) patterns << v;
+    }
+    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+QString TAutoMenu::Naziv(const QString& path) const {
+  return Naziv_sa_ekstenzijom ? path : BezEkstenzije(path);
+}
+
+void TAutoMenu::Komanda(int n) {
+  switch (n) {
+    case 1: Novi(); break;
+    case 2:
+      if (SmeDaNastavi()) Otvori();
+      break;
+    case 4: Snimi(); break;
+    case 5: SnimiKao(); break;
+    case 7: Font(); break;
+    case 8: OProgramu(); break;
+    case 9: Kraj(); break;
+    default: break;
+  }
+}
+
+bool TAutoMenu::SmeDaNastavi() {
+  if (!Modifikovan) return true;
+  const auto answer = CurrentDialogs().Question(
+      owner_,
+      QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Yes) {
+    Snimi();
+    return !Modifikovan;
+  }
+  return answer == QMessageBox::No;
+}
+
+void TAutoMenu::Novi() {
+  if (!SmeDaNastavi() || !OnNovi) return;
+  Tekuci_naziv.clear();
+  Modifikovan = false;
+  OnNovi(this);
+}
+
+void TAutoMenu::Otvori() {
+  const QString path =
+      CurrentDialogs().OpenFileName(owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(),
+                                    QtFilter(Filter));
+  if (path.isEmpty()) return;
+  Modifikovan = false;
+  Tekuci_naziv = Naziv(path);
+  if (ukljuciPrecicu_ && precica_) precica_->Dodaj(Tekuci_naziv);
+  if (OnUcitaj) OnUcitaj(Tekuci_naziv);
+}
+
+void TAutoMenu::PrecicaIzabrana(const QString& naziv) {
+  if (!SmeDaNastavi() || !OnUcitaj) return;
+  OnUcitaj(naziv);
+  if (ukljuciPrecicu_ && precica_) precica_->Dodaj(naziv);
+  Tekuci_naziv = naziv;
+}
+
+void TAutoMenu::Snimi() {
+  if (Tekuci_naziv.isEmpty()) {
+    SnimiKao();
+    return;
+  }
+  if (OnSnimi) OnSnimi(Tekuci_naziv);
+  Modifikovan = false;
+}
+
+void TAutoMenu::SnimiKao() {
+  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_,
+                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  if (path.isEmpty()) return;
+  if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
+    path += QLatin1Char('.') + Default_Ekstenzija;
+  const QString n = Naziv(path);
+  if (OnSnimi) OnSnimi(n);
+  Tekuci_naziv = n;
+  if (ukljuciPrecicu_ && precica_) precica_->Dodaj(n);
+  Modifikovan = false;
+}
+
+void TAutoMenu::Font() {
+  // The dialog starts from its own previous choice, not from the window's font.
+  imaFontDijalog_ = true;
+  QFont chosen = fontDijaloga_;
+  if (!CurrentDialogs().ChooseFont(owner_, chosen)) return;
+  if (Max_velicina_fonta > 0) {
+    if (chosen.pointSizeF() > Max_velicina_fonta) chosen.setPointSize(Max_velicina_fonta);
+    if (chosen.pixelSize() > 0 && chosen.pointSizeF() <= 0) {
+      // A pixel-sized font: hold it to the same limit in points at 96 dpi.
+      const int maxPx = Max_velicina_fonta * 96 / 72;
+      if (chosen.pixelSize() > maxPx) chosen.setPixelSize(maxPx);
+    }
+  }
+  fontDijaloga_ = chosen;
+  if (!owner_) return;
+  QFont f = owner_->font();
+  f.setFamily(chosen.family());
+  f.setBold(chosen.bold());
+  f.setWeight(chosen.weight());
+  f.setItalic(chosen.italic());
+  f.setUnderline(chosen.underline());
+  f.setStrikeOut(chosen.strikeOut());
+  if (chosen.pixelSize() > 0)
+    f.setPixelSize(chosen.pixelSize());
+  else if (chosen.pointSizeF() > 0)
+    f.setPointSizeF(chosen.pointSizeF());
+  // Qt has one font per window, so the owner's font object and the window font are the same.
+  owner_->setFont(f);
+  if (OnFontChange) {
+    OnFontChange(f);
+    owner_->setFont(f);
+  }
+}
+
+void TAutoMenu::OProgramu() {
+  bool dozvoli = true;
+  if (OnOProgramu) OnOProgramu(dozvoli);
+  if (dozvoli && !Naziv_programa.isEmpty())
+    CurrentDialogs().Information(owner_, Naziv_programa + QLatin1Char('\r') + Autor);
+}
+
+void TAutoMenu::Kraj() {
+  bool canClose = true;
+  if (OnKraj) OnKraj(this, canClose);
+  if (canClose && SmeDaNastavi() && Terminate) Terminate();
+}
+
+bool TAutoMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == owner_ && event->type() == QEvent::Close) {
+    // The window never closes by itself; the program ends only through Terminate.
+    event->ignore();
+    Kraj();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvela

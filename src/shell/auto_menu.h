@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+
+#include <QFont>
+#include <QObject>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+
+#include "shell/precica.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace orvela {
+
+/// A complete file menu for a document window: builds its entries into a menu, runs the open,
+/// save and font dialogs, asks before unsaved changes are lost, keeps the document's name and
+/// modified mark and a recent-files submenu, and takes over the window's close request so that
+/// closing the window and "&Kraj" go the same way. The document work is the owner's, through
+/// the events.
+class TAutoMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStavki = 9;
+
+  explicit TAutoMenu(QWidget* owner);
+  ~TAutoMenu() override;
+
+  bool Ukljuci_precicu() const { return ukljuciPrecicu_; }
+  void SetUkljuci_precicu(bool on);
+  QMenu* Meni() const { return meni_; }
+  void SetMeni(QMenu* meni);
+  QString FajlPrecice() const { return fajlPrecice_; }
+  void SetFajlPrecice(const QString& name);
+
+  QString Autor;
+  QString Naziv_programa;
+  QString Default_Ekstenzija;
+  QString Filter;  ///< "description|pattern;pattern|..."
+  TANP Ako_Nema_Precice = TANP_Ignorisi;
+  bool Naziv_sa_ekstenzijom = false;
+  bool Auto_promena_fonta = false;
+  int Max_velicina_fonta = 0;  ///< 0: no limit
+
+  std::function<void(const QString& naziv)> OnUcitaj;
+  std::function<void(const QString& naziv)> OnSnimi;
+  std::function<void(QObject* sender)> OnNovi;
+  std::function<void(QObject* sender, bool& canClose)> OnKraj;
+  std::function<void(bool& dozvoli)> OnOProgramu;
+  std::function<void(QFont& font)> OnFontChange;
+  /// Asks the application to end; tests replace it.
+  std::function<void()> Terminate;
+
+  QString Tekuci_naziv;
+  bool Modifikovan = false;
+
+  /// Builds the menu once; later calls do nothing.
+  void Izgradi();
+  /// The save prompt: whether the command may go on.
+  bool SmeDaNastavi();
+  /// The path without the extension of its last component.
+  static QString BezEkstenzije(const QString& path);
+  /// The dialog filter in the file dialogs' own form.
+  static QString QtFilter(const QString& filter);
+
+  /// Entry n (1..9); entry 3 is the recent-files submenu's item.
+  QAction* Stavka(int n) const { return stavke_[n]; }
+  QMenu* PonovoUcitajMeni() const { return ponovo_; }
+  TPrecica* Precica() const { return precica_; }
+  /// The command of entry n, as a click on it.
+  void Komanda(int n);
+
+  void Novi();
+  void Otvori();
+  void Snimi();
+  void SnimiKao();
+  void Font();
+  void OProgramu();
+  void Kraj();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Isprazni();
+  void Popuni();
+  void PodesiPrecicu();
+  void PrecicaIzabrana(const QString& naziv);
+  QString Naziv(const QString& path) const;
+
+  QPointer<QWidget> owner_;
+  QString startDir_;
+  bool ukljuciPrecicu_ = false;
+  QPointer<QMenu> meni_;
+  QString fajlPrecice_;
+  bool izgradjen_ = false;
+  QAction* stavke_[kStavki + 1] = {};
+  QMenu* ponovo_ = nullptr;
+  TPrecica* precica_ = nullptr;
+  bool imaFontDijalog_ = false;
+  QFont fontDijaloga_;  // the font dialog remembers the previous choice
+  QString naslovOtvori_;
+  QString naslovSnimi_;
+};
+
+}  // namespace orvela

@@ -1,0 +1,48 @@
+#include "shell/gui_host.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include "shell/dialogs.h"
+
+namespace orvela {
+
+GuiHost::GuiHost(QWidget* parent) : parent_(parent) { started_.start(); }
+
+GuiHost::~GuiHost() = default;
+
+void GuiHost::Beep() { QApplication::beep(); }
+
+void GuiHost::ShowMessage(const std::string& text) {
+  CurrentDialogs().Information(parent_, QString::fromStdString(text));
+}
+
+bool GuiHost::Progress(int relativeClock, int terminationCount) {
+  if (cancelled_) return false;
+  if (!dialog_) {
+    if (started_.elapsed() < ProgressDelayMs) return true;
+    dialog_ = std::make_unique<QProgressDialog>(parent_);
+    dialog_->setWindowTitle(QStringLiteral("Orvela"));
+    dialog_->setCancelButtonText(QStringLiteral("Prekini"));
+    dialog_->setRange(0, 0);  // the end of a run is not known in advance
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumWidth(320);
+    dialog_->show();
+    lastUpdate_.invalidate();
+  }
+  if (!lastUpdate_.isValid() || lastUpdate_.elapsed() >= 50) {
+    lastUpdate_.start();
+    dialog_->setLabelText(QStringLiteral("Simulacija je u toku...\n\nRelativno vreme: %1\n"
+                                         "Preostali broj zavrsetaka: %2")
+                              .arg(relativeClock)
+                              .arg(terminationCount));
+    QApplication::processEvents();
+  }
+  if (dialog_->wasCanceled()) cancelled_ = true;
+  return !cancelled_;
+}
+
+}  // namespace orvela

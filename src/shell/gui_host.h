@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "processor/processor.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace orvela {
+
+/// The processor's host in the desktop application: the system beep, message boxes through
+/// the dialogs seam, and a progress dialog with "Prekini" once a run takes longer than
+/// `ProgressDelayMs`.
+class GuiHost : public Host {
+ public:
+  explicit GuiHost(QWidget* parent);
+  ~GuiHost() override;
+
+  void Beep() override;
+  void ShowMessage(const std::string& text) override;
+  bool Progress(int relativeClock, int terminationCount) override;
+
+  int ProgressDelayMs = 500;
+  /// The progress dialog, once shown.
+  QProgressDialog* Dialog() const { return dialog_.get(); }
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  QPointer<QWidget> parent_;
+  QElapsedTimer started_;
+  QElapsedTimer lastUpdate_;
+  std::unique_ptr<QProgressDialog> dialog_;
+  bool cancelled_ = false;
+};
+
+}  // namespace orvela

@@ -1,0 +1,61 @@
+#include "shell/help_text.h"
+
+namespace orvela {
+
+QString HelpText() {
+  return QString::fromUtf8(R"(Orvela - pomoćne informacije
+
+Aplikacija Orvela objedinjuje GPSS asembler i GPSS procesor: model napisan na jeziku GPSS prvo se prevodi asemblerom, a zatim, ako u njemu nema grešaka, izvršava procesorom, koji daje standardni GPSS izveštaj.
+
+
+POSTUPAK RADA
+
+1. Iz menija "Program" napravite novi model (stavka "Novi") ili učitajte postojeći model sa diska (stavka "Ucitaj"). Modeli se čuvaju u datotekama sa nastavkom .gps.
+
+2. Na strani "Izvorni kod" napišite model na jeziku GPSS, jednu karticu u svakom redu. Model se može uneti i preko grafičkog blok dijagrama (meni "Blok dijagram").
+
+3. Simulaciju pokrenite iz menija "Simulacija", stavkom "Zapocni simulaciju". Pre pokretanja model ne mora da bude snimljen.
+
+4. Ako asembler pronađe grešku u modelu, prikazuje se strana "Listing" sa izveštajem asemblera: sve kartice modela sa rednim brojevima i oznakom prve pronađene greške. Ispravite grešku na strani "Izvorni kod" i ponovo pokrenite simulaciju.
+
+5. Ako u modelu nema grešaka, izvršava se simulacija i prikazuje se strana "Rezultati" sa standardnim izveštajem. Na strani "Tabele i grafikoni" tabele iz izveštaja (skladišta, uređaji, redovi, korisnički redovi i frekvencijske tabele) mogu se pregledati u obliku tabele i grafikona.
+
+Simulacija koja traje duže od pola sekunde prikazuje prozor sa tokom simulacije; dugme "Prekini" zaustavlja simulaciju, a rezultati već završenih START naredbi ostaju u izveštaju.
+
+
+OBJAŠNJENJE STAVKI MENIJA
+
+1. Meni "Program"
+
+1.1 Novi - briše model iz editora, listing i rezultate i počinje novi, neimenovani model. Ako tekući model ima nesnimljene izmene, program prvo pita da li želite da ih snimite.
+
+1.2 Ucitaj - učitava model iz datoteke sa nastavkom .gps. Ako uz model postoje i njegov listing (.lst) i rezultati (.rez), i oni se učitavaju. Pre učitavanja program pita da li želite da snimite izmene tekućeg modela.
+
+1.3 Ponovo ucitaj - podmeni sa spiskom poslednjih korišćenih modela (najskorije korišćeni je prvi). Izborom stavke iz podmenija model se odmah učitava. Spisak se čuva u datoteci "ORVELA.ini"; dok je spisak prazan, ova stavka je onemogućena.
+
+1.4 Snimi - snima model pod tekućim nazivom; model koji još nema naziv snima se kao kod stavke "Snimi pod drugim nazivom". Uz model (.gps) snimaju se i listing (.lst) i rezultati (.rez), ali samo ako pripadaju tekstu koji se snima, to jest ako model nije menjan posle poslednje simulacije.
+
+1.5 Snimi pod drugim nazivom - pita za novi naziv datoteke i snima model pod tim nazivom.
+
+1.6 Font - menja font prozora (najveća veličina je 25). Naziv fonta i njegov stil (podebljan, kurziv) pamte se u datoteci "config.dat" i važe i pri sledećem pokretanju programa; veličina se ne pamti.
+
+1.7 O programu - prikazuje osnovne podatke o programu i njegovim autorima.
+
+1.8 Kraj - završava rad programa. Ako model ima nesnimljene izmene, program pita da li želite da ih snimite. Isto se dešava i kada se zatvori glavni prozor.
+
+2. Meni "Simulacija"
+
+2.1 Zapocni simulaciju - prevodi model koji je trenutno u editoru i, ako u njemu nema grešaka, izvršava simulaciju. Listing se prikazuje na strani "Listing", a izveštaj na strani "Rezultati".
+
+2.2 Stampaj rezultate - štampa izveštaj sa strane "Rezultati" na podrazumevanom štampaču.
+
+2.3 Kopiraj rezultate na "clipboard" - kopira ceo izveštaj na "clipboard", odakle se može preneti u drugi program (na primer u program za obradu teksta).
+
+
+NAPOMENA
+
+Kada se učita model koji je bio simuliran i posle toga nije menjan, vraćaju se i njegov listing i rezultati. Tabele i grafikoni se, međutim, ne čuvaju: da biste ih videli, ponovo pokrenite simulaciju.
+)");
+}
+
+}  // namespace orvela

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace orvela {
+
+/// The help text of the "Uputstvo" page.
+QString HelpText();
+
+}  // namespace orvela

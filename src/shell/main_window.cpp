@@ -1,0 +1,524 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "assembler/assembler.h"
+#include "assembler/model_image.h"
+#include "diagram/form_dijagram.h"
+#include "processor/processor.h"
+#include "results/result_grid_pages.h"
+#include "results/tables_charts_page.h"
+#include "shell/about.h"
+#include "shell/auto_menu.h"
+#include "shell/dialogs.h"
+#include "shell/gui_host.h"
+#include "shell/help_text.h"
+#include "shell/rtf.h"
+#include "shell/splash.h"
+
+namespace orvela {
+
+namespace {
+
+QFont Font(const QString& family, int pixels, QFont::StyleHint hint) {
+  QFont f(family);
+  f.setStyleHint(hint);
+  f.setPixelSize(pixels);
+  return f;
+}
+
+/// Text as lines the way a memo splits it: a final line end starts no further line.
+QStringList SplitLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (text.isEmpty()) return {};
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text.split(QLatin1Char('\n'));
+}
+
+QByteArray JoinCrLf(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& line : lines) {
+    out += line.toUtf8();
+    out += "\r\n";
+  }
+  return out;
+}
+
+QStringList ToQStringList(const std::vector<std::string>& lines) {
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& l : lines) out << QString::fromStdString(l);
+  return out;
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TAForm::TAForm(const QString& folderPrograma, QWidget* parent)
+    : QMainWindow(parent), image_(std::make_unique<ModelImage>()) {
+  NapraviKontrole();
+  FormCreate(folderPrograma);
+}
+
+TAForm::~TAForm() = default;
+
+void TAForm::NapraviKontrole() {
+  setObjectName(QStringLiteral("AForm"));
+  setWindowTitle(QStringLiteral("Orvela"));
+  setGeometry(52, 223, 812, 350);
+  setFont(Font(QStringLiteral("Ottawa YU"), 14, QFont::SansSerif));
+
+  Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
+  Blokdijagram1 = menuBar()->addMenu(QStringLiteral("Blok dijagram"));
+  UnosGPSSprogramaprekografickogblokdijagrama1 =
+      Blokdijagram1->addAction(QStringLiteral("Unos GPSS programa preko grafickog blok dijagrama"));
+  connect(UnosGPSSprogramaprekografickogblokdijagrama1, &QAction::triggered, this,
+          &TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click);
+  Simulacija1 = menuBar()->addMenu(QStringLiteral("&Simulacija"));
+  Simuliraj1 = Simulacija1->addAction(QStringLiteral("&Zapocni simulaciju"));
+  Simulacija1->addSeparator();
+  Stampajrezlutate1 = Simulacija1->addAction(QStringLiteral("Stampaj rezultate"));
+  IskopirajrezultatenaClipboard1 =
+      Simulacija1->addAction(QStringLiteral("Kopiraj rezultate na \"clipboard\""));
+  connect(Simuliraj1, &QAction::triggered, this, &TAForm::Simuliraj1Click);
+  connect(Stampajrezlutate1, &QAction::triggered, this, &TAForm::Stampajrezlutate1Click);
+  connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
+          &TAForm::IskopirajrezultatenaClipboard1Click);
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  // The hidden host page lies under the page control and is never seen.
+  pcSenka = new QTabWidget(central);
+  pcSenka->setObjectName(QStringLiteral("pcSenka"));
+  TabSenka = new QWidget();
+  TabSenka->setObjectName(QStringLiteral("TabSenka"));
+  pcSenka->addTab(TabSenka, QString());
+  pcSenka->hide();
+
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(central);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(PageControl);
+
+  const QFont courier12 = Font(QStringLiteral("Courier New"), 12, QFont::Monospace);
+  auto addPage = [this](QWidget* content, const QString& name, const QString& caption) {
+    auto* page = new QWidget();
+    page->setObjectName(name);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    PageControl->addTab(page, caption);
+    return page;
+  };
+
+  kod = new QPlainTextEdit();
+  kod->setObjectName(QStringLiteral("kod"));
+  kod->setFont(courier12);
+  kod->setLineWrapMode(QPlainTextEdit::NoWrap);
+  kod->setTabChangesFocus(false);
+  kod->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  kod->installEventFilter(this);
+  TabKod = addPage(kod, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
+
+  greske = new QPlainTextEdit();
+  greske->setObjectName(QStringLiteral("greske"));
+  greske->setFont(courier12);
+  greske->setReadOnly(true);
+  greske->setLineWrapMode(QPlainTextEdit::NoWrap);
+  greske->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TabGreske = addPage(greske, QStringLiteral("TabGreske"), QStringLiteral("Listing"));
+
+  Rezultati = new QTextEdit();
+  Rezultati->setObjectName(QStringLiteral("Rezultati"));
+  Rezultati->setFont(Font(QStringLiteral("Courier New"), 13, QFont::Monospace));
+  Rezultati->setReadOnly(true);
+  Rezultati->setAcceptRichText(true);
+  Rezultati->setLineWrapMode(QTextEdit::NoWrap);
+  Rezultati->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Rezultati->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  TabRezultati = addPage(Rezultati, QStringLiteral("TabRezultati"), QStringLiteral("Rezultati"));
+
+  Grafikoni = new TablesChartsPage();
+  Grafikoni->setObjectName(QStringLiteral("Grafikoni"));
+  TabGraph = addPage(Grafikoni, QStringLiteral("TabGraph"), QStringLiteral("Tabele i grafikoni"));
+
+  Pomoc = new QPlainTextEdit();
+  Pomoc->setObjectName(QStringLiteral("Pomoc"));
+  Pomoc->setFont(Font(QStringLiteral("Arial"), 15, QFont::SansSerif));
+  Pomoc->setReadOnly(true);
+  Pomoc->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Pomoc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Pomoc->setPlainText(HelpText());
+  TabPomoc = addPage(Pomoc, QStringLiteral("TabPomoc"), QStringLiteral("Uputstvo"));
+
+  connect(PageControl, &QTabWidget::currentChanged, this, &TAForm::PageControlChange);
+
+  AM = new TAutoMenu(this);
+  AM->setObjectName(QStringLiteral("AM"));
+  AM->SetUkljuci_precicu(true);
+  AM->SetMeni(Program1);
+  AM->SetFajlPrecice(QStringLiteral("ORVELA.ini"));
+  AM->Filter = QStringLiteral("GPSS models(*.gps)|*.GPS");
+  AM->Naziv_sa_ekstenzijom = false;
+  AM->Auto_promena_fonta = true;
+  AM->Max_velicina_fonta = 25;
+  AM->OnUcitaj = [this](const QString& n) { AMUcitaj(n); };
+  AM->OnSnimi = [this](const QString& n) { AMSnimi(n); };
+  AM->OnNovi = [this](QObject* s) { AMNovi(s); };
+  AM->OnKraj = [this](QObject* s, bool& c) { AMKraj(s, c); };
+  AM->OnOProgramu = [this](bool& d) { AMOProgramu(d); };
+}
+
+void TAForm::FormCreate(const QString& folderPrograma) {
+  pcSenka->setGeometry(centralWidget()->rect());
+  PrviPut = true;
+  PageControl->setCurrentWidget(TabKod);
+  AM->Izgradi();
+  FolderPrograma = folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
+  FolderPrograma = QDir::fromNativeSeparators(FolderPrograma);
+  if (!FolderPrograma.endsWith(QLatin1Char('/'))) FolderPrograma += QLatin1Char('/');
+  PostaviUvlacenje();
+  Grafikoni->ObrisiGrafikon();
+  Rezultati->clear();
+  PostaviUvlacenje();
+  KodIzmenjen = false;
+  ProcitajConfig();
+}
+
+QString TAForm::ConfigPath() const {
+  QString path = FolderPrograma;
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  return path + QStringLiteral("config.dat");
+}
+
+void TAForm::ProcitajConfig() {
+  const QString path = ConfigPath();
+  if (!QFileInfo::exists(path)) return;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Greska(path, f.errorString());
+    return;
+  }
+  const QByteArray data = f.readAll();
+  // A file shorter than its fields claim is taken as no settings at all.
+  if (data.size() < 4) return;
+  const auto* b = reinterpret_cast<const uchar*>(data.constData());
+  const qint32 n = static_cast<qint32>(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
+                                       quint32(b[3]) << 24);
+  if (n < 0 || qint64(n) + 6 > data.size()) return;
+  QFont font = this->font();
+  if (b[4 + n] != 0) font.setBold(true);
+  if (b[5 + n] != 0) font.setItalic(true);
+  font.setFamily(QString::fromLatin1(data.mid(4, n)));
+  setFont(font);
+}
+
+void TAForm::AMKraj(QObject*, bool&) {
+  const QFont f = font();
+  const QByteArray name = f.family().toLatin1();
+  QByteArray data;
+  const auto n = static_cast<quint32>(name.size());
+  for (int i = 0; i < 4; ++i) data += char((n >> (8 * i)) & 0xFF);
+  data += name;
+  data += char(f.bold() ? 1 : 0);
+  data += char(f.italic() ? 1 : 0);
+  ZapisiFajl(ConfigPath(), data);
+}
+
+void TAForm::Greska(const QString& path, const QString& error) {
+  CurrentDialogs().Error(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + error);
+}
+
+bool TAForm::ZapisiFajl(const QString& path, const QByteArray& data) {
+  // Written beside the old file and renamed over it, so a failed save never leaves a
+  // truncated file behind.
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    Greska(path, f.errorString());
+    return false;
+  }
+  return true;
+}
+
+QStringList TAForm::LinijeKoda() const { return SplitLines(kod->toPlainText()); }
+
+void TAForm::PostaviUvlacenje() {
+  // Every paragraph of the report starts 30 points in.
+  QTextCursor c(Rezultati->document());
+  c.select(QTextCursor::Document);
+  QTextBlockFormat bf;
+  bf.setTextIndent(30 * PixelsPerPoint());
+  c.mergeBlockFormat(bf);
+}
+
+void TAForm::PostaviRezultate(const QStringList& lines) {
+  QStringList l = lines;
+  if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();  // the list's final WriteLn
+  Rezultati->setPlainText(l.join(QLatin1Char('\n')));
+  PostaviUvlacenje();
+}
+
+int TAForm::BrojRedovaRezultata() const {
+  if (Rezultati->document()->isEmpty()) return 0;
+  return Rezultati->document()->blockCount();
+}
+
+void TAForm::UnistiStraniceRezultata() {
+  delete straniceRezultata_.data();
+  straniceRezultata_ = nullptr;
+  Grafikoni->SetGridPages(nullptr);
+}
+
+void TAForm::OsveziSpisakTabela() {
+  Grafikoni->SetGridPages(straniceRezultata_);
+  Grafikoni->OsveziSpisakTabela();
+}
+
+void TAForm::PostaviNaslov(const QString& naziv) {
+  if (naziv.isEmpty()) {
+    setWindowTitle(QStringLiteral("Orvela"));
+    return;
+  }
+  const QString file = QDir::fromNativeSeparators(naziv).section(QLatin1Char('/'), -1);
+  setWindowTitle(QStringLiteral("Orvela : ") + file);
+}
+
+void TAForm::Simuliraj1Click() {
+  if (simulacijaUToku_) return;  // a run never starts inside another
+  simulacijaUToku_ = true;
+  Simuliraj1->setEnabled(false);
+  struct Kraj {
+    TAForm* w;
+    ~Kraj() {
+      w->simulacijaUToku_ = false;
+      w->Simuliraj1->setEnabled(true);
+    }
+  } kraj{this};
+
+  Rezultati->clear();
+  greske->clear();
+  if (!QDir::setCurrent(FolderPrograma)) {
+    Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
+    return;
+  }
+  const QString scratch = FolderPrograma + QStringLiteral(".gps");
+  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return;
+  PageControl->setCurrentWidget(TabGreske);
+
+  TMSLst listing;
+  const int rezultat = Assemble("", LocalPath(FolderPrograma), *image_, listing);
+  if (rezultat == 1) {
+    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+  } else {
+    UnistiStraniceRezultata();
+    SimulationOutput output;
+    {
+      GuiHost host(this);
+      RunSimulation(*image_, LocalPath(FolderPrograma), host, output);
+    }
+    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, TabSenka->width());
+    PostaviRezultate(ToQStringList(output.Report.Lines));
+    QFile::remove(scratch);
+    PageControl->setCurrentWidget(TabRezultati);
+  }
+  QStringList linije = ToQStringList(listing.Lines);
+  if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+  greske->setPlainText(linije.join(QLatin1Char('\n')));
+  OsveziSpisakTabela();
+  KodIzmenjen = false;
+  Grafikoni->ShowFirstTable();
+}
+
+QString TAForm::NaslovStampe() const {
+  return QStringLiteral("Rezultati simulacije : (%1)").arg(AM->Tekuci_naziv);
+}
+
+void TAForm::Stampajrezlutate1Click() {
+  if (BrojRedovaRezultata() < 2) {
+    CurrentDialogs().Information(this,
+                                 QStringLiteral("Nema rezultata koji bi mogli da se stampaju!"));
+    return;
+  }
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) {
+    CurrentDialogs().Information(
+        this, QStringLiteral("Nije instaliran nijedan stampac, pa rezultati ne mogu da se "
+                             "stampaju."));
+    return;
+  }
+  QPrinter printer(info, QPrinter::HighResolution);
+  printer.setDocName(NaslovStampe());
+  printer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
+  Rezultati->document()->print(&printer);
+  if (printer.printerState() == QPrinter::Error)
+    CurrentDialogs().Error(this, QStringLiteral("Stampanje rezultata nije uspelo."));
+}
+
+void TAForm::IskopirajrezultatenaClipboard1Click() {
+  Rezultati->selectAll();
+  auto* mime = new QMimeData();
+  const QByteArray rtf = WriteRtf(*Rezultati->document());
+  mime->setData(QStringLiteral("text/rtf"), rtf);
+  mime->setData(QStringLiteral("application/rtf"), rtf);
+  mime->setText(Rezultati->toPlainText());
+  QApplication::clipboard()->setMimeData(mime);
+  QTextCursor c = Rezultati->textCursor();
+  c.movePosition(QTextCursor::Start);
+  Rezultati->setTextCursor(c);
+}
+
+void TAForm::AMNovi(QObject*) {
+  kod->clear();
+  kod->document()->setModified(false);
+  Rezultati->clear();
+  greske->clear();
+  UnistiStraniceRezultata();
+  OsveziSpisakTabela();
+  PageControl->setCurrentWidget(TabKod);
+  setWindowTitle(QStringLiteral("Orvela"));
+  KodIzmenjen = false;
+}
+
+void TAForm::AMUcitaj(const QString& naziv) {
+  const QString gps = naziv + QStringLiteral(".gps");
+  if (!QFileInfo::exists(gps)) {
+    CurrentDialogs().Information(this, QStringLiteral("Izabrana datoteka ne postoji!"));
+    return;
+  }
+  QFile f(gps);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Greska(gps, f.errorString());
+    return;
+  }
+  kod->setPlainText(SplitLines(QString::fromUtf8(f.readAll())).join(QLatin1Char('\n')));
+  kod->document()->setModified(false);
+  Rezultati->clear();
+  greske->clear();
+  const QString lst = naziv + QStringLiteral(".lst");
+  if (QFileInfo::exists(lst)) {
+    QFile l(lst);
+    if (!l.open(QIODevice::ReadOnly)) {
+      Greska(lst, l.errorString());
+      return;
+    }
+    greske->setPlainText(SplitLines(QString::fromUtf8(l.readAll())).join(QLatin1Char('\n')));
+  }
+  const QString rez = naziv + QStringLiteral(".rez");
+  if (QFileInfo::exists(rez)) {
+    QFile r(rez);
+    if (!r.open(QIODevice::ReadOnly)) {
+      Greska(rez, r.errorString());
+      return;
+    }
+    const QByteArray data = r.readAll();
+    LoadReport(data, *Rezultati->document());
+    if (!IsRtf(data)) PostaviUvlacenje();
+  }
+  UnistiStraniceRezultata();
+  OsveziSpisakTabela();
+  PageControl->setCurrentWidget(TabKod);
+  PostaviNaslov(naziv);
+  KodIzmenjen = false;
+  AM->Modifikovan = false;
+}
+
+void TAForm::AMSnimi(const QString& naziv) {
+  if (!ZapisiFajl(naziv + QStringLiteral(".gps"), JoinCrLf(LinijeKoda()))) return;
+  const QString lst = naziv + QStringLiteral(".lst");
+  const QString rez = naziv + QStringLiteral(".rez");
+  for (const QString& p : {lst, rez}) {
+    QFile f(p);
+    if (f.exists() && !f.remove()) {
+      Greska(p, f.errorString());
+      return;
+    }
+  }
+  if (!KodIzmenjen) {
+    QStringList linije = SplitLines(greske->toPlainText());
+    if (!ZapisiFajl(lst, JoinCrLf(linije))) return;
+    if (!ZapisiFajl(rez, WriteRtf(*Rezultati->document()))) return;
+  }
+  UnistiStraniceRezultata();
+  OsveziSpisakTabela();
+  PostaviNaslov(naziv);
+  KodIzmenjen = false;
+}
+
+void TAForm::AMOProgramu(bool& dozvoli) {
+  dozvoli = false;
+  if (!about_) about_ = new TfAbout(FolderPrograma + QStringLiteral("about.jpg"), this);
+  about_->exec();
+}
+
+void TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click() {
+  if (!dijagram_)
+    dijagram_ = new TFormDijagram(this, kod, [this] { PageControl->setCurrentWidget(TabKod); });
+  dijagram_->exec();
+}
+
+void TAForm::PageControlChange() {
+  switch (PageControl->currentIndex()) {
+    case 0: kod->setFocus(); break;
+    case 1: greske->setFocus(); break;
+    case 2: Rezultati->setFocus(); break;
+    default: break;
+  }
+}
+
+void TAForm::kodKeyUp() {
+  if (kod->document()->isModified()) {
+    AM->Modifikovan = true;
+    KodIzmenjen = true;
+  }
+}
+
+bool TAForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == kod && event->type() == QEvent::KeyRelease) kodKeyUp();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TAForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  pcSenka->setGeometry(centralWidget()->rect());
+}
+
+bool TAForm::event(QEvent* event) {
+  const bool result = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate && PrviPut) {
+    PrviPut = false;
+    // Shown once the activation has been handled, so the splash is not opened inside it.
+    QTimer::singleShot(0, this, &TAForm::FormActivate);
+  }
+  return result;
+}
+
+void TAForm::FormActivate() {
+  if (!splash_) return;
+  const QPoint pos = this->pos();
+  move(2000, 2000);
+  splash_->exec();
+  move(pos);
+}
+
+}  // namespace orvela

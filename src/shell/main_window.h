@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QString>
+#include <QStringList>
+
+#include "diagram/form_dijagram.h"
+#include "shell/about.h"
+#include "shell/splash.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextEdit;
+
+namespace orvela {
+
+struct ModelImage;
+class TAutoMenu;
+class TablesChartsPage;
+
+/// The main window: source editor, listing, report, tables and charts, help; the run command
+/// and the model file operations that the file menu calls back.
+class TAForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// `folderPrograma`: the program folder, where the scratch source, the message files and
+  /// config.dat live; empty means the folder of the executable.
+  explicit TAForm(const QString& folderPrograma = QString(), QWidget* parent = nullptr);
+  ~TAForm() override;
+
+  /// The windows made at program start; without them the window makes its own when needed.
+  void SetAbout(TfAbout* about) { about_ = about; }
+  void SetSplash(TfSplash* splash) { splash_ = splash; }
+  void SetDijagram(TFormDijagram* dijagram) { dijagram_ = dijagram; }
+
+  // The run, print and copy commands.
+  void Simuliraj1Click();
+  void Stampajrezlutate1Click();
+  void IskopirajrezultatenaClipboard1Click();
+  void OsveziSpisakTabela();
+
+  // The file menu's events.
+  void AMNovi(QObject* sender);
+  void AMUcitaj(const QString& naziv);
+  void AMSnimi(const QString& naziv);
+  void AMKraj(QObject* sender, bool& canClose);
+  void AMOProgramu(bool& dozvoli);
+
+  void UnosGPSSprogramaprekografickogblokdijagrama1Click();
+  void PageControlChange();
+  void kodKeyUp();
+
+  /// The print job's title: "Rezultati simulacije : (name)".
+  QString NaslovStampe() const;
+  /// How many lines the Results view holds (0 when empty).
+  int BrojRedovaRezultata() const;
+  /// The result grid pages of the last clean run, or nullptr.
+  QTabWidget* StraniceRezultata() const { return straniceRezultata_; }
+  /// The source editor's lines, as Save writes them.
+  QStringList LinijeKoda() const;
+  QString ConfigPath() const;
+
+  QMenu* Program1 = nullptr;
+  QMenu* Blokdijagram1 = nullptr;
+  QMenu* Simulacija1 = nullptr;
+  QAction* UnosGPSSprogramaprekografickogblokdijagrama1 = nullptr;
+  QAction* Simuliraj1 = nullptr;
+  QAction* Stampajrezlutate1 = nullptr;
+  QAction* IskopirajrezultatenaClipboard1 = nullptr;
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabKod = nullptr;
+  QWidget* TabGreske = nullptr;
+  QWidget* TabRezultati = nullptr;
+  QWidget* TabGraph = nullptr;
+  QWidget* TabPomoc = nullptr;
+  QPlainTextEdit* kod = nullptr;
+  QPlainTextEdit* greske = nullptr;
+  QTextEdit* Rezultati = nullptr;
+  TablesChartsPage* Grafikoni = nullptr;
+  QPlainTextEdit* Pomoc = nullptr;
+  QTabWidget* pcSenka = nullptr;
+  QWidget* TabSenka = nullptr;
+
+  TAutoMenu* AM = nullptr;
+
+  QString FolderPrograma;
+  bool KodIzmenjen = false;
+  bool PrviPut = false;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void NapraviKontrole();
+  void FormCreate(const QString& folderPrograma);
+  void FormActivate();
+  void ProcitajConfig();
+  void UnistiStraniceRezultata();
+  void PostaviNaslov(const QString& naziv);
+  void PostaviRezultate(const QStringList& lines);
+  void PostaviUvlacenje();
+  bool ZapisiFajl(const QString& path, const QByteArray& data);
+  void Greska(const QString& path, const QString& error);
+
+  QPointer<QTabWidget> straniceRezultata_;
+  std::unique_ptr<ModelImage> image_;
+  bool simulacijaUToku_ = false;
+  QPointer<TfAbout> about_;
+  QPointer<TfSplash> splash_;
+  QPointer<TFormDijagram> dijagram_;
+};
+
+}  // namespace orvela

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace orvela {
+
+/// How entries are tested when the recent list is read.
+enum TANP { TANP_Ignorisi = 0, TANP_Pitaj = 1, TANP_AutomatskiIzbaci = 2 };
+
+/// A short list of recently used names shown as a numbered submenu and kept in a text file
+/// between two marker lines, so the same file may hold other text too.
+class TPrecica : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxStavki = 10;
+
+  explicit TPrecica(QObject* owner = nullptr);
+  /// Writes the list to its file.
+  ~TPrecica() override;
+
+  int Max_Broj_Stavki() const { return maxBrojStavki_; }
+  /// 0 to 10; other values are ignored.
+  void SetMax_Broj_Stavki(int value);
+  QMenu* Nadredjena_stavka() const { return holder_; }
+  void SetNadredjena_stavka(QMenu* holder);
+  QString Naziv_Fajla() const { return nazivFajla_; }
+  /// Writes the list to the old file, then reads it from the new one.
+  void SetNaziv_Fajla(const QString& name);
+  TANP Ako_nema_precice() const { return akoNemaPrecice_; }
+  void SetAko_nema_precice(TANP value);
+
+  QString Pocetak_Opisa = QStringLiteral("[Spisak precica]");
+  QString Kraj_Opisa = QStringLiteral("[Kraj spiska precica]");
+  bool Auto_Ubaci = false;
+  std::function<void(TPrecica* sender, const QString& naziv)> OnSelect;
+
+  /// Puts `naziv` at the top of the list and rebuilds the submenu.
+  void Dodaj(const QString& naziv);
+  /// What a click on entry n (1-based) does.
+  void Izaberi(int n);
+
+  int Count() const { return count_; }
+  /// Entry n, 1-based.
+  QString Stavka(int n) const { return slots_[n]; }
+  QStringList Stavke() const;
+
+  /// Parent for the questions and messages the list shows.
+  QWidget* DialogParent = nullptr;
+
+ private:
+  void Procitaj(const QString& newName);
+  void Zapisi();
+  void Osvezi();
+  void UkloniStavke(QMenu* holder);
+  bool Prihvati(const QString& line);
+
+  QString slots_[kMaxStavki + 2];  // 1..11; 11 only receives the entry pushed off the end
+  int count_ = 0;
+  int maxBrojStavki_ = 5;
+  QPointer<QMenu> holder_;
+  QString nazivFajla_;
+  TANP akoNemaPrecice_ = TANP_Ignorisi;
+};
+
+}  // namespace orvela

@@ -1,0 +1,233 @@
+// The compiled image where the listing cannot show a fault: operand slots, postfix order,
+// numbering, side tables placed by entity number.
+
+#include "assemble_helpers.h"
+
+namespace orvela {
+namespace {
+
+std::string Describe(const TStatementOperand& op) {
+  auto ref = [](const TEntityRef& r) {
+    return r.IsParam ? "*" + std::to_string(r.ParamNumber) : std::to_string(r.Number);
+  };
+  switch (op.OperandForm) {
+    case kConstant: return "C" + std::to_string(op.Value);
+    case kReference: return "R" + ref(op.Ref);
+    case kAttribute: return "A" + std::to_string(op.AttrCode) + ":" + ref(op.Ref);
+    default: return "-";
+  }
+}
+
+std::vector<std::string> Slots(const TStatement& st, size_t count) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < count; ++i) out.push_back(Describe(st.Operands[i]));
+  return out;
+}
+
+std::vector<std::string> Tokens(const ModelImage& image, int variable, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) {
+    const TExpressionToken& t = image.ExpressionTable[variable][i];
+    out.push_back(t.IsOperand ? Describe(t.Operand) : std::string(1, t.Operator));
+  }
+  return out;
+}
+
+// Blocks 1..6 are labelled ONE, TWO, BACK, LOOP, FULL, AWAY; then function EXPO, savevalue
+// TOT, storage STO, facility MACH (block 7), logic switch SWT (block 8), chain CHN (block 9).
+// The card under test is statement 13; as a block it is block 10, so the next block is 11.
+const char* kContext =
+    "ONE MARK\nTWO MARK\nBACK MARK\nLOOP MARK\nFULL MARK\nAWAY MARK\n"
+    "EXPO FUNCTION RN1,C0\n INITIAL X$TOT,0\nSTO STORAGE 2\n SEIZE MACH\n LOGIC S SWT\n"
+    " LINK CHN,FIFO\n";
+
+struct SlotCase {
+  std::string card;
+  std::vector<std::string> slots;
+};
+
+class OperandSlots : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(OperandSlots, HoldWhatTheCardSays) {
+  const SlotCase& c = GetParam();
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource(std::string(kContext) + c.card + "\n END\n", image, listing), 0)
+      << listing.Text();
+  ASSERT_EQ(image.StatementCount(), 14);
+  EXPECT_EQ(Slots(image.Statement(13), c.slots.size()), c.slots) << c.card;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, OperandSlots,
+    testing::ValuesIn(std::vector<SlotCase>{
+        {" GENERATE 10", {"C10", "C0", "C0", "C2147483647", "C0"}},
+        {" GENERATE 10,,,5", {"C10", "C0", "C0", "C5", "C0"}},
+        {" GENERATE FN$EXPO,RN1,3,4,127", {"A9:1", "A25:1", "C3", "C4", "C127"}},
+        {" ADVANCE 10", {"C10", "C0"}},
+        {" ADVANCE 10,5XYZ", {"C10", "C5"}},
+        {" ADVANCE Q*12,M1", {"A17:*12", "A12:0"}},
+        {" ADVANCE MP", {"A13:0", "C0"}},
+        {" ASSIGN 3+,1", {"R3", "C1", "C1"}},
+        {" ASSIGN 2,FN$EXPO", {"R2", "C0", "A9:1"}},
+        {" SAVEVALUE TOT-,P1", {"R1", "C-1", "A15:1"}},
+        {" SAVEVALUE ,PR", {"-", "C0", "A16:0"}},
+        {" GATE U MACH", {"C8", "R1", "R0"}},
+        {" GATE SNF STO,AWAY", {"C6", "R1", "R6"}},
+        {" GATE LS SWT,1500", {"C2", "R1", "R1500"}},
+        {" TEST GE Q1,5,FULL", {"C2", "A17:1", "C5", "R5"}},
+        {" TEST L MP,PR", {"C5", "A13:0", "A16:0", "R0"}},
+        {" TRANSFER .5,ONE,TWO", {"C500", "R1", "R2"}},
+        {" TRANSFER .375,,TWO", {"C375", "R11", "R2"}},
+        {" TRANSFER .3755,ONE,TWO", {"C375", "R1", "R2"}},
+        {" TRANSFER BOTH,ONE", {"C1000", "R1", "R11"}},
+        {" TRANSFER ,LOOP", {"C0", "R4", "R0"}},
+        {" TRANSFER ,", {"C0", "-", "R0"}},
+        {" LINK CHN,P3", {"R1", "C3"}},
+        {" LINK 7,LIFO", {"R7", "C52"}},
+        {" LINK ,FIFO", {"-", "C51"}},
+        {" UNLINK CHN,BACK,ALL", {"R1", "R3", "C2147483647", "R11"}},
+        {" UNLINK *2,BACK,5,LOOP", {"R*2", "R3", "C5", "R4"}},
+        {" TERMINATE", {"C0"}},
+        {" TERMINATE FN$EXPO", {"A9:1"}},
+        {" SEIZE M1", {"A12:0"}},
+        {" SEIZE 7", {"R7"}},
+        {" QUEUE *25", {"R*25"}},
+        {" DEPART *3", {"R*3"}},
+        {" LOGIC I SWT", {"C3", "R1"}},
+        {" MARK anything at all", {}},
+        {" START 100", {"C100", "C1"}},
+        {" START 100,NP", {"C100", "C0"}},
+        {" CLEAR X1,X$TOT", {"R1", "R1", "R0", "R0", "R0"}},
+        {" CLEAR", {"R0", "R0", "R0", "R0", "R0"}},
+        {" INITIAL X$SAV,-25", {"R2", "C-25"}},
+        {"TTR TABLE M1,0,10,20", {"A12:0", "C0", "C10", "C20"}},
+        {"SST STORAGE 4", {"C4"}},
+        {"ARR FUNCTION RN1,D0", {"A25:1", "C0"}},
+        {"SUM VARIABLE X$TOT+S$STO", {"C3"}},
+    }),
+    [](const auto& info) { return "row" + std::to_string(info.index); });
+
+
+struct PostfixCase {
+  std::string expression;
+  std::vector<std::string> tokens;
+};
+
+class Postfix : public testing::TestWithParam<PostfixCase> {};
+
+TEST_P(Postfix, OperandsBeforeTheirOperator) {
+  const PostfixCase& c = GetParam();
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource(" INITIAL X$TOT,0\nSUM VARIABLE " + c.expression + "\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  EXPECT_EQ(image.Statement(2).Operands[0].Value, static_cast<int32_t>(c.tokens.size()));
+  EXPECT_EQ(Tokens(image, 1, static_cast<int>(c.tokens.size())), c.tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, Postfix,
+    testing::ValuesIn(std::vector<PostfixCase>{
+        {"X1+P2*3", {"A37:1", "A15:2", "C3", "*", "+"}},
+        {"(X1+P2)*3", {"A37:1", "A15:2", "+", "C3", "*"}},
+        {"10-4-3", {"C10", "C4", "-", "C3", "-"}},
+        {"8/2@3^2", {"C8", "C2", "/", "C3", "@", "C2", "^"}},
+        {"((X$TOT))", {"A37:1"}},
+        {"1+", {"C1", "-", "+"}},  // a missing operand is kept as an absent token
+        {"MP-PR", {"A13:0", "A16:0", "-"}},
+    }),
+    [](const auto& info) { return "row" + std::to_string(info.index); });
+
+TEST(Numbering, NamesTakeTheSmallestFreeNumbersInOrderOfFirstUse) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource(" SEIZE 2\n SEIZE ONE\n SEIZE 1\n SEIZE TWO\n RELEASE ONE\n"
+                                 " QUEUE ONE\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  EXPECT_EQ(image.Statement(2).Operands[0].Ref.Number, 3);  // 1 and 2 are taken by number
+  EXPECT_EQ(image.Statement(4).Operands[0].Ref.Number, 4);
+  EXPECT_EQ(image.Statement(5).Operands[0].Ref.Number, 3);
+  EXPECT_EQ(image.Statement(6).Operands[0].Ref.Number, 1);  // queues are counted apart
+  EXPECT_EQ(image.Statement(2).Operands[0].Ref.Name, MakeName("ONE"));
+}
+
+TEST(Numbering, SideTablesAreIndexedByEntityNumber) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource("2 FUNCTION RN1,C1\n0,5\n1 FUNCTION RN1,D1\n0,7\n"
+                                 "NAM FUNCTION RN1,C1\n0,9\n"
+                                 "3 VARIABLE 30\nABC VARIABLE 10\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  EXPECT_EQ(image.FunctionPointTable[2][0].Y, 5);
+  EXPECT_EQ(image.FunctionPointTable[1][0].Y, 7);
+  EXPECT_EQ(image.FunctionPointTable[3][0].Y, 9);  // NAM: the first free number
+  EXPECT_EQ(image.Statement(3).Number, 3);
+  EXPECT_EQ(Tokens(image, 3, 1), std::vector<std::string>{"C30"});
+  EXPECT_EQ(Tokens(image, 1, 1), std::vector<std::string>{"C10"});
+  EXPECT_EQ(image.Statement(5).Number, 1);
+}
+
+TEST(Numbering, PointsSpreadOverCardsReadInOrder) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource("ARR FUNCTION RN1,C3\n0,0\n.5,1/\n-1.25,3. comment\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  const auto& p = image.FunctionPointTable[1];
+  EXPECT_EQ(p[0].X, 0);
+  EXPECT_EQ(p[1].X, 0.5);
+  EXPECT_EQ(p[1].Y, 1);
+  EXPECT_EQ(p[2].X, -1.25);
+  EXPECT_EQ(p[2].Y, 3);
+}
+
+TEST(Redefinition, AfterStartTouchesNoOtherEntity) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource("AAA FUNCTION RN1,C2\n0,1/1,2\nBBB FUNCTION RN1,C1\n0,3\n"
+                                 "VVV VARIABLE 1+2\nWWW VARIABLE 7\n"
+                                 "LAB GENERATE 1\n TERMINATE 1\n START 1\n"
+                                 "AAA FUNCTION RN1,C3\n0,4/1,5/2,6\nVVV VARIABLE 9\n"
+                                 "LAB TERMINATE 1\n START 1\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  // The latest definition's points and tokens stand for AAA and VVV ...
+  EXPECT_EQ(image.FunctionPointTable[1][0].Y, 4);
+  EXPECT_EQ(image.FunctionPointTable[1][2].Y, 6);
+  EXPECT_EQ(Tokens(image, 1, 1), std::vector<std::string>{"C9"});
+  // ... and nothing of BBB or WWW changes.
+  EXPECT_EQ(image.FunctionPointTable[2][0].Y, 3);
+  EXPECT_EQ(image.FunctionPointTable[2][1].Y, 0);
+  EXPECT_EQ(Tokens(image, 2, 1), std::vector<std::string>{"C7"});
+  EXPECT_EQ(image.Statement(8).Number, 1);  // AAA again
+  EXPECT_EQ(image.Statement(9).Number, 1);  // VVV again
+  // The block label repeated after START names the first block again.
+  EXPECT_EQ(image.Statement(10).Number, 1);
+  EXPECT_EQ(image.Statement(10).StatementClass, kBlockClass);
+}
+
+TEST(Statements, ControlRecordsAndLabels) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource(" SIMULATE\n START 1\n END\nnever read !!!\n", image, listing), 0)
+      << listing.Text();
+  ASSERT_EQ(image.StatementCount(), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(image.Statement(i).StatementClass, kControlClass);
+  EXPECT_EQ(image.Statement(3).Kind, kEnd);
+
+  ASSERT_EQ(test::AssembleSource("   LOOP   SEIZE MACH\n END\n", image, listing), 0);
+  EXPECT_EQ(image.Statement(1).Label, MakeName("LOOP"));
+  EXPECT_EQ(image.Statement(1).Number, 1);
+}
+
+}  // namespace
+}  // namespace orvela

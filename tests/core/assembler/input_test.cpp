@@ -1,0 +1,185 @@
+// Source files as they come: line endings, case, tabs, binary and oversized input,
+// files that cannot be opened, a missing message file.
+
+#include <filesystem>
+#include <random>
+
+#include "assemble_helpers.h"
+
+namespace orvela {
+namespace {
+
+const std::string kModel[] = {"* model", " GENERATE 10", " TERMINATE 1", " START 5", " END"};
+
+std::string Join(const std::string& eol, bool finalEol = true) {
+  std::string out;
+  for (size_t i = 0; i < std::size(kModel); ++i)
+    out += kModel[i] + (i + 1 < std::size(kModel) || finalEol ? eol : "");
+  return out;
+}
+
+// No listing line may carry a control character, whatever the source held.
+void ExpectPrintable(const TMSLst& listing) {
+  for (const std::string& line : listing.Lines)
+    for (char c : line) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+}
+
+TEST(SourceInput, LineEndingsAllGiveTheSameListing) {
+  ModelImage image;
+  TMSLst crlf, lf, cr, noFinal;
+  ASSERT_EQ(test::AssembleSource(Join("\r\n"), image, crlf), 0) << crlf.Text();
+  ASSERT_EQ(test::AssembleSource(Join("\n"), image, lf), 0);
+  ASSERT_EQ(test::AssembleSource(Join("\r"), image, cr), 0);
+  ASSERT_EQ(test::AssembleSource(Join("\r\n", false), image, noFinal), 0);
+  EXPECT_EQ(lf.Lines, crlf.Lines);
+  EXPECT_EQ(cr.Lines, crlf.Lines);
+  EXPECT_EQ(noFinal.Lines, crlf.Lines);
+  EXPECT_EQ(crlf.Lines[3], "   2|   1   GENERATE 10   ");
+}
+
+TEST(SourceInput, LowerCaseIsAcceptedAndListedAsWritten) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource("loop generate fn$arr\narr function rn1,c1\n0,1\n"
+                                 " transfer ,Loop\n end\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  EXPECT_EQ(listing.Lines[2], "   1|   1  loop generate fn$arr   ");
+  EXPECT_EQ(image.Statement(3).Operands[1].Ref.Number, 1);
+}
+
+TEST(SourceInput, TabsBecomeFiveBlanks) {
+  ModelImage image;
+  TMSLst listing;
+  // A TAB before the operation is five blanks of indentation ...
+  ASSERT_EQ(test::AssembleSource("\tGENERATE 1\n\tEND\n", image, listing), 0) << listing.Text();
+  EXPECT_EQ(listing.Lines[2], "   1|   1       GENERATE 1   ");
+  // ... and a TAB after it leaves the operand field empty.
+  ASSERT_EQ(test::AssembleSource(" SEIZE\tMACH\n END\n", image, listing), 1);
+  EXPECT_EQ(listing.Lines[3], std::string(16, ' ') + "^ Error   27");
+  // 50 TABs and 2 characters are 252 characters: accepted.
+  ASSERT_EQ(test::AssembleSource("*" + std::string(50, '\t') + "x\n END\n", image, listing), 0);
+}
+
+TEST(SourceInput, CardOf252CharactersIsAccepted) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource("*" + std::string(251, 'x') + "\n END\n", image, listing), 0);
+  EXPECT_EQ(listing.Lines[2].size(), 5u + 252 + 3);
+}
+
+TEST(SourceInput, OneHugeLineIsCutAndRejected) {
+  ModelImage image;
+  TMSLst listing;
+  std::string huge(8 << 20, 'A');
+  ASSERT_EQ(test::AssembleSource(huge, image, listing), 1);
+  EXPECT_EQ(listing.Lines[2], "   1|***  ");
+  EXPECT_EQ(listing.Lines[3], std::string(8, ' ') + "^ Error    2");
+}
+
+TEST(SourceInput, BinaryFilesFailCleanly) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 100; ++round) {
+    std::string bytes(1 + random() % 600, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    if (round % 2) bytes.insert(0, " GENERATE 10\n TERMINATE 1\n");  // get past the first card
+    ModelImage image;
+    TMSLst listing;
+    ASSERT_EQ(test::AssembleSource(bytes, image, listing), 1) << round;
+    ExpectPrintable(listing);
+    EXPECT_EQ(listing.Lines[listing.Lines.size() - 3], "Error detected");
+  }
+}
+
+TEST(SourceInput, NulAndControlBytesAreShownAsQuestionMarks) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(test::AssembleSource(std::string("\x01\x00X\n", 4), image, listing), 1);
+  EXPECT_EQ(listing.Lines[2], "   1|***  ?");
+  EXPECT_EQ(listing.Lines[3], std::string(9, ' ') + "^ Error   18");
+  ASSERT_EQ(test::AssembleSource(std::string("*\0\x1b[2J\n END\n", 12), image, listing), 0);
+  EXPECT_EQ(listing.Lines[2], "   1|*??[2J   ");
+}
+
+TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
+  ModelImage image;
+  TMSLst first;
+  ASSERT_EQ(test::AssembleSource(Join("\n"), image, first), 0);
+  ASSERT_GT(image.StatementCount(), 0);
+
+  TMSLst listing;
+  const std::string missing = testing::TempDir() + "/no_such_model";
+  std::filesystem::remove(missing + ".gps");
+  EXPECT_EQ(Assemble(missing, ORVELA_RESOURCES_DIR, image, listing), 1);
+  EXPECT_EQ(image.StatementCount(), 0);  // no stale image for the caller to simulate
+  ASSERT_EQ(listing.Lines.size(), 6u) << listing.Text();
+  EXPECT_EQ(listing.Lines[2], "*** Izvorni fajl \"" + missing +
+                                  ".gps\" ne moze da se otvori: No such file or directory");
+  EXPECT_EQ(listing.Lines[3], std::string(36, '-'));
+  EXPECT_EQ(listing.Lines[4], "Error detected");
+
+  // A folder named like the model cannot be read either.
+  const std::string folder = testing::TempDir() + "/folder_model";
+  std::filesystem::create_directories(folder + ".gps");
+  TMSLst again;
+  EXPECT_EQ(Assemble(folder, ORVELA_RESOURCES_DIR, image, again), 1);
+  EXPECT_EQ(again.Lines[4], "Error detected");
+}
+
+TEST(SourceInput, MissingMessageFileEndsAfterErrorDetected) {
+  const std::string base = testing::TempDir() + "/bad_model";
+  std::ofstream(base + ".gps", std::ios::binary) << " SEIZE\n";
+  ModelImage image;
+  TMSLst listing;
+  EXPECT_EQ(Assemble(base, testing::TempDir() + "/no_messages_here", image, listing), 1);
+  ASSERT_GE(listing.Lines.size(), 2u);
+  EXPECT_EQ(listing.Lines[listing.Lines.size() - 2], "Error detected");
+  EXPECT_EQ(listing.Lines.back(), "");
+}
+
+TEST(SourceInput, OnlyTheFirstErrorIsReported) {
+  ModelImage image;
+  TMSLst listing;
+  // *26 (error 6) comes before the comma after the operand (error 9).
+  ASSERT_EQ(test::AssembleSource(" SEIZE *26,X\n GENERATE 1,,,,999\n", image, listing), 1);
+  int marks = 0;
+  for (const std::string& line : listing.Lines) marks += line.find("^ Error") != std::string::npos;
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(listing.Lines[3], std::string(19, ' ') + "^ Error    6");
+}
+
+
+TEST(SourceInput, MutatedModelsAlwaysEndWithClosingLines) {
+  const std::string model = test::ReadFile(ORVELA_TESTS_DIR "/golden/assembler/names.gps");
+  ASSERT_FALSE(model.empty());
+  const std::string alphabet = " ,.*$/+-()@^\t\r\n0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZxyz";
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = model;
+    for (int edits = 1 + random() % 3; edits > 0; --edits) {
+      size_t at = random() % text.size();
+      char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(at, 1, c); break;
+        default: text.erase(at, 1); break;
+      }
+    }
+    ModelImage image;
+    TMSLst listing;
+    int result = test::AssembleSource(text, image, listing);
+    ASSERT_TRUE(result == 0 || result == 1);
+    ASSERT_GE(listing.Lines.size(), 4u);
+    const std::string& verdict = listing.Lines[listing.Lines.size() - (result ? 3 : 2)];
+    if (result == 0 || verdict != "Error detected") {  // fatal lines add no message line
+      ASSERT_EQ(listing.Lines[listing.Lines.size() - 2],
+                result ? "Error detected" : "No errors detected")
+          << text << listing.Text();
+    }
+    EXPECT_EQ(listing.Lines.back(), "");
+  }
+}
+
+}  // namespace
+}  // namespace orvela

@@ -1,0 +1,161 @@
+// orvela-cli running real models end to end: reports, JSON, error stops, stopping by signal.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/cli/cli_runner.h"
+#include "core/cli/json_check.h"
+
+namespace orvela::testing {
+namespace {
+
+const std::string kModels = std::string(ORVELA_RESOURCES_DIR) + "/models/";
+
+/// The number after `"name": ` in the JSON text, or -1.
+long JsonInt(const std::string& json, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)"))) return -1;
+  return std::stol(m[1]);
+}
+
+/// The relative clock of the report's last clock line, or -1.
+long ReportClock(const std::string& report) {
+  long clock = -1;
+  std::regex line("Relative clock +([0-9]+)  Absolute clock");
+  for (auto it = std::sregex_iterator(report.begin(), report.end(), line);
+       it != std::sregex_iterator(); ++it)
+    clock = std::stol((*it)[1]);
+  return clock;
+}
+
+TEST(CliRun, ExampleModelsRunCleanly) {
+  for (const char* name : {"barber", "storage", "table_function"}) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    const std::string model = kModels + name + ".gps";
+    CliResult plain = RunCli(dir, {model});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "Simulacija je uspesno zavrsena\n");
+    EXPECT_EQ(plain.out.rfind("ORVELA/ZUK Ver. 4.0, Simulating results\n\nRelative clock", 0), 0u)
+        << plain.out;
+
+    CliResult files =
+        RunCli(dir, {"--listing", "m.lst", "--report", "m.rez", "--json", "m.json", model});
+    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(files.out, "");
+    EXPECT_EQ(files.err, "Simulacija je uspesno zavrsena\n");
+    EXPECT_EQ(ReadFile(dir / "m.rez"), plain.out);
+    const std::string listing = ReadFile(dir / "m.lst");
+    EXPECT_EQ(listing.rfind("GPSS/ZUK - Assembler  Ver. 4.0, 2003\n", 0), 0u);
+    EXPECT_NE(listing.find("\nNo errors detected\n"), std::string::npos) << listing;
+
+    const std::string json = ReadFile(dir / "m.json");
+    EXPECT_TRUE(IsValidJson(json)) << json;
+    EXPECT_EQ(JsonInt(json, "errorNumber"), 0);
+    EXPECT_NE(json.find("\"cancelled\": false"), std::string::npos);
+    EXPECT_GT(JsonInt(json, "relativeClock"), 0);
+    EXPECT_EQ(JsonInt(json, "relativeClock"), ReportClock(plain.out));
+    EXPECT_NE(json.find("{\"block\": 1, \"current\": "), std::string::npos);
+    EXPECT_NE(json.find("{\"caption\": \"Redovi\", \"columns\": [\"Red\", "), std::string::npos);
+  }
+}
+
+TEST(CliRun, JsonAloneOnStandardOutput) {
+  ScratchDir dir;
+  CliRun run;
+  run.args = {"--json", "-", "-"};
+  run.input = ReadFile(kModels + "barber.gps");
+  CliResult r = RunCli(dir, run);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(IsValidJson(r.out)) << r.out;
+  EXPECT_NE(r.out.find("{\"caption\": \"Uredjaji\""), std::string::npos);
+}
+
+// Two simulations; the second stops on a negative ADVANCE time (error 23).
+const char* const kErrorInSecondStart =
+    "       SIMULATE\n"
+    "       GENERATE 10\n"
+    "       ADVANCE X1\n"
+    "       TERMINATE 1\n"
+    "       START 2\n"
+    "       RESET\n"
+    "       INITIAL X1,-5\n"
+    "       START 1\n"
+    "       END\n";
+
+// The first simulation's section: arrivals at 10 and 20 pass through at once.
+const char* const kFirstSection =
+    "ORVELA/ZUK Ver. 4.0, Simulating results\n"
+    "\n"
+    "Relative clock           20  Absolute clock           20\n"
+    "Block counts\n"
+    "Block Current Total\n"
+    "   1         0       2\n"
+    "   2         0       2\n"
+    "   3         0       2\n"
+    "\n";
+
+TEST(CliRun, ErrorStopExitsWithTwoAndKeepsEarlierSections) {
+  ScratchDir dir;
+  WriteFile(dir / "e.gps", kErrorInSecondStart);
+  CliResult r = RunCli(dir, {"--json", "e.json", "e.gps"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, kFirstSection);
+  EXPECT_EQ(r.err.rfind("**** Error 23\n", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;  // number, text, end
+  EXPECT_NE(r.err.find("\nSimulacija je prekinuta\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+  EXPECT_EQ(r.err.find('\a'), std::string::npos);  // no bell into a pipe
+  const std::string json = ReadFile(dir / "e.json");
+  EXPECT_TRUE(IsValidJson(json)) << json;
+  EXPECT_EQ(JsonInt(json, "errorNumber"), 23);
+}
+
+TEST(CliRun, SignalStopsTheRunInOrder) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    ScratchDir dir;
+    // A short first simulation, then one that would take many minutes.
+    WriteFile(dir / "long.gps",
+              "       SIMULATE\n"
+              "       GENERATE 1\n"
+              "       TERMINATE 1\n"
+              "       START 5\n"
+              "       RESET\n"
+              "       START 999999999\n"
+              "       END\n");
+    WriteFile(dir / "old.rez", "old report\n");
+    CliRun run;
+    run.args = {"--listing", "long.lst", "--report", "old.rez", "--json", "long.json", "long.gps"};
+    run.signal = sig;
+    run.signalDelayMs = 200;
+    // The listing is in place once the model is assembled and the simulation begins.
+    run.ready = [&dir] { return std::filesystem::exists(dir / "long.lst"); };
+    run.timeoutMs = 30000;
+    CliResult r = RunCli(dir, run);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(ReadFile(dir / "old.rez"),
+              "ORVELA/ZUK Ver. 4.0, Simulating results\n"
+              "\n"
+              "Relative clock            5  Absolute clock            5\n"
+              "Block counts\n"
+              "Block Current Total\n"
+              "   1         0       5\n"
+              "   2         0       5\n"
+              "\n");
+    EXPECT_NE(r.err.find("Simulacija je prekinuta\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(sig == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
+              std::string::npos)
+        << r.err;
+    const std::string json = ReadFile(dir / "long.json");
+    EXPECT_TRUE(IsValidJson(json)) << json;
+    EXPECT_NE(json.find("\"cancelled\": true"), std::string::npos);
+    EXPECT_EQ(JsonInt(json, "errorNumber"), 0);
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"long.gps", "long.json", "long.lst", "old.rez"}));
+  }
+}
+
+}  // namespace
+}  // namespace orvela::testing

@@ -1,0 +1,232 @@
+// Attributes, functions, variables and random numbers, read straight from a processor state.
+
+#include <gtest/gtest.h>
+
+#include "processor/processor_state.h"
+#include "test_support.h"
+
+namespace orvela::test {
+namespace {
+
+struct State {
+  ModelImage image;
+  RecordingHost host;
+  SimulationOutput output;
+  std::unique_ptr<ProcessorState> s = std::make_unique<ProcessorState>();
+  State() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
+  double Read(int code, int index, int indexIsParam = 0) {
+    TOperand op;
+    op.Form = kFormAttribute;
+    op.AttrCode = code;
+    op.Index = index;
+    op.IndexIsParam = static_cast<uint8_t>(indexIsParam);
+    return ReadAttribute(*s, op);
+  }
+};
+
+TEST(RandomNumbers, MultiplicativeGeneratorsWithTheirSeeds) {
+  State st;
+  EXPECT_NEAR(st.Read(kAttrRN, 1), 0.0391318, 1e-7);  // 5 * 16807 / 2147483.0
+  EXPECT_NEAR(st.Read(kAttrRN, 1), 657.689, 1e-3);
+  EXPECT_NEAR(st.Read(kAttrRN, 2), 7 * 16807 / 2147483.0, 1e-12);
+  EXPECT_NEAR(st.Read(kAttrRN, 8), 19 * 16807 / 2147483.0, 1e-12);
+  EXPECT_EQ(st.Read(kAttrRN, 9), 0);  // seed 0 stays 0
+  EXPECT_EQ(st.Read(kAttrRN, 9), 0);
+  EXPECT_EQ(st.s->BlockGenerators[1].Seed, 21);
+  EXPECT_EQ(st.s->BlockGenerators[2].Seed, 23);
+  EXPECT_EQ(st.s->BlockGenerators[3].Seed, 25);
+  EXPECT_EQ(st.s->BlockGenerators[4].Seed, 0);
+  TRandomGenerator g{2147483646, 16807, 0};  // the product's low 32 bits are folded to 0..2^31-1
+  StepGenerator(g);
+  EXPECT_EQ(g.Seed, static_cast<int32_t>((2147483646LL * 16807) % 2147483648LL));
+  EXPECT_EQ(g.Sample, g.Seed / 2147483.0);
+}
+
+TEST(Attributes, EnlargementAndUnusedEntities) {
+  State st;
+  EXPECT_EQ(st.Read(kAttrQ, 7), 0);
+  EXPECT_EQ(st.s->Queues.Capacity(), 100);
+  EXPECT_EQ(st.Read(kAttrQ, 91), 0);
+  EXPECT_EQ(st.s->Queues.Capacity(), 110);
+  st.Read(kAttrQ, 95);  // threshold is now Round(0.9 * 110) = 99
+  EXPECT_EQ(st.s->Queues.Capacity(), 110);
+  EXPECT_EQ(st.Read(kAttrX, 460), 0);
+  EXPECT_EQ(st.s->SaveValues.Capacity(), 550);
+  EXPECT_EQ(st.Read(kAttrRN, 28), 0);  // enlarged slot: seed 0
+  EXPECT_EQ(st.s->RandomGenerators.Capacity(), 33);
+  EXPECT_EQ(st.s->RandomGenerators[33].Multiplier, 16807);
+  EXPECT_EQ(st.s->ErrorNumber, 0);
+}
+
+TEST(Attributes, EntityNumbersOutsideTheTableStopTheRun) {
+  for (int number : {200, -1}) {
+    State st;
+    EXPECT_EQ(st.Read(kAttrQ, number), 0);
+    EXPECT_EQ(st.s->ErrorNumber, kErrEntityRange) << number;
+    EXPECT_EQ(st.host.Beeps, 4);
+    ASSERT_EQ(st.host.Messages.size(), 1u);
+    EXPECT_EQ(st.host.Messages[0],
+              "**** Error 43\rBroj entiteta je negativan ili van opsega njegove tabele");
+  }
+}
+
+TEST(Attributes, TransactionAttributes) {
+  State st;
+  st.Read(kAttrP, 1);
+  EXPECT_EQ(st.s->ErrorNumber, kErrNoActiveTransaction);
+
+  State with;
+  TTransaction* t = NewTransaction(*with.s);
+  with.s->ActiveTransaction = t;
+  t->MarkTime = 30;
+  t->Priority = 4;
+  with.s->AbsoluteClock = 75;
+  with.s->RelativeClock = 12;
+  EXPECT_EQ(with.Read(kAttrP, 3), 0);  // never passed ASSIGN
+  EXPECT_EQ(with.Read(kAttrM1, 0), 45);
+  EXPECT_EQ(with.Read(kAttrMP, 0), 30);
+  EXPECT_EQ(with.Read(kAttrPR, 0), 4);
+  EXPECT_EQ(with.Read(kAttrC1, 0), 12);
+  t->HasParams = 1;
+  t->Params.fill(0);
+  t->Params[3] = 7;
+  t->Params[4] = 2;
+  EXPECT_EQ(with.Read(kAttrP, 3), 7);
+  with.s->SaveValues[2] = 99;
+  EXPECT_EQ(with.Read(kAttrX, 4, 1), 99);  // X*4: savevalue number from P4
+  EXPECT_EQ(with.s->ErrorNumber, 0);
+  with.Read(kAttrP, 26);
+  EXPECT_EQ(with.s->ErrorNumber, kErrParamNumber);
+}
+
+struct FunctionCase {
+  bool discrete;
+  double argument;
+  double expected;
+};
+
+TEST(Functions, ContinuousAndDiscrete) {
+  const FunctionCase cases[] = {
+      {false, 2.5, 25}, {false, -1, 0}, {false, 11, 100}, {false, 10, 100},
+      {true, 2.5, 100}, {true, 0, 0},   {true, 11, 100},  {true, -3, 0},
+  };
+  for (const FunctionCase& c : cases) {
+    State st;
+    // FN2 has one point and so always gives the argument wanted for FN1.
+    TFunction& arg = st.s->Functions[2];
+    arg.Exists = 1;
+    arg.PointCount = 1;
+    arg.Points[0] = {0, c.argument};
+    arg.Argument.Form = kFormAttribute;
+    arg.Argument.AttrCode = kAttrC1;
+    TFunction& f = st.s->Functions[1];
+    f.Exists = 1;
+    f.Discrete = c.discrete;
+    f.PointCount = 2;
+    f.Points[0] = {0, 0};
+    f.Points[1] = {10, 100};
+    f.Argument.Form = kFormAttribute;
+    f.Argument.AttrCode = kAttrFN;
+    f.Argument.Index = 2;
+    EXPECT_DOUBLE_EQ(st.Read(kAttrFN, 1), c.expected) << c.discrete << " " << c.argument;
+  }
+}
+
+TEST(Functions, RandomArgumentIsAFractionAndEmptyFunctionStops) {
+  State st;
+  TFunction& f = st.s->Functions[1];
+  f.Exists = 1;
+  f.PointCount = 2;
+  f.Points[0] = {0, 0};
+  f.Points[1] = {1, 1000};
+  f.Argument.Form = kFormAttribute;
+  f.Argument.AttrCode = kAttrRN;
+  f.Argument.Index = 1;
+  EXPECT_NEAR(st.Read(kAttrFN, 1), 0.0391318, 1e-6);  // x = 0.0000391318
+  TFunction& empty = st.s->Functions[2];
+  empty.Exists = 1;
+  empty.Argument.Form = kFormAttribute;
+  empty.Argument.AttrCode = kAttrC1;
+  EXPECT_EQ(st.Read(kAttrFN, 2), 0);
+  EXPECT_EQ(st.s->ErrorNumber, kErrEmptyFunction);
+}
+
+struct VariableCase {
+  std::vector<std::string> tokens;
+  double expected;
+  int error;
+};
+
+TEST(Variables, PostfixArithmetic) {
+  const VariableCase cases[] = {
+      {{"7", "3", "@"}, 1, 0},
+      {{"-7", "3", "@"}, -1, 0},
+      {{"X1", "2", "/", "2", "@"}, 0, 0},  // X1 = 5: 2.5 @ 2 -> 2 mod 2
+      {{"0", "0", "^"}, 0, 0},
+      {{"2", "10", "^"}, 1024, 0},
+      {{"-2", "2", "^"}, 0, kErrNegativeBase},
+      {{"1", "2", "+", "3", "*"}, 9, 0},
+      {{"10", "4", "-"}, 6, 0},
+      {{"7", "2", "/"}, 3.5, 0},
+      {{"7", "0", "/"}, 0, kErrDivideByZero},
+      {{"7", "X2", "@"}, 0, kErrDivideByZero},
+      {{"1", "+"}, 0, kErrVariableStack},
+      {{"1", "2"}, 0, kErrVariableStack},
+      {{"_"}, 0, 0},  // an absent operand reads 0
+  };
+  for (const VariableCase& c : cases) {
+    ModelImage image = BuildImage(" SIMULATE\n END\n");
+    AddVariable(image, 1, c.tokens);
+    State st;
+    st.image = image;
+    st.s->Image = &st.image;
+    st.s->StatementIndex = 1;
+    st.s->StatementKind = kVariable;
+    ProcessDefinition(*st.s, 1);
+    st.s->SaveValues[1] = 5;
+    EXPECT_DOUBLE_EQ(st.Read(kAttrV, 1), c.expected) << c.tokens[0] << " " << c.tokens.back();
+    EXPECT_EQ(st.s->ErrorNumber, c.error) << c.tokens[0] << " " << c.tokens.back();
+  }
+}
+
+TEST(Variables, ARandomOperandStepsItsGeneratorAtEveryEvaluation) {
+  ModelImage image = BuildImage(" SIMULATE\n END\n");
+  AddVariable(image, 1, {"RN1", "0", "+"});
+  State st;
+  st.image = image;
+  st.s->Image = &st.image;
+  st.s->StatementIndex = 1;
+  st.s->StatementKind = kVariable;
+  ProcessDefinition(*st.s, 1);
+  EXPECT_NEAR(st.Read(kAttrV, 1), 0.0391318, 1e-7);
+  EXPECT_NEAR(st.Read(kAttrV, 1), 657.689, 1e-3);
+}
+
+TEST(Variables, SelfReferenceStopsInsteadOfRecursingForever) {
+  ModelImage image = BuildImage(" SIMULATE\n END\n");
+  AddVariable(image, 1, {"V1", "1", "+"});
+  State st;
+  st.image = image;
+  st.s->Image = &st.image;
+  st.s->StatementIndex = 1;
+  st.s->StatementKind = kVariable;
+  ProcessDefinition(*st.s, 1);
+  st.Read(kAttrV, 1);
+  EXPECT_EQ(st.s->ErrorNumber, kErrRecursiveDefinition);
+}
+
+TEST(Numbers, IntRangeChecks) {
+  State st;
+  int32_t out = 0;
+  EXPECT_TRUE(TruncToInt(*st.s, -2147483648.9, out));
+  EXPECT_EQ(out, INT32_MIN);
+  EXPECT_TRUE(RoundToInt(*st.s, 2.5, out));
+  EXPECT_EQ(out, 2);
+  EXPECT_TRUE(RoundToInt(*st.s, 3.5, out));
+  EXPECT_EQ(out, 4);
+  EXPECT_FALSE(TruncToInt(*st.s, 2147483648.0, out));
+  EXPECT_EQ(st.s->ErrorNumber, kErrIntRange);
+}
+
+}  // namespace
+}  // namespace orvela::test

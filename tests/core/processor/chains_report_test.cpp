@@ -1,0 +1,185 @@
+// Event chain order, report field formats and the result tables as data.
+
+#include <gtest/gtest.h>
+
+#include "processor/processor_state.h"
+#include "processor/result_tables.h"
+#include "test_support.h"
+
+namespace orvela::test {
+namespace {
+
+struct Fixture {
+  ModelImage image;
+  RecordingHost host;
+  SimulationOutput output;
+  std::unique_ptr<ProcessorState> s = std::make_unique<ProcessorState>();
+  Fixture() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
+  TTransaction* Make(int id, int moveTime, int priority) {
+    TTransaction* t = NewTransaction(*s);
+    t->QueueTime = id;  // a tag for the test
+    t->MoveTime = moveTime;
+    t->Priority = priority;
+    return t;
+  }
+  static std::vector<int> Order(const TChain& c) {
+    std::vector<int> ids;
+    for (TTransaction* t = c.First; t != nullptr; t = t->Next) ids.push_back(t->QueueTime);
+    std::vector<int> back;
+    for (TTransaction* t = c.Last; t != nullptr; t = t->Prev)
+      back.insert(back.begin(), t->QueueTime);
+    EXPECT_EQ(ids, back);  // both directions agree
+    return ids;
+  }
+};
+
+struct Member {
+  int id, moveTime, priority;
+};
+
+struct ChainCase {
+  std::vector<Member> inserted;
+  std::vector<int> future;   ///< order in the future events chain
+  std::vector<int> current;  ///< order in the current events chain
+};
+
+TEST(EventChains, InsertionOrder) {
+  const ChainCase cases[] = {
+      {{{1, 10, 0}, {2, 5, 0}, {3, 10, 0}}, {2, 1, 3}, {2, 1, 3}},
+      {{{1, 10, 0}, {2, 10, 5}}, {2, 1}, {2, 1}},
+      {{{1, 5, 0}, {2, 10, 5}, {3, 5, 1}}, {3, 1, 2}, {2, 3, 1}},
+      {{{1, 7, 2}, {2, 7, 2}, {3, 7, 2}}, {1, 2, 3}, {1, 2, 3}},
+      {{{1, 3, 0}, {2, 1, 9}, {3, 2, 9}, {4, 1, 0}}, {2, 4, 3, 1}, {2, 3, 4, 1}},
+  };
+  for (const ChainCase& c : cases) {
+    Fixture f;
+    for (const Member& m : c.inserted) InsertFuture(*f.s, f.Make(m.id, m.moveTime, m.priority));
+    EXPECT_EQ(Fixture::Order(f.s->FutureEventsChain), c.future);
+    for (const Member& m : c.inserted) InsertCurrent(*f.s, f.Make(m.id, m.moveTime, m.priority));
+    EXPECT_EQ(Fixture::Order(f.s->CurrentEventsChain), c.current);
+  }
+}
+
+TEST(EventChains, RemovalFromAnyPlace) {
+  Fixture f;
+  std::vector<TTransaction*> t;
+  for (int i = 1; i <= 4; ++i) {
+    t.push_back(f.Make(i, i, 0));
+    InsertFuture(*f.s, t.back());
+  }
+  RemoveFuture(*f.s, t[1]);
+  EXPECT_EQ(Fixture::Order(f.s->FutureEventsChain), (std::vector<int>{1, 3, 4}));
+  RemoveFuture(*f.s, t[3]);
+  RemoveFuture(*f.s, t[0]);
+  EXPECT_EQ(Fixture::Order(f.s->FutureEventsChain), (std::vector<int>{3}));
+  EXPECT_EQ(TakeFirstFuture(*f.s), t[2]);
+  EXPECT_EQ(TakeFirstFuture(*f.s), nullptr);
+  EXPECT_EQ(t[2]->Chain, kOnFutureChain);
+}
+
+TEST(EventChains, FreedTransactionsAreReused) {
+  Fixture f;
+  TTransaction* a = NewTransaction(*f.s);
+  const uint32_t serial = a->Serial;
+  FreeTransaction(*f.s, a);
+  TTransaction* b = NewTransaction(*f.s);
+  EXPECT_EQ(a, b);               // the same record ...
+  EXPECT_NE(b->Serial, serial);  // ... but a new transaction
+  EXPECT_EQ(f.s->Pool.Live, 1);
+}
+
+TEST(ReportFormat, RealsAndAlignment) {
+  const std::pair<double, const char*> reals[] = {
+      {0.5, ".500"}, {0, ".000"},       {12.3456, "12.346"}, {-0.25, "-.250"},
+      {1, "1.000"},  {0.66666, ".667"}, {-0.0001, ".000"},   {1234.5, "1234.500"},
+  };
+  for (const auto& [v, text] : reals) EXPECT_EQ(FormatReal(v), text) << v;
+  std::string line = "ab";
+  AppendRight(line, "1234567", 5);  // too long: no space, not cut
+  EXPECT_EQ(line, "ab1234567");
+  line.clear();
+  AppendRight(line, "12", 5);
+  EXPECT_EQ(line, "    12");
+}
+
+TEST(ResultTables, CellFormats) {
+  EXPECT_EQ(GridCell(0.66666, 3), "0.667");
+  EXPECT_EQ(GridCell(0.125, 2), "0.12");  // the half goes to the even neighbour
+  EXPECT_EQ(GridCell(0.375, 2), "0.38");
+  EXPECT_EQ(GridCell(2, 3), "2");
+  EXPECT_EQ(GridCell(-0.0001, 3), "0");
+  EXPECT_EQ(GridCell(15.5, 2), "15.5");
+}
+
+TEST(ResultTables, RowsByEntityNumberAndPageOrder) {
+  RunResult run = RunModel(
+      "1 STORAGE 2\n3 STORAGE 4\n4 TABLE M1,10,5,3\n1 TABLE M1,0,1,2\n SIMULATE\n GENERATE 10,,,1\n"
+      " ENTER 3\n QUEUE 2\n SEIZE 1\n DEPART 2\n TABULATE 4\n ADVANCE 20\n RELEASE 1\n LEAVE 3\n"
+      " LINK 2,FIFO\n GENERATE 100,,,1\n TERMINATE 1\n START 1\n END\n");
+  ASSERT_EQ(run.Output.ErrorNumber, 0);
+  std::vector<std::string> captions;
+  for (const ResultTable& t : run.Output.ResultTables) captions.push_back(t.Caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Skladista", "Tabela1", "Tabela4", "Redovi",
+                                                "Uredjaji", "Korisnicki redovi"}));
+  const ResultTable& storages = run.Output.ResultTables[0];
+  ASSERT_EQ(storages.Rows.size(), 3u);  // grid rows 1..3, row count 4
+  EXPECT_EQ(storages.Rows[0][0], "1");
+  EXPECT_EQ(storages.Rows[1], std::vector<std::string>(8));  // storage 2 is not defined
+  // Storage 3: entered at 10, left at 30, so 20 of 30 units of time with contents 1.
+  EXPECT_EQ(storages.Rows[2],
+            (std::vector<std::string>{"3", "4", "0.67", "0.17", "1", "20", "0", "1"}));
+  const ResultTable& table4 = run.Output.ResultTables[2];
+  ASSERT_EQ(table4.Rows.size(), 3u);  // classes 1..3, no overflow
+  EXPECT_EQ(table4.Rows[0], (std::vector<std::string>{"10", "1", "100", "100", "0", "0", "0"}));
+  const ResultTable& table1 = run.Output.ResultTables[1];
+  EXPECT_EQ(table1.Rows.size(), 2u);  // never tabulated
+  EXPECT_EQ(table1.Rows[1], (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0"}));
+  const ResultTable& queues = run.Output.ResultTables[3];
+  ASSERT_EQ(queues.Rows.size(), 2u);
+  EXPECT_EQ(queues.Rows[0], std::vector<std::string>(8));
+  EXPECT_EQ(queues.Rows[1][0], "2");
+  EXPECT_EQ(queues.Rows[1][5], "100");  // percent zeros
+  const ResultTable& facilities = run.Output.ResultTables[4];
+  EXPECT_EQ(facilities.ColumnTitles.size(), 6u);
+  EXPECT_EQ(facilities.Rows[0], (std::vector<std::string>{"1", "0.667", "1", "20", "0", "0"}));
+  const ResultTable& chains = run.Output.ResultTables[5];
+  EXPECT_EQ(chains.Rows[1], (std::vector<std::string>{"2", "1", "0", "1", "0", "1"}));
+}
+
+TEST(ResultTables, OverflowRow) {
+  RunResult run = RunModel(
+      "1 TABLE C1,1,1,2\n SIMULATE\n GENERATE 5,,,2\n TABULATE 1\n TERMINATE 1\n START 2\n END\n");
+  ASSERT_EQ(run.Output.ErrorNumber, 0);
+  const ResultTable& t = run.Output.ResultTables.at(0);
+  EXPECT_EQ(t.Caption, "Tabela1");
+  ASSERT_EQ(t.Rows.size(), 3u);
+  EXPECT_EQ(t.Rows[2], (std::vector<std::string>{"Overflow", "2", "100", "100", "", "", ""}));
+}
+
+TEST(Report, ChainsSavevaluesAndAnEmptyQueueAfterReset) {
+  // The queue is used only in the first simulation; the chain member stays across RESET.
+  RunResult run = RunModel(
+      " SIMULATE\n GENERATE 10,,,1\n TEST E X1,0,5\n QUEUE 1\n DEPART 1\n SAVEVALUE 12,-3\n"
+      " LINK 1,LIFO\n GENERATE 50,,,1\n SAVEVALUE 1,1\n TERMINATE 1\n START 1\n RESET\n START 1\n"
+      " END\n");
+  ASSERT_EQ(run.Output.ErrorNumber, 0);
+  const std::string text = run.Output.Report.Text("\n");
+  const std::string section2 = text.substr(text.rfind("Relative clock"));
+  const std::string queue = std::string("     1") + "        0" + "       .000" + "       0" +
+                            "        0" + "     .000" + "        .000" + "          0";
+  EXPECT_NE(section2.find("\n" + queue + "\n"), std::string::npos) << section2;
+  // LINK at 10 with one member kept since RESET at relative 0: area 10, two entries.
+  const std::string chain = std::string("     1") + "            2" + "      10.000" +
+                            "         2" + "       1.000" + "         2";
+  EXPECT_NE(section2.find("\n\nUser chain  Total    Average   Current   Average  Maximum\n"
+                          "           entries time/trans contents  contents contents\n" +
+                          chain + "\n\n"),
+            std::string::npos)
+      << section2;
+  EXPECT_NE(section2.find("\n\nSaveValues\nX$1 = 1\nX$12 = -3\n\n"), std::string::npos) << section2;
+  EXPECT_EQ(text.find("ORVELA/ZUK"), 0u);
+  EXPECT_EQ(text.rfind("ORVELA/ZUK"), 0u);  // the header comes once
+}
+
+}  // namespace
+}  // namespace orvela::test
