@@ -73,8 +73,12 @@ bool SourceFile::ReadLine(std::string& line, size_t keep) {
   return Error == 0;
 }
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void ReadCard(AssemblerState& s) {
   if (s.StopReading) return;

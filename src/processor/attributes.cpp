@@ -30,15 +30,9 @@ int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
   return t->Params[static_cast<size_t>(value)];
 }
 
-double EvaluateOperand(ProcessorState& s, TOperand& op) {
-  switch (op.Form) {
-    case kFormConstant:
-      return op.Value;
-    case kFormDirect:
-      return ResolveDirect(s, op.IsParam, op.Value);
-    default:
-      return ReadAttribute(s, op);
-  }
+double EvaluateReference(ProcessorState& s, TOperand& op) {
+  if (op.Form == kFormDirect) return ResolveDirect(s, op.IsParam, op.Value);
+  return ReadAttribute(s, op);
 }
 
 double ReadAttribute(ProcessorState& s, TOperand& op) {
@@ -194,8 +188,8 @@ void EvaluateFunction(ProcessorState& s, TFunction& f) {
     return;
   }
   DepthGuard guard(s.EvaluationDepth);
-  double x = ReadAttribute(s, f.Argument);
-  if (f.Argument.AttrCode == kAttrRN) x /= 1000.0;
+  double x = EvaluateOperand(s, f.Argument);
+  if (f.Argument.Form == kFormAttribute && f.Argument.AttrCode == kAttrRN) x /= 1000.0;
   const int n = f.PointCount;
   if (n < 1) {
     ErrorStop(s, kErrEmptyFunction);

@@ -40,31 +40,12 @@ constexpr std::array<int, kStatementKindCount + 1> kOperandCounts = {
     1,  // VARIABLE
 };
 
-constexpr double kIntLow = -2147483648.0;
-constexpr double kIntHigh = 2147483647.0;
-
 }  // namespace
 
-bool TruncToInt(ProcessorState& s, double x, int32_t& out) {
-  const double t = std::trunc(x);
-  if (!(t >= kIntLow && t <= kIntHigh)) {
-    out = 0;
-    ErrorStop(s, kErrIntRange);
-    return false;
-  }
-  out = static_cast<int32_t>(t);
-  return true;
-}
-
-bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
-  const double r = RoundHalfEven(x);
-  if (!(r >= kIntLow && r <= kIntHigh)) {
-    out = 0;
-    ErrorStop(s, kErrIntRange);
-    return false;
-  }
-  out = static_cast<int32_t>(r);
-  return true;
+bool IntRangeError(ProcessorState& s, int32_t& out) {
+  out = 0;
+  ErrorStop(s, kErrIntRange);
+  return false;
 }
 
 bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error) {
@@ -179,8 +160,11 @@ void CreateBlock(ProcessorState& s, int n) {
     return;
   }
   TBlock& b = s.Blocks[n];
+  // A block redefined after a START keeps the arrivals it already has on the way.
+  const int32_t uncounted = b.Uncounted;
   b = TBlock{};
   b.Exists = 1;
+  b.Uncounted = uncounted;
   b.Kind = static_cast<uint8_t>(s.StatementKind);
   const TStatement& st = s.Image->Statement(s.StatementIndex);
   const int count = kOperandCounts[static_cast<size_t>(s.StatementKind)];

@@ -328,7 +328,7 @@ void HandleTabulate(ProcessorState& s, int n) {
     Refuse(s);
     return;
   }
-  const double x = ReadAttribute(s, tb.Argument);
+  const double x = EvaluateOperand(s, tb.Argument);
   if (s.StopFlag || !AddChecked(s, tb.Count, 1)) {
     Refuse(s);
     return;

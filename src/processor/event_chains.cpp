@@ -138,7 +138,7 @@ void MoveTransaction(ProcessorState& s) {
     if (s.Blocks[b].Kind == kGenerate && t->Moved) {
       // Counted into its GENERATE block at its first attempt to leave it.
       TBlock& g = s.Blocks[b];
-      --g.Uncounted;
+      if (g.Uncounted > 0) --g.Uncounted;
       if (!AddChecked(s, g.TotalCount, 1)) return;
       ++g.CurrentCount;
     }

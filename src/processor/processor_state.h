@@ -308,10 +308,26 @@ struct ProcessorState {
 inline double RoundHalfEven(double x) {
   return std::nearbyint(x);
 }
+/// Stops the run with error 44 (a value needed as an int lies outside the int range).
+bool IntRangeError(ProcessorState& s, int32_t& out);
 /// Trunc(x) into an int; outside the int range (or NaN) stops the run with error 44.
-bool TruncToInt(ProcessorState& s, double x, int32_t& out);
+inline bool TruncToInt(ProcessorState& s, double x, int32_t& out) {
+  // Comparing before converting keeps the conversion defined; NaN fails both tests.
+  if (x > -2147483649.0 && x < 2147483648.0) {
+    out = static_cast<int32_t>(x);
+    return true;
+  }
+  return IntRangeError(s, out);
+}
 /// Round(x) into an int; outside the int range stops the run with error 44.
-bool RoundToInt(ProcessorState& s, double x, int32_t& out);
+inline bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
+  const double r = RoundHalfEven(x);
+  if (r >= -2147483648.0 && r <= 2147483647.0) {
+    out = static_cast<int32_t>(r);
+    return true;
+  }
+  return IntRangeError(s, out);
+}
 /// a + b into `target`, or error `error` when the sum leaves the int range.
 bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error = kErrCountRange);
 
@@ -359,7 +375,12 @@ bool ClockTime(ProcessorState& s, int64_t t, int32_t& out);
 
 // --- attributes, functions, variables, random numbers (attributes.cpp, random_numbers.cpp) --
 
-double EvaluateOperand(ProcessorState& s, TOperand& op);
+/// A direct or attribute operand (EvaluateOperand's slow path).
+double EvaluateReference(ProcessorState& s, TOperand& op);
+/// The value of any operand.
+inline double EvaluateOperand(ProcessorState& s, TOperand& op) {
+  return op.Form == kFormConstant ? op.Value : EvaluateReference(s, op);
+}
 int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value);
 double ReadAttribute(ProcessorState& s, TOperand& op);
 void EvaluateFunction(ProcessorState& s, TFunction& f);

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 #include <QValueAxis>
 
 namespace orvela {
@@ -74,7 +75,9 @@ void BarChart::Clear() {
   labels_.clear();
   colors_.clear();
   categories_.clear();
-  set_->remove(0, set_->count());
+  usedCategories_.clear();
+  stale_ = false;
+  if (set_->count() > 0) set_->remove(0, set_->count());
   axisX_->clear();
   UpdateAxes();
 }
@@ -86,10 +89,22 @@ void BarChart::Add(double value, const QString& label, const QColor& color) {
   // The category axis takes only distinct, non-empty names; empty and repeated labels get
   // invisible padding so that every bar keeps its own slot.
   QString category = label.isEmpty() ? QString(kInvisible) : label;
-  while (categories_.contains(category)) category += kInvisible;
+  while (usedCategories_.contains(category)) category += kInvisible;
+  usedCategories_.insert(category);
   categories_.push_back(category);
-  axisX_->append(category);
-  set_->append(value);
+  // Qt Charts relays out on every appended value; the bars go in together.
+  if (!stale_) {
+    stale_ = true;
+    QTimer::singleShot(0, this, &BarChart::Refresh);
+  }
+}
+
+void BarChart::Refresh() {
+  if (!stale_) return;
+  stale_ = false;
+  if (set_->count() > 0) set_->remove(0, set_->count());
+  set_->append(QList<qreal>(values_.begin(), values_.end()));
+  axisX_->setCategories(categories_);
   ApplyLook();
   UpdateAxes();
 }
@@ -105,6 +120,7 @@ QString BarChart::SeriesTitle() const { return series_->name(); }
 
 void BarChart::SetMaxPointsPerPage(int count) {
   maxPointsPerPage_ = std::max(0, count);
+  Refresh();
   UpdateAxes();
 }
 
@@ -148,6 +164,7 @@ void BarChart::ApplyLook() {
 }
 
 void BarChart::UpdateAxes() {
+  if (stale_) return;
   const int visible = VisibleCount();
   if (visible > 0) {
     axisX_->setRange(categories_.first(), categories_.at(visible - 1));
@@ -227,7 +244,7 @@ void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void BarChart::drawForeground(QPainter* painter, const QRectF&) {
-  if (!view3D_ || !series_->isVisible()) return;
+  if (!view3D_ || !series_->isVisible() || stale_) return;
   const double d = Depth();
   const QPointF shift(d, -d);
   painter->save();
@@ -253,6 +270,7 @@ void BarChart::resizeEvent(QResizeEvent* event) {
 }
 
 QImage BarChart::ToImage() {
+  Refresh();
   QImage image(viewport()->size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -263,6 +281,7 @@ QImage BarChart::ToImage() {
 void BarChart::CopyToClipboard() { QApplication::clipboard()->setImage(ToImage()); }
 
 bool BarChart::Print(QPrinter& printer) {
+  Refresh();
   printer.setPageOrientation(QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(&printer)) return false;

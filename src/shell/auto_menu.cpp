@@ -36,7 +36,10 @@ TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
       a = ponovo_->menuAction();
     } else {
       a = new QAction(natpis, this);
-      if (n == 6) a->setSeparator(true);
+      if (n == 6) {
+        a->setSeparator(true);
+        a->setText(QString());  // a separator's text would be drawn as a section title
+      }
       connect(a, &QAction::triggered, this, [this, n] { Komanda(n); });
     }
     a->setData(n);
@@ -95,6 +98,7 @@ void TAutoMenu::Popuni() {
   for (QAction* a : meni_->actions()) meni_->removeAction(a);
   for (int n = 1; n <= 5; ++n)
     if (!stavke_[n]->text().isEmpty()) meni_->addAction(stavke_[n]);
+  // Item 6's caption is "-", never empty: only 7 to 9 decide whether the separator goes in.
   bool kasnije = false;
   for (int n = 7; n <= 9; ++n) kasnije = kasnije || !stavke_[n]->text().isEmpty();
   if (!meni_->actions().isEmpty() && kasnije) meni_->addAction(stavke_[6]);

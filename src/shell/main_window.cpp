@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,6 +43,9 @@ QFont Font(const QString& family, int pixels, QFont::StyleHint hint) {
   QFont f(family);
   f.setStyleHint(hint);
   f.setPixelSize(pixels);
+  // Set outright, so a bold or italic window font does not pass on to the views.
+  f.setWeight(QFont::Normal);
+  f.setItalic(false);
   return f;
 }
 
@@ -71,6 +75,15 @@ QStringList ToQStringList(const std::vector<std::string>& lines) {
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+/// The editor stores UTF-8; an older file in a single-byte code page is read byte for byte
+/// rather than losing its letters to replacement characters.
+QString DecodeText(const QByteArray& data) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) return QString::fromLatin1(data);
+  return text;
+}
 
 }  // namespace
 
@@ -285,9 +298,9 @@ int TAForm::BrojRedovaRezultata() const {
 }
 
 void TAForm::UnistiStraniceRezultata() {
-  delete straniceRezultata_.data();
-  straniceRezultata_ = nullptr;
   Grafikoni->SetGridPages(nullptr);
+  DestroyResultGridPages(TabSenka);
+  straniceRezultata_ = nullptr;
 }
 
 void TAForm::OsveziSpisakTabela() {
@@ -411,7 +424,7 @@ void TAForm::AMUcitaj(const QString& naziv) {
     Greska(gps, f.errorString());
     return;
   }
-  kod->setPlainText(SplitLines(QString::fromUtf8(f.readAll())).join(QLatin1Char('\n')));
+  kod->setPlainText(SplitLines(DecodeText(f.readAll())).join(QLatin1Char('\n')));
   kod->document()->setModified(false);
   Rezultati->clear();
   greske->clear();
@@ -422,7 +435,7 @@ void TAForm::AMUcitaj(const QString& naziv) {
       Greska(lst, l.errorString());
       return;
     }
-    greske->setPlainText(SplitLines(QString::fromUtf8(l.readAll())).join(QLatin1Char('\n')));
+    greske->setPlainText(SplitLines(DecodeText(l.readAll())).join(QLatin1Char('\n')));
   }
   const QString rez = naziv + QStringLiteral(".rez");
   if (QFileInfo::exists(rez)) {

@@ -66,6 +66,8 @@ class TAForm : public QMainWindow {
   /// The source editor's lines, as Save writes them.
   QStringList LinijeKoda() const;
   QString ConfigPath() const;
+  /// Reads config.dat into the window font (adds styles, never removes them).
+  void ProcitajConfig();
 
   QMenu* Program1 = nullptr;
   QMenu* Blokdijagram1 = nullptr;
@@ -104,7 +106,6 @@ class TAForm : public QMainWindow {
   void NapraviKontrole();
   void FormCreate(const QString& folderPrograma);
   void FormActivate();
-  void ProcitajConfig();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
   void PostaviRezultate(const QStringList& lines);

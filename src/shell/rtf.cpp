@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -323,7 +324,9 @@ bool ReadRtf(const QByteArray& data, QTextDocument& doc) {
 
 void LoadReport(const QByteArray& data, QTextDocument& doc) {
   if (ReadRtf(data, doc)) return;
-  QString text = QString::fromUtf8(data);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) text = QString::fromLatin1(data);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   doc.setPlainText(text);
 }

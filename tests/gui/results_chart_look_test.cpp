@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QProcess>
 #include <QPrinterInfo>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -73,7 +74,13 @@ struct ShownPage {
   }
   void Save(const QString& name) {
     const QString dir = qEnvironmentVariable("ORVELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) page.grab().save(QDir(dir).filePath(name + ".png"));
+    if (dir.isEmpty()) return;
+    page.grab().save(QDir(dir).filePath(name + ".png"));
+    // On a real X server (Xvfb), the screen as a user sees it.
+    if (QGuiApplication::platformName() == "xcb") {
+      QTest::qWait(200);
+      QProcess::execute("import", {"-window", "root", QDir(dir).filePath(name + "-screen.png")});
+    }
   }
 };
 }  // namespace

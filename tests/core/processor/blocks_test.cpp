@@ -87,6 +87,12 @@ const ModelCase kCases[] = {
      {{1, 10}},
      0,
      10},
+    {"OthersStillMoveAfterTheCountRunsOut",
+     " SIMULATE\n GENERATE 10,,,1\n TERMINATE 1\n GENERATE 10,,,1\n SAVEVALUE 1,C1\n TERMINATE\n"
+     " START 1\n END\n",
+     {{1, 10}},
+     0,
+     10},
     {"TestWaitsUntilTheRelationHolds",
      " SIMULATE\n GENERATE 10,,,1\n TEST E X1,5\n SAVEVALUE 2,C1\n TERMINATE 1\n"
      " GENERATE 35,,,1\n SAVEVALUE 1,5\n TERMINATE\n START 1\n END\n",
@@ -129,6 +135,14 @@ const ModelCase kCases[] = {
      {{7, 105}}},
     {"SavevalueNegativeNumber",
      " SIMULATE\n GENERATE 10\n SAVEVALUE -1,5\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrEntityRange},
+    {"SavevalueBeyondOneEnlargement",
+     " SIMULATE\n GENERATE 10\n SAVEVALUE 700,1\n TERMINATE 1\n START 1\n END\n",
+     {},
+     kErrEntityRange},
+    {"LogicSwitchBeyondOneEnlargement",
+     " SIMULATE\n GENERATE 10\n LOGIC S 600\n TERMINATE 1\n START 1\n END\n",
      {},
      kErrEntityRange},
     {"SavevalueZeroIsAWorkingSlot",
@@ -426,10 +440,16 @@ std::string Describe(const TStatementOperand& op) {
 // so the models above mean what they say.
 TEST(CardReader, AgreesWithTheAssembler) {
   // Conditions the assembler never lets through, built straight into an image.
-  const std::set<std::string> imageOnly = {
-      "AssignParameterZero",      "SavevalueNegativeNumber", "SavevalueZeroIsAWorkingSlot",
-      "LinkWithBadOrder",         "QueueNumberNegative",     "QueueNumberBeyondTable",
-      "SeizeBeyondFacilityTable", "DelayOutsideTheIntRange"};
+  const std::set<std::string> imageOnly = {"AssignParameterZero",
+                                           "SavevalueNegativeNumber",
+                                           "SavevalueZeroIsAWorkingSlot",
+                                           "SavevalueBeyondOneEnlargement",
+                                           "LogicSwitchBeyondOneEnlargement",
+                                           "LinkWithBadOrder",
+                                           "QueueNumberNegative",
+                                           "QueueNumberBeyondTable",
+                                           "SeizeBeyondFacilityTable",
+                                           "DelayOutsideTheIntRange"};
   int compared = 0;
   for (const ModelCase& c : kCases) {
     if (imageOnly.count(c.name)) continue;
@@ -465,6 +485,35 @@ TEST(CardReader, AgreesWithTheAssembler) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace orvela::test
+
+namespace orvela::test {
+namespace {
+
+RunResult AssembleAndRun(const std::string& name, const std::string& model) {
+  const std::string base = ::testing::TempDir() + "/proc_" + name;
+  std::ofstream(base + ".gps", std::ios::binary) << model;
+  ModelImage image;
+  TMSLst listing;
+  EXPECT_EQ(Assemble(base, ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  return RunImage(image);
+}
+
+TEST(Driver, GenerateRedefinedAfterStartKeepsOneArrivalStream) {
+  // The pending arrival at 30 stays; the new interval applies from it on: 30, 35.
+  RunResult run = AssembleAndRun("redefined_generate",
+                                 "         SIMULATE\n"
+                                 "GEN      GENERATE 10\n"
+                                 "         TERMINATE 1\n"
+                                 "         START 2\n"
+                                 "GEN      GENERATE 5\n"
+                                 "         START 2\n"
+                                 "         END\n");
+  EXPECT_EQ(run.Output.ErrorNumber, 0);
+  EXPECT_EQ(run.Output.RelativeClock, 35);
 }
 
 }  // namespace

@@ -181,5 +181,48 @@ TEST(Report, ChainsSavevaluesAndAnEmptyQueueAfterReset) {
   EXPECT_EQ(text.rfind("ORVELA/ZUK"), 0u);  // the header comes once
 }
 
+TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
+  Fixture f;
+  TBlock& queue = f.s->Blocks[1];
+  queue.Exists = 1;
+  queue.Kind = kQueue;
+  queue.Operands[0].Value = 1;
+  TBlock& seize = f.s->Blocks[2];
+  seize.Exists = 1;
+  seize.Kind = kSeize;
+  seize.Operands[0].Value = 1;
+  TTransaction* t = f.Make(1, 0, 0);
+  InsertCurrent(*f.s, t);
+  f.s->ActiveTransaction = t;
+  HandleQueue(*f.s, 1);
+  HandleQueue(*f.s, 1);  // the update now divides by the clock: still 0
+  HandleSeize(*f.s, 2);
+  HandleSeize(*f.s, 2);  // refused: the facility is busy
+  EXPECT_EQ(f.s->ErrorNumber, 0);
+  EXPECT_EQ(f.s->Queues[1].AvgContents, 0);
+  EXPECT_EQ(f.s->Queues[1].AvgTime, 0);
+  EXPECT_EQ(f.s->Facilities[1].Utilization, 0);
+  EXPECT_EQ(f.s->Queues[1].Contents, 2);
+}
+
+TEST(Statistics, ABlockCountThatWouldOverflowStopsTheRun) {
+  Fixture f;
+  TBlock& mark = f.s->Blocks[1];
+  mark.Exists = 1;
+  mark.Kind = kMark;
+  TBlock& terminate = f.s->Blocks[2];
+  terminate.Exists = 1;
+  terminate.Kind = kTerminate;
+  terminate.TotalCount = INT32_MAX;
+  TTransaction* t = f.Make(1, 0, 0);
+  t->CurrentBlock = 1;
+  t->NextBlock = 2;
+  InsertCurrent(*f.s, t);
+  f.s->ActiveTransaction = t;
+  MoveTransaction(*f.s);
+  EXPECT_EQ(f.s->ErrorNumber, kErrCountRange);
+  EXPECT_EQ(f.s->Blocks[2].TotalCount, INT32_MAX);
+}
+
 }  // namespace
 }  // namespace orvela::test

@@ -257,9 +257,9 @@ ModelImage BuildImage(const std::string& text) {
         break;
       case kFunction: {
         st.Operands[0] = Value(arg(0));
-        const std::string spec = arg(1);
-        const int count = std::stoi(spec.substr(1));
-        st.Operands[1] = Constant(spec[0] == 'D' ? -count : count);
+        const std::string points = arg(1);
+        const int count = std::stoi(points.substr(1));
+        st.Operands[1] = Constant(points[0] == 'D' ? -count : count);
         pendingPoints = count;
         pointFunction = label;
         pointIndex = 0;
