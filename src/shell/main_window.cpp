@@ -355,7 +355,8 @@ void TAForm::Simuliraj1Click() {
       GuiHost host(this);
       RunSimulation(*image_, LocalPath(FolderPrograma), host, output);
     }
-    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, TabSenka->width());
+    // The hidden host page is never laid out; its page control carries the window's width.
+    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
     PostaviRezultate(ToQStringList(output.Report.Lines));
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
