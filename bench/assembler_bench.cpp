@@ -36,18 +36,37 @@ std::string GeneratedModel() {
   while (statements < 1498) {
     int k = (block / 10) % 40;
     switch (block % 10) {
-      case 0: card(name("LAB", block / 10) + " GENERATE FN$" + name("FUN", k % 30) + ",V$" +
-                   name("VAR", k)); break;
-      case 1: card(" QUEUE " + name("QUE", k)); break;
-      case 2: card(" SEIZE " + name("FAC", k)); break;
-      case 3: card(" DEPART " + name("QUE", k)); break;
-      case 4: card(" ADVANCE V$" + name("VAR", k) + ",5"); break;
-      case 5: card(" RELEASE " + name("FAC", k)); break;
-      case 6: card(" TEST GE Q$" + name("QUE", k) + ",5," + name("LAB", block / 20));
+      case 0:
+        card(name("LAB", block / 10) + " GENERATE FN$" + name("FUN", k % 30) + ",V$" +
+             name("VAR", k));
         break;
-      case 7: card(" SAVEVALUE " + name("SAV", k) + "+,P1"); break;
-      case 8: card(" TRANSFER .250,," + name("LAB", block / 10)); break;
-      default: card(" TERMINATE 1"); break;
+      case 1:
+        card(" QUEUE " + name("QUE", k));
+        break;
+      case 2:
+        card(" SEIZE " + name("FAC", k));
+        break;
+      case 3:
+        card(" DEPART " + name("QUE", k));
+        break;
+      case 4:
+        card(" ADVANCE V$" + name("VAR", k) + ",5");
+        break;
+      case 5:
+        card(" RELEASE " + name("FAC", k));
+        break;
+      case 6:
+        card(" TEST GE Q$" + name("QUE", k) + ",5," + name("LAB", block / 20));
+        break;
+      case 7:
+        card(" SAVEVALUE " + name("SAV", k) + "+,P1");
+        break;
+      case 8:
+        card(" TRANSFER .250,," + name("LAB", block / 10));
+        break;
+      default:
+        card(" TERMINATE 1");
+        break;
     }
     ++block;
   }

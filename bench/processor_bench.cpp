@@ -36,8 +36,10 @@ std::string WriteModel(const std::string& text) {
 /// The current contents of queue 1 in the last report section, or -1.
 int WaitingInQueue1(const SimulationOutput& out) {
   for (auto t = out.ResultTables.rbegin(); t != out.ResultTables.rend(); ++t) {
-    if (t->Caption == "Redovi" && t->Rows.size() > 1 && t->Rows[1].size() > 7)
-      return std::atoi(t->Rows[1][7].c_str());
+    if (t->Caption != "Redovi") continue;
+    for (const auto& row : t->Rows) {
+      if (row.size() > 7 && row[0] == "1") return std::atoi(row[7].c_str());
+    }
   }
   return -1;
 }
@@ -72,7 +74,8 @@ void BM_BarberShop1M(benchmark::State& state) {
 BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
 
 // Arrivals every 10, service 11: about one more customer waits every 110 time units, so after
-// N customers some N/10 are waiting. Doubling N should at most double the time.
+// N customers some N/10 are waiting. A scan that retries every waiting transaction at every
+// clock value makes this quadratic; the goal is at most 2.3 times the time for twice N.
 void BM_CongestedServer(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string base = WriteModel(
@@ -92,11 +95,7 @@ void BM_CongestedServer(benchmark::State& state) {
   state.SetComplexityN(n);
   std::filesystem::remove_all(std::filesystem::path(base).parent_path());
 }
-BENCHMARK(BM_CongestedServer)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CongestedServer)->Arg(20000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvela

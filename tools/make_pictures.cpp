@@ -1,5 +1,7 @@
 // Draws the splash (594 x 347) and About (204 x 176) pictures and stores them as JPEG files
 // with libjpeg. Build and run with tools/make_pictures.sh.
+#include <jpeglib.h>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -7,10 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace {
 

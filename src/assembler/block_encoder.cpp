@@ -14,7 +14,9 @@ constexpr int32_t kLifo = 52;
 constexpr int32_t kAll = kIntMax;
 constexpr int32_t kBoth = 1000;
 
-bool IsBlankOrCr(char c) { return c == ' ' || c == '\r'; }
+bool IsBlankOrCr(char c) {
+  return c == ' ' || c == '\r';
+}
 bool IsDirect(const TStatementOperand& op) {
   return op.OperandForm == kReference && op.Ref.IsParam == 0;
 }
@@ -159,14 +161,27 @@ void EncodeSingle(AssemblerState& s) {
   ExpectBlank(s);
   if (s.StopReading) return;
   switch (s.StatementKind) {
-    case kQueue: EntityUse(s, kQueueSymbols, a); break;
-    case kSeize: EntityUse(s, kFacilitySymbols, a); break;
-    case kDepart: RangeCheck(s, a, 50, 29); break;
+    case kQueue:
+      EntityUse(s, kQueueSymbols, a);
+      break;
+    case kSeize:
+      EntityUse(s, kFacilitySymbols, a);
+      break;
+    case kDepart:
+      RangeCheck(s, a, 50, 29);
+      break;
     case kEnter:
-    case kLeave: RangeCheck(s, a, 50, 41); break;
-    case kRelease: RangeCheck(s, a, 50, 31); break;
-    case kTabulate: RangeCheck(s, a, 50, 47); break;
-    default: break;
+    case kLeave:
+      RangeCheck(s, a, 50, 41);
+      break;
+    case kRelease:
+      RangeCheck(s, a, 50, 31);
+      break;
+    case kTabulate:
+      RangeCheck(s, a, 50, 47);
+      break;
+    default:
+      break;
   }
 }
 
@@ -341,18 +356,40 @@ void EncodeBlock(AssemblerState& s) {
   }
   if (!OperandFieldStart(s)) return;
   switch (s.StatementKind) {
-    case kAdvance: EncodeAdvance(s); break;
+    case kAdvance:
+      EncodeAdvance(s);
+      break;
     case kAssign:
-    case kSavevalue: EncodeAssignSavevalue(s); break;
-    case kGate: EncodeGate(s); break;
-    case kGenerate: EncodeGenerate(s); break;
-    case kLink: EncodeLink(s); break;
-    case kLogic: EncodeLogic(s); break;
-    case kTerminate: EncodeTerminate(s); break;
-    case kTest: EncodeTest(s); break;
-    case kTransfer: EncodeTransfer(s); break;
-    case kUnlink: EncodeUnlink(s); break;
-    default: EncodeSingle(s); break;
+    case kSavevalue:
+      EncodeAssignSavevalue(s);
+      break;
+    case kGate:
+      EncodeGate(s);
+      break;
+    case kGenerate:
+      EncodeGenerate(s);
+      break;
+    case kLink:
+      EncodeLink(s);
+      break;
+    case kLogic:
+      EncodeLogic(s);
+      break;
+    case kTerminate:
+      EncodeTerminate(s);
+      break;
+    case kTest:
+      EncodeTest(s);
+      break;
+    case kTransfer:
+      EncodeTransfer(s);
+      break;
+    case kUnlink:
+      EncodeUnlink(s);
+      break;
+    default:
+      EncodeSingle(s);
+      break;
   }
 }
 

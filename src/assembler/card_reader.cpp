@@ -12,6 +12,10 @@ namespace {
 constexpr size_t kMaxLine = 255;  // longer lines are cut here
 constexpr int kMaxCard = 252;     // longer cards are rejected
 constexpr size_t kBufferSize = 1 << 16;
+// Every card stays in the listing; a source of millions of (blank or comment) lines would
+// otherwise cost many times its size in memory. No model with at most 1500 statements
+// comes near this.
+constexpr int kMaxCards = 100000;
 
 }  // namespace
 
@@ -69,8 +73,12 @@ bool SourceFile::ReadLine(std::string& line, size_t keep) {
   return Error == 0;
 }
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void ReadCard(AssemblerState& s) {
   if (s.StopReading) return;
@@ -80,6 +88,14 @@ void ReadCard(AssemblerState& s) {
   s.CardLength = 0;
   s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
 
+  if (s.CardCounter > kMaxCards) {
+    s.Listing->WriteLn();
+    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxCards) +
+                       " kartica; ostatak se ne cita");
+    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+    ReportError(s, 1);
+    return;
+  }
   std::string line;
   if (!s.Source.ReadLine(line, kMaxLine)) {
     if (s.Source.Error) {

@@ -244,19 +244,34 @@ void EncodeStart(AssemblerState& s) {
 
 void EncodeDefinition(AssemblerState& s) {
   switch (s.StatementKind) {
-    case kFunction: EncodeFunction(s); break;
-    case kInitial: EncodeInitial(s); break;
-    case kStorage: EncodeStorage(s); break;
-    case kTable: EncodeTable(s); break;
-    case kVariable: EncodeVariable(s); break;
-    default: break;
+    case kFunction:
+      EncodeFunction(s);
+      break;
+    case kInitial:
+      EncodeInitial(s);
+      break;
+    case kStorage:
+      EncodeStorage(s);
+      break;
+    case kTable:
+      EncodeTable(s);
+      break;
+    case kVariable:
+      EncodeVariable(s);
+      break;
+    default:
+      break;
   }
 }
 
 void EncodeControl(AssemblerState& s) {
   switch (s.StatementKind) {
-    case kClear: EncodeClear(s); break;
-    case kStart: EncodeStart(s); break;
+    case kClear:
+      EncodeClear(s);
+      break;
+    case kStart:
+      EncodeStart(s);
+      break;
     default:
       if (s.CurrentChar != ' ') return ReportError(s, 9);
       if (s.StatementKind == kEnd) s.StopReading = true;

@@ -12,10 +12,10 @@ constexpr int kMessageWidth = 64;
 
 // Kept in the order of SymbolClass.
 constexpr std::array<const char*, kEntitySymbolClasses> kDumpHeaders = {
-    "Chains ", "Facility ", "Function ", "Logic ",   "Savevalue ",
-    "Storage ", "Queue ",   "Table ",    "Variable "};
+    "Chains ",  "Facility ", "Function ", "Logic ",   "Savevalue ",
+    "Storage ", "Queue ",    "Table ",    "Variable "};
 constexpr std::array<const char*, kBlockSymbols> kFatalWords = {
-    "Chain",   "Facilty", "Function", "Logic", "Savevalue",
+    "Chain",   "Facilty", "Function", "Logic",    "Savevalue",
     "Storage", "Queue",   "Table",    "Variable", "Block"};
 
 }  // namespace
@@ -45,7 +45,9 @@ void ReportError(AssemblerState& s, int n) {
   s.Listing->WriteLn(RightAligned(n, 4));
 }
 
-void WriteCardText(AssemblerState& s) { s.Listing->Write(s.Card); }
+void WriteCardText(AssemblerState& s) {
+  s.Listing->Write(s.Card);
+}
 
 void WriteSymbolDump(AssemblerState& s, int symbolClass) {
   bool first = true;
@@ -78,8 +80,8 @@ bool WriteClosingLines(AssemblerState& s) {
   if (s.ErrorReported) {
     s.Listing->WriteLn("Error detected");
     if (s.FirstError > 0) {
-      std::string path = s.MessageFolder.empty() ? std::string("GPSSASM.ERR")
-                                                 : s.MessageFolder + "/GPSSASM.ERR";
+      std::string path =
+          s.MessageFolder.empty() ? std::string("GPSSASM.ERR") : s.MessageFolder + "/GPSSASM.ERR";
       std::ifstream messages(path, std::ios::binary);
       if (!messages.is_open()) {
         ok = false;

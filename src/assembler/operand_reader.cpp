@@ -23,19 +23,26 @@ std::string_view WordText(const TName& word) {
 // Halving search in a table kept in ascending order; returns the 1-based code or 0.
 template <size_t N>
 int LookUp(const std::array<const char*, N>& table, std::string_view word) {
-  auto it = std::lower_bound(table.begin(), table.end(), word,
-                             [](const char* entry, std::string_view w) { return entry < w; });
+  auto it = std::lower_bound(
+      table.begin(), table.end(), word,
+      [](const char* entry, std::string_view w) { return std::string_view(entry) < w; });
   if (it != table.end() && std::string_view(*it) == word)
     return static_cast<int>(it - table.begin()) + 1;
   return 0;
 }
 
-bool IsAttributeFollower(char c) { return c == '$' || c == '*' || (c >= '1' && c <= '9'); }
+bool IsAttributeFollower(char c) {
+  return c == '$' || c == '*' || (c >= '1' && c <= '9');
+}
 
 // One or two letters in Word: the negative attribute code, or 0 for a plain name.
-int AttributeOrName(const AssemblerState& s) { return -LookUp(kAttributeNames, WordText(s.Word)); }
+int AttributeOrName(const AssemblerState& s) {
+  return -LookUp(kAttributeNames, WordText(s.Word));
+}
 
-bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsWordChar(char c) {
+  return IsLetter(c) || IsDigit(c);
+}
 
 }  // namespace
 
@@ -82,8 +89,7 @@ int ReadWord(AssemblerState& s) {
     }
     if (IsAttributeFollower(s.CurrentChar)) return AttributeOrName(s);
     // MP and PR take no argument, so they stand as complete words.
-    if (!IsWordChar(s.CurrentChar) &&
-        (WordText(s.Word) == "MP" || WordText(s.Word) == "PR")) {
+    if (!IsWordChar(s.CurrentChar) && (WordText(s.Word) == "MP" || WordText(s.Word) == "PR")) {
       return AttributeOrName(s);
     }
     ReportError(s, 13);

@@ -28,7 +28,9 @@ constexpr std::array<ClassLimits, kEntitySymbolClasses> kLimits = {{
     {50, 57, 56},   // variable
 }};
 
-std::string Key(const TName& name) { return std::string(name.begin(), name.end()); }
+std::string Key(const TName& name) {
+  return std::string(name.begin(), name.end());
+}
 
 bool SameEntity(const TSymbolEntry& e, int32_t number, const TName& name) {
   if (!IsBlankName(name)) return e.Name == name;
@@ -44,21 +46,41 @@ int Find(const std::vector<TSymbolEntry>& table, int32_t number, const TName& na
 // The class whose names an attribute's argument gives; 0 when it names no entity.
 int AttributeClass(uint8_t code) {
   switch (code) {
-    case kAttrCA: case kAttrCC: case kAttrCH: case kAttrCM: case kAttrCT:
+    case kAttrCA:
+    case kAttrCC:
+    case kAttrCH:
+    case kAttrCM:
+    case kAttrCT:
       return kChainSymbols;
-    case kAttrF: case kAttrFC: case kAttrFR: case kAttrFT:
+    case kAttrF:
+    case kAttrFC:
+    case kAttrFR:
+    case kAttrFT:
       return kFacilitySymbols;
     case kAttrFN:
       return kFunctionSymbols;
-    case kAttrN: case kAttrW:
+    case kAttrN:
+    case kAttrW:
       return kBlockSymbols;
-    case kAttrQ: case kAttrQA: case kAttrQC: case kAttrQM: case kAttrQT: case kAttrQX:
+    case kAttrQ:
+    case kAttrQA:
+    case kAttrQC:
+    case kAttrQM:
+    case kAttrQT:
+    case kAttrQX:
     case kAttrQZ:
       return kQueueSymbols;
-    case kAttrR: case kAttrS: case kAttrSA: case kAttrSC: case kAttrSM: case kAttrSR:
+    case kAttrR:
+    case kAttrS:
+    case kAttrSA:
+    case kAttrSC:
+    case kAttrSM:
+    case kAttrSR:
     case kAttrST:
       return kStorageSymbols;
-    case kAttrTB: case kAttrTC: case kAttrTD:
+    case kAttrTB:
+    case kAttrTC:
+    case kAttrTD:
       return kTableSymbols;
     case kAttrV:
       return kVariableSymbols;
@@ -81,20 +103,39 @@ int ReferenceClass(const TStatement& st, int slot) {
   if (st.Kind == kClear) return kSavevalueSymbols;
   if (slot == 0) {
     switch (st.Kind) {
-      case kDepart: case kQueue: return kQueueSymbols;
-      case kEnter: case kLeave: return kStorageSymbols;
-      case kInitial: case kSavevalue: return kSavevalueSymbols;
-      case kLink: case kUnlink: return kChainSymbols;
-      case kRelease: case kSeize: return kFacilitySymbols;
-      case kTabulate: return kTableSymbols;
-      default: break;
+      case kDepart:
+      case kQueue:
+        return kQueueSymbols;
+      case kEnter:
+      case kLeave:
+        return kStorageSymbols;
+      case kInitial:
+      case kSavevalue:
+        return kSavevalueSymbols;
+      case kLink:
+      case kUnlink:
+        return kChainSymbols;
+      case kRelease:
+      case kSeize:
+        return kFacilitySymbols;
+      case kTabulate:
+        return kTableSymbols;
+      default:
+        break;
     }
   }
   if (slot == 1 && st.Kind == kGate) {
     switch (st.Operands[0].Value) {
-      case 1: case 2: return kLogicSymbols;
-      case 3: case 4: case 5: case 6: return kStorageSymbols;
-      default: return kFacilitySymbols;
+      case 1:
+      case 2:
+        return kLogicSymbols;
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+        return kStorageSymbols;
+      default:
+        return kFacilitySymbols;
     }
   }
   if (slot == 1 && st.Kind == kLogic) return kLogicSymbols;
@@ -173,8 +214,8 @@ void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& oper
     ReportError(s, limits.LimitError);
     return;
   }
-  table.push_back(TSymbolEntry{IsBlankName(operand.Ref.Name) ? operand.Ref.Number : 0,
-                               operand.Ref.Name});
+  table.push_back(
+      TSymbolEntry{IsBlankName(operand.Ref.Name) ? operand.Ref.Number : 0, operand.Ref.Name});
 }
 
 void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int32_t limit, int error) {
@@ -250,11 +291,20 @@ void ResolveReferences(AssemblerState& s) {
   std::set<int32_t> variablesDone;
   for (TStatement& st : s.Image->StatementTable) {
     switch (st.Kind) {
-      case kFunction: ResolveName(s, kFunctionSymbols, st.Label, st.Number); break;
-      case kStorage: ResolveName(s, kStorageSymbols, st.Label, st.Number); break;
-      case kTable: ResolveName(s, kTableSymbols, st.Label, st.Number); break;
-      case kVariable: ResolveName(s, kVariableSymbols, st.Label, st.Number); break;
-      default: break;
+      case kFunction:
+        ResolveName(s, kFunctionSymbols, st.Label, st.Number);
+        break;
+      case kStorage:
+        ResolveName(s, kStorageSymbols, st.Label, st.Number);
+        break;
+      case kTable:
+        ResolveName(s, kTableSymbols, st.Label, st.Number);
+        break;
+      case kVariable:
+        ResolveName(s, kVariableSymbols, st.Label, st.Number);
+        break;
+      default:
+        break;
     }
     // A variable defined again after START shares its tokens: resolve them once.
     if (st.Kind == kVariable && st.Number >= 1 && st.Number <= kMaxVariables &&

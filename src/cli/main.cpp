@@ -460,7 +460,22 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return true;
 }
 
+// A closed standard stream would let the next open file take its number, and the report
+// would land in a temporary file. Reopened read-only, a write to it fails and is reported.
+void GuardStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      int nul = ::open("/dev/null", O_RDONLY);
+      if (nul >= 0 && nul != fd) {
+        ::dup2(nul, fd);
+        ::close(nul);
+      }
+    }
+  }
+}
+
 int Run(int argc, char** argv) {
+  GuardStandardStreams();
   Options options;
   if (!ParseArguments(argc, argv, options)) return kExitFailure;
   if (options.help) {
@@ -559,8 +574,9 @@ int Run(int argc, char** argv) {
   SimulationOutput run;
   RunSimulation(image, messageFolder, host, run);
 
-  int status = run.ErrorNumber != 0 || run.Cancelled || StopRequested() ? kExitStopped : kExitClean;
-  if (StopRequested()) {
+  // A signal that came after the last progress call did not stop anything: the run is whole.
+  const int status = run.ErrorNumber != 0 || run.Cancelled ? kExitStopped : kExitClean;
+  if (run.Cancelled) {
     PrintError("stopped by " + StopSignalName() +
                "; the report holds the sections finished before it");
   }

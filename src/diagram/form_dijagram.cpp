@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
@@ -45,7 +46,10 @@ QString Transfer_Cilj(const TSimbol* s) {
 
 /// The lines of a diagram file: CR LF or LF endings, no line for a final line end.
 QStringList LinijeFajla(const QByteArray& data) {
-  QString text = QString::fromUtf8(data);
+  // Files are UTF-8; an older file in a one-byte code page is read byte for byte.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) text = QString::fromLatin1(data);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

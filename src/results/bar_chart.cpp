@@ -1,8 +1,5 @@
 #include "results/bar_chart.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -11,7 +8,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 namespace orvela {
 
@@ -60,6 +60,7 @@ BarChart::BarChart(QWidget* parent) : QChartView(parent) {
   setChart(chart);
 
   connect(chart, &QChart::plotAreaChanged, this, [this] {
+    UpdateLabelAngle();
     resetCachedContent();
     viewport()->update();
   });
@@ -74,7 +75,9 @@ void BarChart::Clear() {
   labels_.clear();
   colors_.clear();
   categories_.clear();
-  set_->remove(0, set_->count());
+  usedCategories_.clear();
+  stale_ = false;
+  if (set_->count() > 0) set_->remove(0, set_->count());
   axisX_->clear();
   UpdateAxes();
 }
@@ -86,25 +89,44 @@ void BarChart::Add(double value, const QString& label, const QColor& color) {
   // The category axis takes only distinct, non-empty names; empty and repeated labels get
   // invisible padding so that every bar keeps its own slot.
   QString category = label.isEmpty() ? QString(kInvisible) : label;
-  while (categories_.contains(category)) category += kInvisible;
+  while (usedCategories_.contains(category)) category += kInvisible;
+  usedCategories_.insert(category);
   categories_.push_back(category);
-  axisX_->append(category);
-  set_->append(value);
+  // Qt Charts relays out on every appended value; the bars go in together.
+  if (!stale_) {
+    stale_ = true;
+    QTimer::singleShot(0, this, &BarChart::Refresh);
+  }
+}
+
+void BarChart::Refresh() {
+  if (!stale_) return;
+  stale_ = false;
+  if (set_->count() > 0) set_->remove(0, set_->count());
+  set_->append(QList<qreal>(values_.begin(), values_.end()));
+  axisX_->setCategories(categories_);
   ApplyLook();
   UpdateAxes();
 }
 
-void BarChart::SetActive(bool active) { series_->setVisible(active); }
-bool BarChart::Active() const { return series_->isVisible(); }
+void BarChart::SetActive(bool active) {
+  series_->setVisible(active);
+}
+bool BarChart::Active() const {
+  return series_->isVisible();
+}
 
 void BarChart::SetSeriesTitle(const QString& title) {
   series_->setName(title);
   set_->setLabel(title);
 }
-QString BarChart::SeriesTitle() const { return series_->name(); }
+QString BarChart::SeriesTitle() const {
+  return series_->name();
+}
 
 void BarChart::SetMaxPointsPerPage(int count) {
   maxPointsPerPage_ = std::max(0, count);
+  Refresh();
   UpdateAxes();
 }
 
@@ -133,8 +155,8 @@ void BarChart::ApplyLook() {
   set_->setBrush(FrontColor(0));
   set_->setPen(QPen(Qt::black, 1));
   const QColor text = Qt::black;
-  for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX_),
-                              static_cast<QAbstractAxis*>(axisY_)}) {
+  for (QAbstractAxis* axis :
+       {static_cast<QAbstractAxis*>(axisX_), static_cast<QAbstractAxis*>(axisY_)}) {
     axis->setLabelsColor(text);
     axis->setLinePen(QPen(Qt::black, 1));
   }
@@ -148,6 +170,7 @@ void BarChart::ApplyLook() {
 }
 
 void BarChart::UpdateAxes() {
+  if (stale_) return;
   const int visible = VisibleCount();
   if (visible > 0) {
     axisX_->setRange(categories_.first(), categories_.at(visible - 1));
@@ -175,11 +198,17 @@ void BarChart::UpdateLabelAngle() {
   const double slot = plotWidth / visible;
   const QFontMetrics metrics(axisX_->labelsFont());
   int widest = 0;
-  for (int i = 0; i < visible; ++i) widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
-  axisX_->setLabelsAngle(widest + 4 > slot ? -90 : 0);
+  for (int i = 0; i < visible; ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
+  // Labels that do not fit beside each other stand upright; the choice depends on the
+  // width only, so it settles after one relayout.
+  const int angle = widest + 4 > slot ? -90 : 0;
+  if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
 }
 
-QRectF BarChart::PlotRect() const { return chart()->mapRectToScene(chart()->plotArea()); }
+QRectF BarChart::PlotRect() const {
+  return chart()->mapRectToScene(chart()->plotArea());
+}
 
 double BarChart::Depth() const {
   const int visible = std::max(1, VisibleCount());
@@ -208,18 +237,17 @@ void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->setBrush(Qt::white);
   painter->drawRect(plot.translated(shift));
   painter->setBrush(QColor(236, 236, 236));
-  painter->drawPolygon(QPolygonF({plot.topLeft(), plot.topLeft() + shift,
-                                  plot.bottomLeft() + shift, plot.bottomLeft()}));
+  painter->drawPolygon(QPolygonF(
+      {plot.topLeft(), plot.topLeft() + shift, plot.bottomLeft() + shift, plot.bottomLeft()}));
   painter->setBrush(QColor(216, 216, 216));
-  painter->drawPolygon(QPolygonF({plot.bottomLeft(), plot.bottomRight(),
-                                  plot.bottomRight() + shift, plot.bottomLeft() + shift}));
+  painter->drawPolygon(QPolygonF({plot.bottomLeft(), plot.bottomRight(), plot.bottomRight() + shift,
+                                  plot.bottomLeft() + shift}));
   // Grid lines on the back and left walls, at the value axis ticks.
   painter->setPen(QPen(QColor(192, 192, 192), 1));
   const int ticks = axisY_->tickCount();
   for (int t = 1; t + 1 < ticks; ++t) {
     const double v = axisY_->min() + (axisY_->max() - axisY_->min()) * t / (ticks - 1);
-    const double y =
-        chart()->mapToScene(chart()->mapToPosition(QPointF(0, v), series_)).y();
+    const double y = chart()->mapToScene(chart()->mapToPosition(QPointF(0, v), series_)).y();
     painter->drawLine(QPointF(plot.left(), y), QPointF(plot.left() + d, y - d));
     painter->drawLine(QPointF(plot.left() + d, y - d), QPointF(plot.right() + d, y - d));
   }
@@ -227,7 +255,7 @@ void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void BarChart::drawForeground(QPainter* painter, const QRectF&) {
-  if (!view3D_ || !series_->isVisible()) return;
+  if (!view3D_ || !series_->isVisible() || stale_) return;
   const double d = Depth();
   const QPointF shift(d, -d);
   painter->save();
@@ -238,11 +266,11 @@ void BarChart::drawForeground(QPainter* painter, const QRectF&) {
     const QRectF bar = BarRect(i);
     const QColor front = FrontColor(i);
     painter->setBrush(front.lighter(135));
-    painter->drawPolygon(QPolygonF({bar.topLeft(), bar.topRight(), bar.topRight() + shift,
-                                    bar.topLeft() + shift}));
+    painter->drawPolygon(
+        QPolygonF({bar.topLeft(), bar.topRight(), bar.topRight() + shift, bar.topLeft() + shift}));
     painter->setBrush(front.darker(165));
-    painter->drawPolygon(QPolygonF({bar.topRight(), bar.topRight() + shift,
-                                    bar.bottomRight() + shift, bar.bottomRight()}));
+    painter->drawPolygon(QPolygonF(
+        {bar.topRight(), bar.topRight() + shift, bar.bottomRight() + shift, bar.bottomRight()}));
   }
   painter->restore();
 }
@@ -253,6 +281,7 @@ void BarChart::resizeEvent(QResizeEvent* event) {
 }
 
 QImage BarChart::ToImage() {
+  Refresh();
   QImage image(viewport()->size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -260,9 +289,12 @@ QImage BarChart::ToImage() {
   return image;
 }
 
-void BarChart::CopyToClipboard() { QApplication::clipboard()->setImage(ToImage()); }
+void BarChart::CopyToClipboard() {
+  QApplication::clipboard()->setImage(ToImage());
+}
 
 bool BarChart::Print(QPrinter& printer) {
+  Refresh();
   printer.setPageOrientation(QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(&printer)) return false;

@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -25,8 +26,11 @@ class BarChart : public QChartView {
   ~BarChart() override;
 
   void Clear();
-  /// Adds a bar at the next X position.
+  /// Adds a bar at the next X position. The chart shows it after Refresh, which the
+  /// event loop runs by itself.
   void Add(double value, const QString& label, const QColor& color);
+  /// Puts the bars added since the last refresh into the chart.
+  void Refresh();
   int Count() const { return static_cast<int>(values_.size()); }
   double Value(int i) const { return values_.value(i); }
   QString Label(int i) const { return labels_.value(i); }
@@ -82,6 +86,8 @@ class BarChart : public QChartView {
   QVector<QString> labels_;
   QVector<QColor> colors_;
   QStringList categories_;
+  QSet<QString> usedCategories_;
+  bool stale_ = false;
   int maxPointsPerPage_ = 30;
   bool monochrome_ = false;
   bool view3D_ = true;

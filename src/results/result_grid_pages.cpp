@@ -1,11 +1,10 @@
 #include "results/result_grid_pages.h"
 
-#include <algorithm>
-
 #include <QLayout>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "results/string_grid.h"
 
@@ -14,7 +13,9 @@ namespace orvela {
 namespace {
 constexpr char kPagesName[] = "ResultGridPages";
 
-QString ToQString(const std::string& s) { return QString::fromStdString(s); }
+QString ToQString(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 void AddGridPage(QTabWidget* pages, const ResultTable& table, int width) {
   auto* page = new QWidget(pages);

@@ -1,10 +1,9 @@
 #include "results/string_grid.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace orvela {
 
@@ -59,8 +58,9 @@ void FitStringGridTitles(QTableWidget* grid) {
   for (int c = 0; c < grid->columnCount(); ++c) {
     const QTableWidgetItem* title = grid->horizontalHeaderItem(c);
     if (!title) continue;
-    const QRect box = metrics.boundingRect(QRect(0, 0, std::max(1, header->sectionSize(c) - 8), 1000),
-                                           Qt::TextWordWrap | Qt::AlignCenter, title->text());
+    const QRect box =
+        metrics.boundingRect(QRect(0, 0, std::max(1, header->sectionSize(c) - 8), 1000),
+                             Qt::TextWordWrap | Qt::AlignCenter, title->text());
     height = std::max(height, box.height());
   }
   // Three lines at most; beyond that the header would crowd out the data.

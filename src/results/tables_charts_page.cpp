@@ -121,7 +121,9 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   ObrisiGrafikon();
 }
 
-void TablesChartsPage::SetGridPages(QTabWidget* pages) { gridPages_ = pages; }
+void TablesChartsPage::SetGridPages(QTabWidget* pages) {
+  gridPages_ = pages;
+}
 
 void TablesChartsPage::OsveziSpisakTabela() {
   TabelaCB->clear();
@@ -142,7 +144,9 @@ void TablesChartsPage::ShowFirstTable() {
   }
 }
 
-void TablesChartsPage::ObrisiGrafikon() { chart->Clear(); }
+void TablesChartsPage::ObrisiGrafikon() {
+  chart->Clear();
+}
 
 void TablesChartsPage::TabelaCBChange() {
   VrstaCB->clear();
@@ -206,11 +210,17 @@ void TablesChartsPage::PrikaziKolonu(QTableWidget* grid, int labelColumn, int va
   chart->SetMaxPointsPerPage(chart->Count());
 }
 
-void TablesChartsPage::monoClick() { chart->SetMonochrome(mono->isChecked()); }
+void TablesChartsPage::monoClick() {
+  chart->SetMonochrome(mono->isChecked());
+}
 
-void TablesChartsPage::CB3dClick() { chart->SetView3D(CB3d->isChecked()); }
+void TablesChartsPage::CB3dClick() {
+  chart->SetView3D(CB3d->isChecked());
+}
 
-void TablesChartsPage::KopirajClick() { chart->CopyToClipboard(); }
+void TablesChartsPage::KopirajClick() {
+  chart->CopyToClipboard();
+}
 
 void TablesChartsPage::StampajClick() {
   if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -221,8 +231,7 @@ void TablesChartsPage::StampajClick() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("Grafikon"));
   if (!chart->Print(printer)) {
-    CurrentDialogs().Information(this,
-                                 QStringLiteral("Stampanje grafikona nije uspelo!"));
+    CurrentDialogs().Information(this, QStringLiteral("Stampanje grafikona nije uspelo!"));
   }
 }
 

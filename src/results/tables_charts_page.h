@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <QPointer>
 #include <QTabWidget>
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;

@@ -66,8 +66,8 @@ TfAbout::TfAbout(const QString& picture, QWidget* parent) : QDialog(parent) {
   Label4 = MakeLabel(this, QStringLiteral("v3.04"), 280, 80, Arial(11), false);
   Label5 = MakeLabel(this, QStringLiteral("Orvela - okruzenje za GPSS modeliranje ver. 4.0"), 224,
                      112, Arial(11), false);
-  Label6 = MakeLabel(this, QStringLiteral("Autor: tim projekta Orvela"), 224, 128,
-                     Arial(11, true), true);
+  Label6 = MakeLabel(this, QStringLiteral("Autor: tim projekta Orvela"), 224, 128, Arial(11, true),
+                     true);
   Label7 = MakeLabel(this, QStringLiteral("LSDD, 2003"), 224, 144, Arial(11, true), true);
   Label8 = new QLabel(
       QStringLiteral("Zahvaljujemo se svima koji su svojim primedbama i modelima pomogli "
@@ -96,9 +96,17 @@ bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TfAbout::Label1Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kInstitutionUrl))); }
-void TfAbout::Label2Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kLabUrl))); }
-void TfAbout::Label6Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kAuthorMail))); }
-void TfAbout::Label7Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kLabUrl))); }
+void TfAbout::Label1Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kInstitutionUrl)));
+}
+void TfAbout::Label2Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kLabUrl)));
+}
+void TfAbout::Label6Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kAuthorMail)));
+}
+void TfAbout::Label7Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kLabUrl)));
+}
 
 }  // namespace orvela

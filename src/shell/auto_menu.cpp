@@ -14,9 +14,11 @@ namespace orvela {
 
 namespace {
 
-const char* const kNatpisi[TAutoMenu::kStavki + 1] = {
-    nullptr,   "Novi", "&Ucitaj",    "Ponovo ucitaj ...", "&Snimi", "Snimi pod &drugim nazivom",
-    "-",       "Font", "O programu", "&Kraj"};
+const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
+                                                      "&Ucitaj",    "Ponovo ucitaj ...",
+                                                      "&Snimi",     "Snimi pod &drugim nazivom",
+                                                      "-",          "Font",
+                                                      "O programu", "&Kraj"};
 
 }  // namespace
 
@@ -36,7 +38,10 @@ TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
       a = ponovo_->menuAction();
     } else {
       a = new QAction(natpis, this);
-      if (n == 6) a->setSeparator(true);
+      if (n == 6) {
+        a->setSeparator(true);
+        a->setText(QString());  // a separator's text would be drawn as a section title
+      }
       connect(a, &QAction::triggered, this, [this, n] { Komanda(n); });
     }
     a->setData(n);
@@ -95,6 +100,7 @@ void TAutoMenu::Popuni() {
   for (QAction* a : meni_->actions()) meni_->removeAction(a);
   for (int n = 1; n <= 5; ++n)
     if (!stavke_[n]->text().isEmpty()) meni_->addAction(stavke_[n]);
+  // Item 6's caption is "-", never empty: only 7 to 9 decide whether the separator goes in.
   bool kasnije = false;
   for (int n = 7; n <= 9; ++n) kasnije = kasnije || !stavke_[n]->text().isEmpty();
   if (!meni_->actions().isEmpty() && kasnije) meni_->addAction(stavke_[6]);
@@ -149,24 +155,36 @@ QString TAutoMenu::Naziv(const QString& path) const {
 
 void TAutoMenu::Komanda(int n) {
   switch (n) {
-    case 1: Novi(); break;
+    case 1:
+      Novi();
+      break;
     case 2:
       if (SmeDaNastavi()) Otvori();
       break;
-    case 4: Snimi(); break;
-    case 5: SnimiKao(); break;
-    case 7: Font(); break;
-    case 8: OProgramu(); break;
-    case 9: Kraj(); break;
-    default: break;
+    case 4:
+      Snimi();
+      break;
+    case 5:
+      SnimiKao();
+      break;
+    case 7:
+      Font();
+      break;
+    case 8:
+      OProgramu();
+      break;
+    case 9:
+      Kraj();
+      break;
+    default:
+      break;
   }
 }
 
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      owner_,
-      QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      owner_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();
@@ -183,9 +201,8 @@ void TAutoMenu::Novi() {
 }
 
 void TAutoMenu::Otvori() {
-  const QString path =
-      CurrentDialogs().OpenFileName(owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(),
-                                    QtFilter(Filter));
+  const QString path = CurrentDialogs().OpenFileName(
+      owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
   if (path.isEmpty()) return;
   Modifikovan = false;
   Tekuci_naziv = Naziv(path);
@@ -210,8 +227,8 @@ void TAutoMenu::Snimi() {
 }
 
 void TAutoMenu::SnimiKao() {
-  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_,
-                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_, QFileInfo(Tekuci_naziv).path(),
+                                               QtFilter(Filter));
   if (path.isEmpty()) return;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QFont>
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "shell/precica.h"
 

@@ -7,14 +7,22 @@
 
 namespace orvela {
 
-GuiHost::GuiHost(QWidget* parent) : parent_(parent) { started_.start(); }
+GuiHost::GuiHost(QWidget* parent) : parent_(parent) {
+  started_.start();
+}
 
 GuiHost::~GuiHost() = default;
 
-void GuiHost::Beep() { QApplication::beep(); }
+void GuiHost::Beep() {
+  QApplication::beep();
+}
 
 void GuiHost::ShowMessage(const std::string& text) {
-  CurrentDialogs().Information(parent_, QString::fromStdString(text));
+  // The processor breaks its error messages with a bare CR.
+  QString t = QString::fromStdString(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  CurrentDialogs().Information(parent_, t);
 }
 
 bool GuiHost::Progress(int relativeClock, int terminationCount) {

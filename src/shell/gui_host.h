@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QElapsedTimer>
 #include <QPointer>
+#include <memory>
 
 #include "processor/processor.h"
 

@@ -1,11 +1,10 @@
 #include "shell/jpeg_loader.h"
 
-#include <QFile>
+#include <jpeglib.h>
 
+#include <QFile>
 #include <csetjmp>
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace orvela {
 

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,6 +43,9 @@ QFont Font(const QString& family, int pixels, QFont::StyleHint hint) {
   QFont f(family);
   f.setStyleHint(hint);
   f.setPixelSize(pixels);
+  // Set outright, so a bold or italic window font does not pass on to the views.
+  f.setWeight(QFont::Normal);
+  f.setItalic(false);
   return f;
 }
 
@@ -70,7 +74,18 @@ QStringList ToQStringList(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+/// The editor stores UTF-8; an older file in a single-byte code page is read byte for byte
+/// rather than losing its letters to replacement characters.
+QString DecodeText(const QByteArray& data) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) return QString::fromLatin1(data);
+  return text;
+}
 
 }  // namespace
 
@@ -195,7 +210,8 @@ void TAForm::FormCreate(const QString& folderPrograma) {
   PrviPut = true;
   PageControl->setCurrentWidget(TabKod);
   AM->Izgradi();
-  FolderPrograma = folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
+  FolderPrograma =
+      folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
   FolderPrograma = QDir::fromNativeSeparators(FolderPrograma);
   if (!FolderPrograma.endsWith(QLatin1Char('/'))) FolderPrograma += QLatin1Char('/');
   PostaviUvlacenje();
@@ -261,7 +277,9 @@ bool TAForm::ZapisiFajl(const QString& path, const QByteArray& data) {
   return true;
 }
 
-QStringList TAForm::LinijeKoda() const { return SplitLines(kod->toPlainText()); }
+QStringList TAForm::LinijeKoda() const {
+  return SplitLines(kod->toPlainText());
+}
 
 void TAForm::PostaviUvlacenje() {
   // Every paragraph of the report starts 30 points in.
@@ -285,9 +303,9 @@ int TAForm::BrojRedovaRezultata() const {
 }
 
 void TAForm::UnistiStraniceRezultata() {
-  delete straniceRezultata_.data();
-  straniceRezultata_ = nullptr;
   Grafikoni->SetGridPages(nullptr);
+  DestroyResultGridPages(TabSenka);
+  straniceRezultata_ = nullptr;
 }
 
 void TAForm::OsveziSpisakTabela() {
@@ -337,7 +355,8 @@ void TAForm::Simuliraj1Click() {
       GuiHost host(this);
       RunSimulation(*image_, LocalPath(FolderPrograma), host, output);
     }
-    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, TabSenka->width());
+    // The hidden host page is never laid out; its page control carries the window's width.
+    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
     PostaviRezultate(ToQStringList(output.Report.Lines));
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
@@ -411,7 +430,7 @@ void TAForm::AMUcitaj(const QString& naziv) {
     Greska(gps, f.errorString());
     return;
   }
-  kod->setPlainText(SplitLines(QString::fromUtf8(f.readAll())).join(QLatin1Char('\n')));
+  kod->setPlainText(SplitLines(DecodeText(f.readAll())).join(QLatin1Char('\n')));
   kod->document()->setModified(false);
   Rezultati->clear();
   greske->clear();
@@ -422,7 +441,7 @@ void TAForm::AMUcitaj(const QString& naziv) {
       Greska(lst, l.errorString());
       return;
     }
-    greske->setPlainText(SplitLines(QString::fromUtf8(l.readAll())).join(QLatin1Char('\n')));
+    greske->setPlainText(SplitLines(DecodeText(l.readAll())).join(QLatin1Char('\n')));
   }
   const QString rez = naziv + QStringLiteral(".rez");
   if (QFileInfo::exists(rez)) {
@@ -479,10 +498,17 @@ void TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click() {
 
 void TAForm::PageControlChange() {
   switch (PageControl->currentIndex()) {
-    case 0: kod->setFocus(); break;
-    case 1: greske->setFocus(); break;
-    case 2: Rezultati->setFocus(); break;
-    default: break;
+    case 0:
+      kod->setFocus();
+      break;
+    case 1:
+      greske->setFocus();
+      break;
+    case 2:
+      Rezultati->setFocus();
+      break;
+    default:
+      break;
   }
 }
 

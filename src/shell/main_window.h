@@ -1,12 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QMainWindow>
 #include <QPointer>
-#include <QTabWidget>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
+#include <memory>
 
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"
@@ -66,6 +65,8 @@ class TAForm : public QMainWindow {
   /// The source editor's lines, as Save writes them.
   QStringList LinijeKoda() const;
   QString ConfigPath() const;
+  /// Reads config.dat into the window font (adds styles, never removes them).
+  void ProcitajConfig();
 
   QMenu* Program1 = nullptr;
   QMenu* Blokdijagram1 = nullptr;
@@ -104,7 +105,6 @@ class TAForm : public QMainWindow {
   void NapraviKontrole();
   void FormCreate(const QString& folderPrograma);
   void FormActivate();
-  void ProcitajConfig();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
   void PostaviRezultate(const QStringList& lines);

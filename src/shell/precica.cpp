@@ -158,8 +158,8 @@ void TPrecica::Zapisi() {
   }
   const QString temp = QDir::current().absoluteFilePath(QString::fromLatin1(kTempName));
   if (QFileInfo::exists(temp)) {
-    CurrentDialogs().Information(DialogParent,
-                                 QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));
+    CurrentDialogs().Information(
+        DialogParent, QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));
     return;
   }
   QStringList old;
@@ -180,8 +180,7 @@ void TPrecica::Zapisi() {
   }
   {
     QFile t(temp);
-    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(t, out) ||
-        !t.flush()) {
+    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(t, out) || !t.flush()) {
       CurrentDialogs().Error(DialogParent, temp + QStringLiteral(": ") + t.errorString());
       t.close();
       QFile::remove(temp);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QMenu;

@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <cmath>
 #include <vector>
 
@@ -14,10 +14,10 @@ namespace orvela {
 namespace {
 
 // Windows-1252 code points 0x80..0x9f; the rest of the code page is Latin-1.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 QChar FromCp1252(int byte) {
   if (byte >= 0x80 && byte < 0xA0) return QChar(kCp1252High[byte - 0x80]);
@@ -183,11 +183,29 @@ class RtfParser {
 
   void ControlWord(const QByteArray& w, bool hasParam, int param, GroupState& st,
                    int& pendingSkip) {
-    static const char* const kDestinations[] = {
-        "fonttbl", "colortbl", "stylesheet", "info",     "pict",    "header", "footer",
-        "headerl", "headerr",  "footerl",    "footerr",  "object",  "listtable",
-        "listoverridetable",   "rsidtbl",    "generator", "xmlnstbl", "themedata",
-        "colorschememapping",  "latentstyles", "datastore", "fldinst", "filetbl"};
+    static const char* const kDestinations[] = {"fonttbl",
+                                                "colortbl",
+                                                "stylesheet",
+                                                "info",
+                                                "pict",
+                                                "header",
+                                                "footer",
+                                                "headerl",
+                                                "headerr",
+                                                "footerl",
+                                                "footerr",
+                                                "object",
+                                                "listtable",
+                                                "listoverridetable",
+                                                "rsidtbl",
+                                                "generator",
+                                                "xmlnstbl",
+                                                "themedata",
+                                                "colorschememapping",
+                                                "latentstyles",
+                                                "datastore",
+                                                "fldinst",
+                                                "filetbl"};
     for (const char* dest : kDestinations)
       if (w == dest) {
         st.skip = true;
@@ -239,8 +257,12 @@ class RtfParser {
   int currentIndent_ = 0;
 };
 
-int PixelsToTwips(double px) { return static_cast<int>(std::lround(px / PixelsPerPoint() * 20)); }
-double TwipsToPixels(int twips) { return twips / 20.0 * PixelsPerPoint(); }
+int PixelsToTwips(double px) {
+  return static_cast<int>(std::lround(px / PixelsPerPoint() * 20));
+}
+double TwipsToPixels(int twips) {
+  return twips / 20.0 * PixelsPerPoint();
+}
 
 }  // namespace
 
@@ -264,8 +286,7 @@ QByteArray WriteRtf(const QTextDocument& doc) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (!first) out += "\\par\n";
     first = false;
-    out += "\\pard\\fi" + QByteArray::number(PixelsToTwips(block.blockFormat().textIndent())) +
-           ' ';
+    out += "\\pard\\fi" + QByteArray::number(PixelsToTwips(block.blockFormat().textIndent())) + ' ';
     bool bold = false;
     bool italic = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -323,7 +344,9 @@ bool ReadRtf(const QByteArray& data, QTextDocument& doc) {
 
 void LoadReport(const QByteArray& data, QTextDocument& doc) {
   if (ReadRtf(data, doc)) return;
-  QString text = QString::fromUtf8(data);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) text = QString::fromLatin1(data);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   doc.setPlainText(text);
 }

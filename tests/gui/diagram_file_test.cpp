@@ -107,6 +107,17 @@ class DiagramFileTest : public QObject {
     QCOMPARE(f.dialogs.informations, QStringList{"Blok dijagram ucitan!"});
   }
 
+  void byteCodedFileIsReadByteForByte() {
+    DijagramFixture f;
+    QVERIFY(Upisifajl(Putanja("stari.bd"),
+                      "advance~\xE8"
+                      "EKAJ~5~\r\n"));
+    Otvori(f, Putanja("stari.bd"));
+    QCOMPARE(f.forma->Simboli().size(), 1);
+    QCOMPARE(f.forma->Simboli()[0]->Labela(), QString::fromLatin1("\xE8"
+                                                                  "EKAJ"));
+  }
+
   void unknownLinesAreSkippedAndReportedOnce() {
     DijagramFixture f;
     QVERIFY(Upisifajl(Putanja("strano.bd"),

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -46,7 +47,8 @@ std::vector<ResultTable> TablesWithFortyClasses() {
   ResultTable forty{"Tabela9", tables[1].ColumnTitles, {}};
   for (int k = 1; k <= 40; ++k) {
     const int frequency = (k * (41 - k)) / 8;
-    forty.Rows.push_back({std::to_string(k * 5), std::to_string(frequency), "1", "1", "1", "1", "1"});
+    forty.Rows.push_back(
+        {std::to_string(k * 5), std::to_string(frequency), "1", "1", "1", "1", "1"});
   }
   forty.Rows.push_back({"Overflow", "12", "1", "1", "", "", ""});
   tables.push_back(forty);
@@ -73,7 +75,13 @@ struct ShownPage {
   }
   void Save(const QString& name) {
     const QString dir = qEnvironmentVariable("ORVELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) page.grab().save(QDir(dir).filePath(name + ".png"));
+    if (dir.isEmpty()) return;
+    page.grab().save(QDir(dir).filePath(name + ".png"));
+    // On a real X server (Xvfb), the screen as a user sees it.
+    if (QGuiApplication::platformName() == "xcb") {
+      QTest::qWait(200);
+      QProcess::execute("import", {"-window", "root", QDir(dir).filePath(name + "-screen.png")});
+    }
   }
 };
 }  // namespace

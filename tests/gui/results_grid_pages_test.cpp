@@ -21,8 +21,8 @@ class ResultGridPagesTest : public QObject {
     QVERIFY(pages);
     QCOMPARE(pages->parentWidget(), &host);
     QVERIFY(host.layout() && host.layout()->indexOf(pages) >= 0);  // fills the host page
-    const QStringList captions = {"Skladista", "Tabela1",  "Tabela4", "Redovi",
-                                  "Uredjaji",  "Korisnicki redovi", "Redovi", "Uredjaji"};
+    const QStringList captions = {"Skladista", "Tabela1",           "Tabela4", "Redovi",
+                                  "Uredjaji",  "Korisnicki redovi", "Redovi",  "Uredjaji"};
     QCOMPARE(pages->count(), captions.size());
     for (int i = 0; i < pages->count(); ++i) QCOMPARE(pages->tabText(i), captions[i]);
   }

@@ -1,4 +1,6 @@
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -99,8 +101,8 @@ class TablesChartsTest : public QObject {
     f.page.ShowFirstTable();
     QCOMPARE(f.page.TabelaCB->currentIndex(), 0);
     QVERIFY(!f.page.sgTabela->isHidden());
-    QCOMPARE(f.Kinds(), QStringList({"Prosecni sadrzaj", "Prosecna iskoriscenost",
-                                     "Broj ulazaka", "Prosecno zadrzavanje"}));
+    QCOMPARE(f.Kinds(), QStringList({"Prosecni sadrzaj", "Prosecna iskoriscenost", "Broj ulazaka",
+                                     "Prosecno zadrzavanje"}));
     QCOMPARE(f.page.VrstaCB->currentIndex(), 0);
     // Storages 1 and 3: three bars, the middle one empty.
     QCOMPARE(f.Values(), QList<double>({2.5, 0, 0.12}));
@@ -156,11 +158,10 @@ class TablesChartsTest : public QObject {
                             << QStringList{"Broj ulazaka", "Broj ulazaka bez zadrzavanja",
                                            "Prosecni sadrzaj", "Prosecno zadrzavanje"}
                             << QList<int>{3, 4, 2, 6};
-    QTest::newRow("Korisnicki redovi")
-        << "Korisnicki redovi"
-        << QStringList{"Broj ulazaka", "Prosecno zadrzavanje", "Prosecni sadrzaj",
-                       "Maksimalni sadrzaj"}
-        << QList<int>{1, 2, 4, 5};
+    QTest::newRow("Korisnicki redovi") << "Korisnicki redovi"
+                                       << QStringList{"Broj ulazaka", "Prosecno zadrzavanje",
+                                                      "Prosecni sadrzaj", "Maksimalni sadrzaj"}
+                                       << QList<int>{1, 2, 4, 5};
     QTest::newRow("unknown") << "Savevalues" << QStringList{} << QList<int>{};
     QTest::newRow("Redovi in part") << "Redovi 2" << QStringList{} << QList<int>{};
   }
@@ -210,9 +211,30 @@ class TablesChartsTest : public QObject {
     QCOMPARE(axis->max(), QString("L40"));
   }
 
+  void aLargeTableDrawsAllItsBars() {
+    Fixture f({ProbeTable("Tabela2", 7, 2000)});
+    f.Choose(0);
+    QCOMPARE(f.page.chart->Count(), 2000);
+    QCOMPARE(f.page.chart->VisibleCount(), 2000);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(f.page.chart->Chart()->axes(Qt::Horizontal)[0]);
+    QCOMPARE(axis->count(), 2000);
+    QCOMPARE(f.page.chart->Series()->barSets()[0]->count(), 2000);
+  }
+
+  void repeatedAndEmptyLabelsKeepTheirSlots() {
+    BarChart chart;
+    for (const char* label : {"", "", "7", "7", "", "Overflow"}) chart.Add(1, label, Qt::blue);
+    chart.SetMaxPointsPerPage(0);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart.Chart()->axes(Qt::Horizontal)[0]);
+    QCOMPARE(axis->count(), 6);
+    QCOMPARE(chart.Label(3), QString("7"));
+    QCOMPARE(chart.VisibleCount(), 6);
+  }
+
   void chartPagesHoldThirtyBarsByDefault() {
     BarChart chart;
     for (int i = 0; i < 40; ++i) chart.Add(i, QString::number(i), Qt::blue);
+    chart.Refresh();
     QCOMPARE(chart.VisibleCount(), 30);
     auto* axis = qobject_cast<QBarCategoryAxis*>(chart.Chart()->axes(Qt::Horizontal)[0]);
     QCOMPARE(axis->max(), QString("29"));

@@ -61,9 +61,9 @@ class ShellAutoMenuTest : public QObject {
       captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
       names << a->objectName();
     }
-    QCOMPARE(captions, QStringList({"Novi", "&Ucitaj", "Ponovo ucitaj ...", "&Snimi",
-                                    "Snimi pod &drugim nazivom", "-", "Font", "O programu",
-                                    "&Kraj"}));
+    QCOMPARE(captions,
+             QStringList({"Novi", "&Ucitaj", "Ponovo ucitaj ...", "&Snimi",
+                          "Snimi pod &drugim nazivom", "-", "Font", "O programu", "&Kraj"}));
     QCOMPARE(names.first(), QStringLiteral("Auto_Stavka1"));
     QCOMPARE(names.last(), QStringLiteral("Auto_Stavka9"));
     QCOMPARE(h.am->Stavka(3)->data().toInt(), 3);
@@ -94,10 +94,14 @@ class ShellAutoMenuTest : public QObject {
   void bezEkstenzije_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/a/b/model.gps" << "/a/b/model";
-    QTest::newRow("two dots") << "/a/b/m.x.gps" << "/a/b/m.x";
-    QTest::newRow("no ext") << "/a/b.d/model" << "/a/b.d/model";
-    QTest::newRow("bare") << "model" << "model";
+    QTest::newRow("plain") << "/a/b/model.gps"
+                           << "/a/b/model";
+    QTest::newRow("two dots") << "/a/b/m.x.gps"
+                              << "/a/b/m.x";
+    QTest::newRow("no ext") << "/a/b.d/model"
+                            << "/a/b.d/model";
+    QTest::newRow("bare") << "model"
+                          << "model";
   }
   void bezEkstenzije() {
     QFETCH(QString, path);
@@ -122,8 +126,8 @@ class ShellAutoMenuTest : public QObject {
     QTest::newRow("yes, named") << "/d/m" << int(QMessageBox::Yes) << ""
                                 << QStringList({"save /d/m", "new"}) << false << "";
     QTest::newRow("yes, unnamed, save as chosen")
-        << "" << int(QMessageBox::Yes) << "/d/x.gps" << QStringList({"save /d/x", "new"})
-        << false << "";
+        << "" << int(QMessageBox::Yes) << "/d/x.gps" << QStringList({"save /d/x", "new"}) << false
+        << "";
     QTest::newRow("yes, unnamed, save as cancelled")
         << "" << int(QMessageBox::Yes) << "" << QStringList() << true << "";
     QTest::newRow("no") << "/d/m" << int(QMessageBox::No) << "" << QStringList({"new"}) << false

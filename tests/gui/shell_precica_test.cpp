@@ -69,9 +69,8 @@ class ShellPrecicaTest : public QObject {
       QCOMPARE(p.Count(), 10);
       QCOMPARE(p.Stavka(1), QStringLiteral("/m/model11"));
       QCOMPARE(p.Stavka(10), QStringLiteral("/m/model2"));
-      QCOMPARE(Captions(&holder),
-               QStringList({"1: /m/model11", "2: /m/model10", "3: /m/model9", "4: /m/model8",
-                            "5: /m/model7"}));
+      QCOMPARE(Captions(&holder), QStringList({"1: /m/model11", "2: /m/model10", "3: /m/model9",
+                                               "4: /m/model8", "5: /m/model7"}));
       QCOMPARE(holder.actions().at(0)->objectName(), QStringLiteral("Stavka_Precice1"));
       QCOMPARE(holder.actions().at(4)->data().toInt(), 5);
       QVERIFY(holder.menuAction()->isEnabled());
@@ -172,8 +171,8 @@ class ShellPrecicaTest : public QObject {
     QTest::addColumn<int>("questions");
     QTest::newRow("ignore") << int(TANP_Ignorisi) << 0 << QStringList({"/p/here", "/p/gone"}) << 0;
     QTest::newRow("drop") << int(TANP_AutomatskiIzbaci) << 0 << QStringList({"/p/here"}) << 0;
-    QTest::newRow("ask yes") << int(TANP_Pitaj) << int(QMessageBox::Yes)
-                             << QStringList({"/p/here"}) << 1;
+    QTest::newRow("ask yes") << int(TANP_Pitaj) << int(QMessageBox::Yes) << QStringList({"/p/here"})
+                             << 1;
     QTest::newRow("ask no") << int(TANP_Pitaj) << int(QMessageBox::No)
                             << QStringList({"/p/here", "/p/gone"}) << 1;
   }

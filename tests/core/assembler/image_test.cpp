@@ -11,10 +11,14 @@ std::string Describe(const TStatementOperand& op) {
     return r.IsParam ? "*" + std::to_string(r.ParamNumber) : std::to_string(r.Number);
   };
   switch (op.OperandForm) {
-    case kConstant: return "C" + std::to_string(op.Value);
-    case kReference: return "R" + ref(op.Ref);
-    case kAttribute: return "A" + std::to_string(op.AttrCode) + ":" + ref(op.Ref);
-    default: return "-";
+    case kConstant:
+      return "C" + std::to_string(op.Value);
+    case kReference:
+      return "R" + ref(op.Ref);
+    case kAttribute:
+      return "A" + std::to_string(op.AttrCode) + ":" + ref(op.Ref);
+    default:
+      return "-";
   }
 }
 
@@ -58,56 +62,55 @@ TEST_P(OperandSlots, HoldWhatTheCardSays) {
   EXPECT_EQ(Slots(image.Statement(13), c.slots.size()), c.slots) << c.card;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, OperandSlots,
-    testing::ValuesIn(std::vector<SlotCase>{
-        {" GENERATE 10", {"C10", "C0", "C0", "C2147483647", "C0"}},
-        {" GENERATE 10,,,5", {"C10", "C0", "C0", "C5", "C0"}},
-        {" GENERATE FN$EXPO,RN1,3,4,127", {"A9:1", "A25:1", "C3", "C4", "C127"}},
-        {" ADVANCE 10", {"C10", "C0"}},
-        {" ADVANCE 10,5XYZ", {"C10", "C5"}},
-        {" ADVANCE Q*12,M1", {"A17:*12", "A12:0"}},
-        {" ADVANCE MP", {"A13:0", "C0"}},
-        {" ASSIGN 3+,1", {"R3", "C1", "C1"}},
-        {" ASSIGN 2,FN$EXPO", {"R2", "C0", "A9:1"}},
-        {" SAVEVALUE TOT-,P1", {"R1", "C-1", "A15:1"}},
-        {" SAVEVALUE ,PR", {"-", "C0", "A16:0"}},
-        {" GATE U MACH", {"C8", "R1", "R0"}},
-        {" GATE SNF STO,AWAY", {"C6", "R1", "R6"}},
-        {" GATE LS SWT,1500", {"C2", "R1", "R1500"}},
-        {" TEST GE Q1,5,FULL", {"C2", "A17:1", "C5", "R5"}},
-        {" TEST L MP,PR", {"C5", "A13:0", "A16:0", "R0"}},
-        {" TRANSFER .5,ONE,TWO", {"C500", "R1", "R2"}},
-        {" TRANSFER .375,,TWO", {"C375", "R11", "R2"}},
-        {" TRANSFER .3755,ONE,TWO", {"C375", "R1", "R2"}},
-        {" TRANSFER BOTH,ONE", {"C1000", "R1", "R11"}},
-        {" TRANSFER ,LOOP", {"C0", "R4", "R0"}},
-        {" TRANSFER ,", {"C0", "-", "R0"}},
-        {" LINK CHN,P3", {"R1", "C3"}},
-        {" LINK 7,LIFO", {"R7", "C52"}},
-        {" LINK ,FIFO", {"-", "C51"}},
-        {" UNLINK CHN,BACK,ALL", {"R1", "R3", "C2147483647", "R11"}},
-        {" UNLINK *2,BACK,5,LOOP", {"R*2", "R3", "C5", "R4"}},
-        {" TERMINATE", {"C0"}},
-        {" TERMINATE FN$EXPO", {"A9:1"}},
-        {" SEIZE M1", {"A12:0"}},
-        {" SEIZE 7", {"R7"}},
-        {" QUEUE *25", {"R*25"}},
-        {" DEPART *3", {"R*3"}},
-        {" LOGIC I SWT", {"C3", "R1"}},
-        {" MARK anything at all", {}},
-        {" START 100", {"C100", "C1"}},
-        {" START 100,NP", {"C100", "C0"}},
-        {" CLEAR X1,X$TOT", {"R1", "R1", "R0", "R0", "R0"}},
-        {" CLEAR", {"R0", "R0", "R0", "R0", "R0"}},
-        {" INITIAL X$SAV,-25", {"R2", "C-25"}},
-        {"TTR TABLE M1,0,10,20", {"A12:0", "C0", "C10", "C20"}},
-        {"SST STORAGE 4", {"C4"}},
-        {"ARR FUNCTION RN1,D0", {"A25:1", "C0"}},
-        {"SUM VARIABLE X$TOT+S$STO", {"C3"}},
-    }),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
-
+INSTANTIATE_TEST_SUITE_P(Statements, OperandSlots,
+                         testing::ValuesIn(std::vector<SlotCase>{
+                             {" GENERATE 10", {"C10", "C0", "C0", "C2147483647", "C0"}},
+                             {" GENERATE 10,,,5", {"C10", "C0", "C0", "C5", "C0"}},
+                             {" GENERATE FN$EXPO,RN1,3,4,127",
+                              {"A9:1", "A25:1", "C3", "C4", "C127"}},
+                             {" ADVANCE 10", {"C10", "C0"}},
+                             {" ADVANCE 10,5XYZ", {"C10", "C5"}},
+                             {" ADVANCE Q*12,M1", {"A17:*12", "A12:0"}},
+                             {" ADVANCE MP", {"A13:0", "C0"}},
+                             {" ASSIGN 3+,1", {"R3", "C1", "C1"}},
+                             {" ASSIGN 2,FN$EXPO", {"R2", "C0", "A9:1"}},
+                             {" SAVEVALUE TOT-,P1", {"R1", "C-1", "A15:1"}},
+                             {" SAVEVALUE ,PR", {"-", "C0", "A16:0"}},
+                             {" GATE U MACH", {"C8", "R1", "R0"}},
+                             {" GATE SNF STO,AWAY", {"C6", "R1", "R6"}},
+                             {" GATE LS SWT,1500", {"C2", "R1", "R1500"}},
+                             {" TEST GE Q1,5,FULL", {"C2", "A17:1", "C5", "R5"}},
+                             {" TEST L MP,PR", {"C5", "A13:0", "A16:0", "R0"}},
+                             {" TRANSFER .5,ONE,TWO", {"C500", "R1", "R2"}},
+                             {" TRANSFER .375,,TWO", {"C375", "R11", "R2"}},
+                             {" TRANSFER .3755,ONE,TWO", {"C375", "R1", "R2"}},
+                             {" TRANSFER BOTH,ONE", {"C1000", "R1", "R11"}},
+                             {" TRANSFER ,LOOP", {"C0", "R4", "R0"}},
+                             {" TRANSFER ,", {"C0", "-", "R0"}},
+                             {" LINK CHN,P3", {"R1", "C3"}},
+                             {" LINK 7,LIFO", {"R7", "C52"}},
+                             {" LINK ,FIFO", {"-", "C51"}},
+                             {" UNLINK CHN,BACK,ALL", {"R1", "R3", "C2147483647", "R11"}},
+                             {" UNLINK *2,BACK,5,LOOP", {"R*2", "R3", "C5", "R4"}},
+                             {" TERMINATE", {"C0"}},
+                             {" TERMINATE FN$EXPO", {"A9:1"}},
+                             {" SEIZE M1", {"A12:0"}},
+                             {" SEIZE 7", {"R7"}},
+                             {" QUEUE *25", {"R*25"}},
+                             {" DEPART *3", {"R*3"}},
+                             {" LOGIC I SWT", {"C3", "R1"}},
+                             {" MARK anything at all", {}},
+                             {" START 100", {"C100", "C1"}},
+                             {" START 100,NP", {"C100", "C0"}},
+                             {" CLEAR X1,X$TOT", {"R1", "R1", "R0", "R0", "R0"}},
+                             {" CLEAR", {"R0", "R0", "R0", "R0", "R0"}},
+                             {" INITIAL X$SAV,-25", {"R2", "C-25"}},
+                             {"TTR TABLE M1,0,10,20", {"A12:0", "C0", "C10", "C20"}},
+                             {"SST STORAGE 4", {"C4"}},
+                             {"ARR FUNCTION RN1,D0", {"A25:1", "C0"}},
+                             {"SUM VARIABLE X$TOT+S$STO", {"C3"}},
+                         }),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
 
 struct PostfixCase {
   std::string expression;
@@ -128,18 +131,18 @@ TEST_P(Postfix, OperandsBeforeTheirOperator) {
   EXPECT_EQ(Tokens(image, 1, static_cast<int>(c.tokens.size())), c.tokens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, Postfix,
-    testing::ValuesIn(std::vector<PostfixCase>{
-        {"X1+P2*3", {"A37:1", "A15:2", "C3", "*", "+"}},
-        {"(X1+P2)*3", {"A37:1", "A15:2", "+", "C3", "*"}},
-        {"10-4-3", {"C10", "C4", "-", "C3", "-"}},
-        {"8/2@3^2", {"C8", "C2", "/", "C3", "@", "C2", "^"}},
-        {"((X$TOT))", {"A37:1"}},
-        {"1+", {"C1", "-", "+"}},  // a missing operand is kept as an absent token
-        {"MP-PR", {"A13:0", "A16:0", "-"}},
-    }),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Expressions, Postfix,
+                         testing::ValuesIn(std::vector<PostfixCase>{
+                             {"X1+P2*3", {"A37:1", "A15:2", "C3", "*", "+"}},
+                             {"(X1+P2)*3", {"A37:1", "A15:2", "+", "C3", "*"}},
+                             {"10-4-3", {"C10", "C4", "-", "C3", "-"}},
+                             {"8/2@3^2", {"C8", "C2", "/", "C3", "@", "C2", "^"}},
+                             {"((X$TOT))", {"A37:1"}},
+                             {"1+",
+                              {"C1", "-", "+"}},  // a missing operand is kept as an absent token
+                             {"MP-PR", {"A13:0", "A16:0", "-"}},
+                         }),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
 
 TEST(Numbering, NamesTakeTheSmallestFreeNumbersInOrderOfFirstUse) {
   ModelImage image;
@@ -177,8 +180,8 @@ TEST(Numbering, SideTablesAreIndexedByEntityNumber) {
 TEST(Numbering, PointsSpreadOverCardsReadInOrder) {
   ModelImage image;
   TMSLst listing;
-  ASSERT_EQ(test::AssembleSource("ARR FUNCTION RN1,C3\n0,0\n.5,1/\n-1.25,3. comment\n END\n",
-                                 image, listing),
+  ASSERT_EQ(test::AssembleSource("ARR FUNCTION RN1,C3\n0,0\n.5,1/\n-1.25,3. comment\n END\n", image,
+                                 listing),
             0)
       << listing.Text();
   const auto& p = image.FunctionPointTable[1];

@@ -149,7 +149,6 @@ TEST(SourceInput, OnlyTheFirstErrorIsReported) {
   EXPECT_EQ(listing.Lines[3], std::string(19, ' ') + "^ Error    6");
 }
 
-
 TEST(SourceInput, MutatedModelsAlwaysEndWithClosingLines) {
   const std::string model = test::ReadFile(ORVELA_TESTS_DIR "/golden/assembler/names.gps");
   ASSERT_FALSE(model.empty());
@@ -161,9 +160,15 @@ TEST(SourceInput, MutatedModelsAlwaysEndWithClosingLines) {
       size_t at = random() % text.size();
       char c = alphabet[random() % alphabet.size()];
       switch (random() % 3) {
-        case 0: text[at] = c; break;
-        case 1: text.insert(at, 1, c); break;
-        default: text.erase(at, 1); break;
+        case 0:
+          text[at] = c;
+          break;
+        case 1:
+          text.insert(at, 1, c);
+          break;
+        default:
+          text.erase(at, 1);
+          break;
       }
     }
     ModelImage image;

@@ -157,5 +157,38 @@ TEST(CliRun, SignalStopsTheRunInOrder) {
   }
 }
 
+TEST(CliRun, OutputsThroughLinksDevicesAndClosedStreams) {
+  ScratchDir dir;
+  const std::string model = kModels + "barber.gps";
+  const std::string report = RunCli(dir, {model}).out;
+  ASSERT_FALSE(report.empty());
+
+  // A link stays a link and the file it names gets the report, keeping its permissions.
+  WriteFile(dir / "real.rez", "old report\n");
+  std::filesystem::permissions(dir / "real.rez", std::filesystem::perms(0640));
+  std::filesystem::create_symlink("real.rez", dir / "link.rez");
+  CliResult viaLink = RunCli(dir, {"--report", "link.rez", model});
+  EXPECT_EQ(viaLink.status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.rez"));
+  EXPECT_EQ(ReadFile(dir / "real.rez"), report);
+  EXPECT_EQ(std::filesystem::status(dir / "real.rez").permissions(), std::filesystem::perms(0640));
+
+  // A device is written in place, never replaced.
+  CliResult toNull = RunCli(dir, {"--report", "/dev/null", model});
+  EXPECT_EQ(toNull.status, 0);
+  EXPECT_EQ(toNull.out, "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  // With standard output closed the report cannot go anywhere: say so.
+  CliRun closed;
+  closed.args = {model};
+  closed.closeStdout = true;
+  CliResult r = RunCli(dir, closed);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("cannot write standard output: Bad file descriptor"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.rez", "real.rez"}));
+}
+
 }  // namespace
 }  // namespace orvela::testing

@@ -56,6 +56,7 @@ struct CliRun {
   std::function<bool()> ready;   ///< polled before sending `signal`
   int timeoutMs = 60000;         ///< the child is killed after this
   std::vector<std::string> env;  ///< "NAME=value" settings for the child
+  bool closeStdout = false;      ///< start the child with standard output closed
 };
 
 /// A scratch folder, removed with everything in it.
@@ -109,6 +110,9 @@ inline CliResult RunCli(const ScratchDir& cwd, const CliRun& run) {
     ::dup2(errPipe[1], 2);
     ::close(outPipe[0]);
     ::close(errPipe[0]);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (run.closeStdout) ::close(1);
     if (run.fileSizeLimit >= 0) {
       std::signal(SIGXFSZ, SIG_IGN);  // a failing write, not a killed process
       struct rlimit lim {};

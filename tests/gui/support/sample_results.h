@@ -11,23 +11,31 @@ namespace orvela {
 /// tables 1 (5 classes) and 4 (3 classes plus overflow), queues 1 and 2, facilities 1 and
 /// 2, user chain 1, reported twice (the second section has queues and facilities only).
 inline std::vector<ResultTable> SampleResultTables() {
-  const std::vector<std::string> storageTitles = {
-      "Skladiste",          "Kapacitet",        "Prosecni sadrzaj", "Prosecna iskoriscenost",
-      "Broj ulazaka",       "Prosecno zadrzavanje", "Trenutni sadrzaj", "Maksimalni sadrzaj"};
+  const std::vector<std::string> storageTitles = {"Skladiste",        "Kapacitet",
+                                                  "Prosecni sadrzaj", "Prosecna iskoriscenost",
+                                                  "Broj ulazaka",     "Prosecno zadrzavanje",
+                                                  "Trenutni sadrzaj", "Maksimalni sadrzaj"};
   const std::vector<std::string> tableTitles = {
-      "Gornja granica",      "Frekvencija",      "Procenat od ukupnog broja",
+      "Gornja granica",       "Frekvencija",         "Procenat od ukupnog broja",
       "Kumulativni procenat", "Kumulativni ostatak", "Multiple of mean",
       "Odstupanje od sr.vr."};
-  const std::vector<std::string> queueTitles = {
-      "Red",          "Maksimalni sadrzaj",           "Prosecni sadrzaj",
-      "Ukupno ulazaka", "Broj ulazaka bez zadrzavanja", "Procenat ul. baz zadrzavanja",
-      "Prosecno zadrzavanje", "Trenutni sadrzaj"};
-  const std::vector<std::string> facilityTitles = {
-      "Uredjaj",          "Prosecna iskoriscenost",     "Broj ulazaka",
-      "Prosecno zadrzavanje", "Brojac zauzimanja uredjaja", "Brojac prijempcija"};
-  const std::vector<std::string> chainTitles = {"Korisnicki red",   "Ukupno ulazaka",
+  const std::vector<std::string> queueTitles = {"Red",
+                                                "Maksimalni sadrzaj",
+                                                "Prosecni sadrzaj",
+                                                "Ukupno ulazaka",
+                                                "Broj ulazaka bez zadrzavanja",
+                                                "Procenat ul. baz zadrzavanja",
+                                                "Prosecno zadrzavanje",
+                                                "Trenutni sadrzaj"};
+  const std::vector<std::string> facilityTitles = {"Uredjaj",
+                                                   "Prosecna iskoriscenost",
+                                                   "Broj ulazaka",
+                                                   "Prosecno zadrzavanje",
+                                                   "Brojac zauzimanja uredjaja",
+                                                   "Brojac prijempcija"};
+  const std::vector<std::string> chainTitles = {"Korisnicki red",       "Ukupno ulazaka",
                                                 "Prosecno zadrzavanje", "Trenutni sadrzaj",
-                                                "Prosecni sadrzaj", "Maksimalni sadrzaj"};
+                                                "Prosecni sadrzaj",     "Maksimalni sadrzaj"};
   const std::vector<std::string> empty8(8, "");
   return {
       {"Skladista",

@@ -1,0 +1,234 @@
+// The run command with the real assembler and processor.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "results/tables_charts_page.h"
+#include "shell/auto_menu.h"
+#include "shell/gui_host.h"
+#include "shell/main_window.h"
+#include "shell/rtf.h"
+#include "support/fake_dialogs.h"
+
+using namespace orvela;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+/// A golden file as the views show it: LF line ends, no final line end.
+QString Golden(const QString& name) {
+  QString text = QString::fromUtf8(ReadAll(QStringLiteral(ORVELA_TESTS_DIR "/golden/") + name));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text;
+}
+
+/// A model with single blanks between its fields, as the assembler reads free-format cards.
+QString Model(const QString& name) {
+  QStringList lines = Golden(name).split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (line.startsWith(QLatin1Char('*'))) continue;
+    line = line.simplified();
+    if (!line.isEmpty()) line.prepend(QLatin1Char(' '));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+int TableCount(TAForm& w) {
+  return w.StraniceRezultata() ? w.StraniceRezultata()->count() : 0;
+}
+
+const QString kLongModel = QStringLiteral(
+    "* runs far longer than anyone waits\n"
+    " SIMULATE\n"
+    " GENERATE 1\n"
+    " QUEUE 1\n"
+    " DEPART 1\n"
+    " TERMINATE 1\n"
+    " START 5\n"
+    " START 999999999\n"
+    " END");
+
+}  // namespace
+
+class ShellRunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("prog")));
+    prog_ = dir_->filePath(QStringLiteral("prog")) + QLatin1Char('/');
+    for (const char* f : {"GPSSASM.ERR", "GPSS.ERR"})
+      QVERIFY(QFile::copy(QStringLiteral(ORVELA_RESOURCES_DIR "/") + QLatin1String(f),
+                          prog_ + QLatin1String(f)));
+  }
+
+  void cleanRun() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(Model(QStringLiteral("processor/facility_utilisation.gps")));
+    QTest::keyClicks(w.kod, QString());
+    w.KodIzmenjen = true;
+    w.Simuliraj1->trigger();
+    QCOMPARE(dialogs.informations, QStringList({"Simulacija je uspesno zavrsena"}));
+    QCOMPARE(w.PageControl->currentWidget(), w.TabRezultati);
+    QCOMPARE(w.Rezultati->toPlainText(),
+             Golden(QStringLiteral("processor/facility_utilisation.rez")));
+    QVERIFY(w.greske->toPlainText().startsWith(QStringLiteral("GPSS/ZUK - Assembler")));
+    QVERIFY(!QFile::exists(prog_ + ".gps"));  // the scratch file is gone after a clean run
+    QCOMPARE(QDir::currentPath() + QLatin1Char('/'), prog_);
+    QVERIFY(!w.KodIzmenjen);
+    QCOMPARE(TableCount(w), 1);  // "Uredjaji"
+    QCOMPARE(w.Grafikoni->TabelaCB->count(), 1);
+    QCOMPARE(w.Grafikoni->TabelaCB->currentIndex(), 0);  // shown as if the user chose it
+    QVERIFY(w.Grafikoni->VrstaCB->count() > 0);
+    QVERIFY(w.Simuliraj1->isEnabled());
+    // Every report paragraph starts 30 points in.
+    const QTextBlock first = w.Rezultati->document()->begin();
+    QCOMPARE(qRound(first.blockFormat().textIndent() / PixelsPerPoint()), 30);
+  }
+
+  void runWithErrors() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(Model(QStringLiteral("processor/facility_utilisation.gps")));
+    w.Simuliraj1Click();
+    const int tables = TableCount(w);
+    dialogs.informations.clear();
+    w.kod->setPlainText(Golden(QStringLiteral("assembler/error.gps")));
+    w.Simuliraj1Click();
+    QCOMPARE(dialogs.informations, QStringList({"U modelu ima gresaka!!!"}));
+    QCOMPARE(w.PageControl->currentWidget(), w.TabGreske);
+    QVERIFY(w.Rezultati->toPlainText().isEmpty());
+    QCOMPARE(w.greske->toPlainText(), Golden(QStringLiteral("assembler/error.lst")));
+    // The scratch file stays, holding the editor's lines with CR LF.
+    QByteArray expected = Golden(QStringLiteral("assembler/error.gps")).toUtf8();
+    expected.replace("\n", "\r\n");
+    QCOMPARE(ReadAll(prog_ + ".gps"), expected + "\r\n");
+    // The tables of the last clean run are still there.
+    QCOMPARE(TableCount(w), tables);
+    QCOMPARE(w.Grafikoni->TabelaCB->count(), tables);
+    QVERIFY(!w.KodIzmenjen);
+  }
+
+  void errorStopKeepsEarlierSections() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(Model(QStringLiteral("processor/error_second_start.gps")));
+    w.Simuliraj1Click();
+    QString msg = Golden(QStringLiteral("processor/error_second_start.msg"));
+    msg.replace(QStringLiteral("\\r"), QStringLiteral("\n"));
+    QCOMPARE(dialogs.informations.join(QLatin1Char('\n')), msg);
+    QCOMPARE(w.Rezultati->toPlainText(),
+             Golden(QStringLiteral("processor/error_second_start.rez")));
+    QCOMPARE(w.PageControl->currentWidget(), w.TabRezultati);
+  }
+
+  void saveAfterRunKeepsListingAndReport() {
+    FakeDialogs dialogs;
+    const QString model = dir_->filePath(QStringLiteral("fac"));
+    QString listing;
+    QString report;
+    {
+      TAForm w(prog_);
+      w.kod->setPlainText(Model(QStringLiteral("processor/facility_utilisation.gps")));
+      w.AM->Modifikovan = true;
+      w.Simuliraj1Click();
+      QVERIFY(w.AM->Modifikovan);  // the run leaves the file menu's mark alone
+      listing = w.greske->toPlainText();
+      report = w.Rezultati->toPlainText();
+      w.AMSnimi(model);
+      QCOMPARE(w.Grafikoni->TabelaCB->count(), 0);  // the grid pages are gone
+      QVERIFY(w.StraniceRezultata() == nullptr);
+      QCOMPARE(w.greske->toPlainText(), listing);  // the views keep their text
+      QCOMPARE(w.PageControl->currentWidget(), w.TabRezultati);
+    }
+    QVERIFY(QFile::exists(model + ".lst"));
+    QVERIFY(IsRtf(ReadAll(model + ".rez")));
+    TAForm w(prog_);
+    w.AMUcitaj(model);
+    QCOMPARE(w.greske->toPlainText(), listing);
+    QCOMPARE(w.Rezultati->toPlainText(), report);
+    QCOMPARE(qRound(w.Rezultati->document()->begin().blockFormat().textIndent() / PixelsPerPoint()),
+             30);
+    QCOMPARE(w.Grafikoni->TabelaCB->count(), 0);
+  }
+
+  void progressDialogStopsALongRun() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(kLongModel);
+    bool sawDialog = false;
+    bool runDisabled = false;
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* pd = qobject_cast<QProgressDialog*>(top);
+        if (!pd || !pd->isVisible()) continue;
+        sawDialog = true;
+        runDisabled = !w.Simuliraj1->isEnabled();
+        w.Simuliraj1Click();  // a second start while running does nothing
+        pd->cancel();
+      }
+    });
+    poll.start();
+    QElapsedTimer clock;
+    clock.start();
+    w.Simuliraj1Click();
+    poll.stop();
+    QVERIFY(sawDialog);
+    QVERIFY(runDisabled);
+    QVERIFY(clock.elapsed() < 60000);
+    QCOMPARE(dialogs.informations.last(), QStringLiteral("Simulacija je prekinuta"));
+    QCOMPARE(dialogs.informations.size(), 1);
+    // The first START's section is kept.
+    QVERIFY(w.Rezultati->toPlainText().contains(QStringLiteral("Relative clock")));
+    QVERIFY(w.Simuliraj1->isEnabled());
+  }
+
+  void hostShowsProgressOnlyAfterTheDelay() {
+    FakeDialogs dialogs;
+    QWidget parent;
+    GuiHost host(&parent);
+    host.ProgressDelayMs = 60000;
+    QVERIFY(host.Progress(1, 2));
+    QVERIFY(host.Dialog() == nullptr);
+    GuiHost quick(&parent);
+    quick.ProgressDelayMs = 0;
+    QVERIFY(quick.Progress(10, 3));
+    QVERIFY(quick.Dialog());
+    QCOMPARE(quick.Dialog()->findChild<QPushButton*>()->text(), QStringLiteral("Prekini"));
+    QVERIFY(quick.Dialog()->labelText().contains(QStringLiteral("10")));
+    quick.Dialog()->cancel();
+    QVERIFY(!quick.Progress(11, 3));
+    QVERIFY(!quick.Progress(12, 3));
+    quick.ShowMessage("**** Error 5\rtext");
+    QCOMPARE(dialogs.informations, QStringList({"**** Error 5\ntext"}));
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString prog_;
+};
+
+QTEST_MAIN(ShellRunTest)
+#include "shell_run_test.moc"

@@ -1,0 +1,138 @@
+// Start-up windows: the splash closes by itself, once; the About window and its button.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "shell/about.h"
+#include "shell/auto_menu.h"
+#include "shell/main_window.h"
+#include "shell/splash.h"
+#include "support/fake_dialogs.h"
+
+using namespace orvela;
+
+namespace {
+const QString kRes = QStringLiteral(ORVELA_RESOURCES_DIR "/");
+}
+
+class ShellSplashTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+  }
+
+  void splashClosesByItself() {
+    TfSplash splash(kRes + "splash.jpg");
+    QCOMPARE(splash.size(), QSize(594, 347));
+    QCOMPARE(splash.windowTitle(), QStringLiteral("Orvela"));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!splash.Image1->pixmap().isNull());
+    QCOMPARE(splash.Image1->pixmap().size(), QSize(594, 347));
+    // The corners are cut off; the middle is not.
+    QVERIFY(!splash.mask().contains(QPoint(0, 0)));
+    QVERIFY(!splash.mask().contains(QPoint(593, 346)));
+    QVERIFY(splash.mask().contains(QPoint(297, 0)));
+    QVERIFY(splash.mask().contains(QPoint(297, 173)));
+    QElapsedTimer clock;
+    clock.start();
+    splash.exec();  // returns when the timer closes it
+    QVERIFY(clock.elapsed() >= 2500);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(splash.Timer1->interval(), 600000);
+  }
+
+  void splashShownLateClosesAtOnce() {
+    TfSplash splash(kRes + "splash.jpg");
+    splash.Timer1Timer();
+    QElapsedTimer clock;
+    clock.start();
+    splash.exec();
+    QVERIFY(clock.elapsed() < 2000);
+  }
+
+  void missingPictureIsNoError() {
+    TfSplash splash(QStringLiteral("/nonexistent.jpg"));
+    QVERIFY(splash.Image1->pixmap().isNull());
+    TfAbout about(QStringLiteral("/nonexistent.jpg"));
+    QVERIFY(about.Image1->pixmap().isNull());
+  }
+
+  void splashOverFirstActivationOnly() {
+    FakeDialogs dialogs;
+    TAForm w(dir_->path());
+    TfSplash splash(kRes + "splash.jpg", &w);
+    w.SetSplash(&splash);
+    w.move(100, 120);
+    w.show();
+    // The splash runs its own modal loop; watch it from a timer.
+    bool seen = false;
+    QPoint whileShown;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+      if (splash.isVisible()) {
+        seen = true;
+        whileShown = w.pos();
+      }
+    });
+    poll.start();
+    QEvent activate(QEvent::WindowActivate);  // what the window system sends
+    QApplication::sendEvent(&w, &activate);
+    QVERIFY(!w.PrviPut);
+    QTRY_VERIFY_WITH_TIMEOUT(seen && !splash.isVisible(), 8000);
+    QCOMPARE(whileShown, QPoint(2000, 2000));  // out of sight meanwhile
+    QTRY_COMPARE(w.pos(), QPoint(100, 120));
+    // Later activations do not show it again.
+    QEvent again(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &again);
+    seen = false;
+    QTest::qWait(200);
+    QVERIFY(!seen);
+  }
+
+  void aboutWindow() {
+    TfAbout about(kRes + "about.jpg");
+    QCOMPARE(about.windowTitle(), QStringLiteral("O programu..."));
+    QCOMPARE(about.size(), QSize(534, 263));
+    QCOMPARE(about.Image1->geometry(), QRect(8, 8, 204, 176));
+    QVERIFY(!about.Image1->pixmap().isNull());
+    QCOMPARE(about.Label3->text(), QStringLiteral("GPSS/ZUK"));
+    QCOMPARE(about.Label3->pos(), QPoint(256, 56));
+    QCOMPARE(about.Label4->text(), QStringLiteral("v3.04"));
+    QVERIFY(about.Label5->text().endsWith(QStringLiteral("ver. 4.0")));
+    QCOMPARE(about.Label8->geometry(), QRect(224, 160, 265, 33));
+    QCOMPARE(about.BitBtn1->text(), QStringLiteral("&Nazad"));
+    QCOMPARE(about.BitBtn1->geometry(), QRect(192, 200, 121, 25));
+    for (QLabel* l : {about.Label1, about.Label2, about.Label6, about.Label7})
+      QCOMPARE(l->cursor().shape(), Qt::PointingHandCursor);
+    // "&Nazad" closes it, any number of times.
+    for (int i = 0; i < 3; ++i) {
+      QTimer::singleShot(50, about.BitBtn1, &QPushButton::click);
+      QCOMPARE(about.exec(), int(QDialog::Accepted));
+      QVERIFY(!about.isVisible());
+    }
+  }
+
+  void aboutFromTheMenu() {
+    FakeDialogs dialogs;
+    TAForm w(dir_->path());
+    TfAbout about(kRes + "about.jpg", &w);
+    w.SetAbout(&about);
+    QTimer::singleShot(50, about.BitBtn1, &QPushButton::click);
+    w.AM->Stavka(8)->trigger();
+    QVERIFY(dialogs.informations.isEmpty());  // no message of the file menu's own
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(ShellSplashTest)
+#include "shell_splash_test.moc"
