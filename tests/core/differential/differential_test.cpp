@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kCorpusSeed = 20261215;
-constexpr int kCorpusSize = 150;
+constexpr int kCorpusSize = 300;
 /// A run still going after this many progress calls is stopped (it never should be).
 constexpr int kProgressLimit = 200;
 
