@@ -40,6 +40,11 @@ void UpdateChain(ProcessorState& s, TUserChain& c) {
 
 /// Operand A of block n as an entity number; false after an error stop.
 bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
+  const TOperand& a = s.Blocks[n].Operands[0];
+  if (a.Form == kFormConstant && !s.StopFlag) {
+    out = a.Value;
+    return true;
+  }
   EvaluateBlockOperands(s, n, 1);
   if (s.StopFlag) return false;
   return TruncToInt(s, s.OperandValues[0], out);

@@ -250,19 +250,26 @@ void MoveTransaction(ProcessorState& s) {
     TTransaction* t = s.ActiveTransaction;
     const int b = t->CurrentBlock;
     const int n = t->NextBlock;
-    if (n < 1 || n > s.Blocks.Capacity() || !s.Blocks[n].Exists) {
+    if (n < 1 || n > s.Blocks.Capacity()) {
       ErrorStop(s, kErrNoBlock);
       return;
     }
-    if (s.Blocks[b].Kind == kGenerate && t->Moved) {
+    // Block records never move, even when an attribute read in the handler enlarges the
+    // table, so these references stay valid throughout.
+    TBlock& from = s.Blocks[b];
+    TBlock& to = s.Blocks[n];
+    if (!to.Exists) {
+      ErrorStop(s, kErrNoBlock);
+      return;
+    }
+    if (from.Kind == kGenerate && t->Moved) {
       // Counted into its GENERATE block at its first attempt to leave it.
-      TBlock& g = s.Blocks[b];
-      if (g.Uncounted > 0) --g.Uncounted;
-      if (!AddChecked(s, g.TotalCount, 1)) return;
-      ++g.CurrentCount;
+      if (from.Uncounted > 0) --from.Uncounted;
+      if (!AddChecked(s, from.TotalCount, 1)) return;
+      ++from.CurrentCount;
     }
     t->Moved = 1;
-    const uint8_t kind = s.Blocks[n].Kind;
+    const uint8_t kind = to.Kind;
     CountEvent(s);
     switch (kind) {
       case kAdvance:
@@ -326,16 +333,15 @@ void MoveTransaction(ProcessorState& s) {
         ErrorStop(s, kErrNoHandler);
         return;
     }
-    // Index again: an attribute read in the handler may have enlarged the block table.
     if (s.ActiveTransaction == nullptr) {
-      --s.Blocks[b].CurrentCount;
-      AddChecked(s, s.Blocks[n].TotalCount, 1);
+      --from.CurrentCount;
+      AddChecked(s, to.TotalCount, 1);
       return;
     }
     if (t->Moved && !CountsItself(kind)) {
-      --s.Blocks[b].CurrentCount;
-      ++s.Blocks[n].CurrentCount;
-      if (!AddChecked(s, s.Blocks[n].TotalCount, 1)) return;
+      --from.CurrentCount;
+      ++to.CurrentCount;
+      if (!AddChecked(s, to.TotalCount, 1)) return;
     }
   } while (!s.RestartScan && s.ActiveTransaction->Moved && !s.StopFlag);
 }

@@ -27,13 +27,6 @@ inline bool Failed(ProcessorState& s) {
 
 }  // namespace
 
-void EvaluateBlockOperands(ProcessorState& s, int n, int count) {
-  for (int i = 0; i < count; ++i) {
-    s.OperandValues[static_cast<size_t>(i)] =
-        EvaluateOperand(s, s.Blocks[n].Operands[static_cast<size_t>(i)]);
-  }
-}
-
 bool EntryTest(ProcessorState& s, int b) {
   if (b < 1 || b > s.Blocks.Capacity() || !s.Blocks[b].Exists) {
     ErrorStop(s, kErrNoBlock);

@@ -481,8 +481,15 @@ void ClearModel(ProcessorState& s);
 
 // --- block handlers (flow_blocks.cpp, equipment_blocks.cpp) ---------------------------------
 
-/// Evaluates operands A.. of block b into OperandValues.
-void EvaluateBlockOperands(ProcessorState& s, int n, int count);
+/// Evaluates operands A.. of block n into OperandValues. Block records never move, so the
+/// reference stays valid even when an attribute read enlarges the block table.
+inline void EvaluateBlockOperands(ProcessorState& s, int n, int count) {
+  TBlock& block = s.Blocks[n];
+  for (int i = 0; i < count; ++i) {
+    s.OperandValues[static_cast<size_t>(i)] =
+        EvaluateOperand(s, block.Operands[static_cast<size_t>(i)]);
+  }
+}
 bool EntryTest(ProcessorState& s, int b);
 void HandleAdvance(ProcessorState& s, int n);
 void HandleTransfer(ProcessorState& s, int n);
