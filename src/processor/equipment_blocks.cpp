@@ -41,7 +41,7 @@ void UpdateChain(ProcessorState& s, TUserChain& c) {
 /// Operand A of block n as an entity number; false after an error stop.
 bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
   const TOperand& a = s.Blocks[n].Operands[0];
-  if (a.Form == kFormConstant && !s.StopFlag) {
+  if (PlainNumber(a) && !s.StopFlag) {
     out = a.Value;
     return true;
   }
@@ -99,25 +99,10 @@ inline bool Steady(const TOperand& op) {
 
 }  // namespace
 
-void HandleSeize(ProcessorState& s, int n) {
-  TTransaction* t = s.ActiveTransaction;
-  if (!EntryTest(s, n)) {
-    t->Moved = 0;
-    const TOperand& a = s.Blocks[n].Operands[0];
-    if (!s.StopFlag && Steady(a)) {
-      const int32_t k = static_cast<int32_t>(EvaluateOperand(s, s.Blocks[n].Operands[0]));
-      const TFacility& f = s.Facilities[k];
-      const TTransaction* owner = f.Owner;
-      // Refused whatever the owner does, until the facility itself changes.
-      if (owner == nullptr || owner->Serial != f.OwnerSerial || owner->Priority >= t->Priority) {
-        s.RefusedWait = kWaitsForFacility;
-        s.RefusedIndex = k;
-      }
-    }
-    return;
-  }
-  int32_t k = 0;
-  if (!FacilityNumber(s, n, k)) return;
+namespace {
+
+/// Facility k (in range) is free, or its owner may be preempted: t takes it.
+void CaptureFacility(ProcessorState& s, int n, TTransaction* t, int32_t k) {
   TFacility& f = s.Facilities[k];
   if (!f.Exists) {
     f = TFacility{};
@@ -143,6 +128,56 @@ void HandleSeize(ProcessorState& s, int n) {
   if (!AddChecked(s, f.Captures, 1)) return;
   Accept(s, n);
   WakeFacility(s, k);
+}
+
+}  // namespace
+
+void HandleSeize(ProcessorState& s, int n) {
+  TTransaction* t = s.ActiveTransaction;
+  const TOperand& op = s.Blocks[n].Operands[0];
+  if (PlainNumber(op) && !s.StopFlag) {
+    // The usual case, decided with one look at the facility.
+    const int32_t k = op.Value;
+    if (k < 0 || k > s.Facilities.Capacity()) {
+      ErrorStop(s, kErrFacilityRange);
+      t->Moved = 0;
+      return;
+    }
+    const TFacility& f = s.Facilities[k];
+    if (f.Exists && f.Busy) {
+      const TTransaction* owner = f.Owner;
+      const bool live = owner != nullptr && owner->Serial == f.OwnerSerial;
+      if (!(live && owner->Priority < t->Priority && owner->Chain == kOnFutureChain)) {
+        t->Moved = 0;
+        // Refused whatever the owner does, until the facility itself changes.
+        if (!live || owner->Priority >= t->Priority) {
+          s.RefusedWait = kWaitsForFacility;
+          s.RefusedIndex = k;
+        }
+        return;
+      }
+    }
+    CaptureFacility(s, n, t, k);
+    return;
+  }
+  if (!EntryTest(s, n)) {
+    t->Moved = 0;
+    const TOperand& a = s.Blocks[n].Operands[0];
+    if (!s.StopFlag && Steady(a)) {
+      const int32_t k = static_cast<int32_t>(EvaluateOperand(s, s.Blocks[n].Operands[0]));
+      const TFacility& f = s.Facilities[k];
+      const TTransaction* owner = f.Owner;
+      // Refused whatever the owner does, until the facility itself changes.
+      if (owner == nullptr || owner->Serial != f.OwnerSerial || owner->Priority >= t->Priority) {
+        s.RefusedWait = kWaitsForFacility;
+        s.RefusedIndex = k;
+      }
+    }
+    return;
+  }
+  int32_t k = 0;
+  if (!FacilityNumber(s, n, k)) return;
+  CaptureFacility(s, n, t, k);
 }
 
 void HandleRelease(ProcessorState& s, int n) {

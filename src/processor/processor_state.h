@@ -461,9 +461,13 @@ bool ClockTime(ProcessorState& s, int64_t t, int32_t& out);
 
 /// A direct or attribute operand (EvaluateOperand's slow path).
 double EvaluateReference(ProcessorState& s, TOperand& op);
+/// A constant, or a direct number that names no parameter: its value is Value itself.
+inline bool PlainNumber(const TOperand& op) {
+  return op.Form != kFormAttribute && !op.IsParam;
+}
 /// The value of any operand.
 inline double EvaluateOperand(ProcessorState& s, TOperand& op) {
-  return op.Form == kFormConstant ? op.Value : EvaluateReference(s, op);
+  return PlainNumber(op) ? op.Value : EvaluateReference(s, op);
 }
 int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value);
 double ReadAttribute(ProcessorState& s, TOperand& op);
