@@ -101,14 +101,16 @@ TChain& WaitingList(ProcessorState& s, uint8_t wait, int k) {
                                    : s.StorageWaiters[static_cast<size_t>(k)];
 }
 
-void Wake(ProcessorState& s, std::vector<TChain>& lists, int k) {
-  if (k < 0 || static_cast<size_t>(k) >= lists.size()) return;
+}  // namespace
+
+void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k) {
   TTransaction* t = lists[static_cast<size_t>(k)].First;
-  if (t == nullptr) return;
   RUnlink(lists[static_cast<size_t>(k)], t);
   t->Wait = kReady;
   RInsertOrdered(s.ReadyList, t);
 }
+
+namespace {
 
 /// Moves a refused transaction from the ready list to its entity's waiting list.
 void Park(ProcessorState& s, TTransaction* t, uint8_t wait, int k) {
@@ -163,27 +165,15 @@ void RebuildReadyList(ProcessorState& s) {
   }
 }
 
-void WakeFacility(ProcessorState& s, int k) {
-  Wake(s, s.FacilityWaiters, k);
-}
-
-void WakeStorage(ProcessorState& s, int k) {
-  Wake(s, s.StorageWaiters, k);
-}
-
 TTransaction* TakeFirstFuture(ProcessorState& s) {
   TTransaction* t = s.FutureEventsChain.First;
   if (t != nullptr) Unlink(s.FutureEventsChain, t);
   return t;
 }
 
-bool ClockTime(ProcessorState& s, int64_t t, int32_t& out) {
-  if (t < std::numeric_limits<int32_t>::min() || t > std::numeric_limits<int32_t>::max()) {
-    ErrorStop(s, kErrClockRange);
-    return false;
-  }
-  out = static_cast<int32_t>(t);
-  return true;
+bool ClockRangeError(ProcessorState& s) {
+  ErrorStop(s, kErrClockRange);
+  return false;
 }
 
 void AdvanceClock(ProcessorState& s) {

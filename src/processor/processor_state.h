@@ -446,16 +446,35 @@ void ScanCurrentEvents(ProcessorState& s);
 /// Puts every member of the current events chain back on the ready list (at START).
 void RebuildReadyList(ProcessorState& s);
 /// Facility / storage k changed: the first transaction parked behind it is tried again.
-void WakeFacility(ProcessorState& s, int k);
-void WakeStorage(ProcessorState& s, int k);
+/// Moves the first transaction parked on lists[k] (which has one) back to the ready list.
+void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k);
+/// Nobody parked is the usual case and is seen here without a call.
+inline void WakeParked(ProcessorState& s, std::vector<TChain>& lists, int k) {
+  if (k >= 0 && static_cast<size_t>(k) < lists.size() &&
+      lists[static_cast<size_t>(k)].First != nullptr) {
+    WakeFirst(s, lists, k);
+  }
+}
+inline void WakeFacility(ProcessorState& s, int k) {
+  WakeParked(s, s.FacilityWaiters, k);
+}
+inline void WakeStorage(ProcessorState& s, int k) {
+  WakeParked(s, s.StorageWaiters, k);
+}
 /// Runs with the given scan; the straightforward one is kept for tests.
 void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
                        SimulationOutput& output, bool straightforwardScan);
 void MoveTransaction(ProcessorState& s);
 /// `priming`: the call made at START; the time base is then the relative clock.
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
+/// Stops the run with error 48 (ClockTime's slow path).
+bool ClockRangeError(ProcessorState& s);
 /// A new time on the relative clock; false (after error 48) when it leaves the int range.
-bool ClockTime(ProcessorState& s, int64_t t, int32_t& out);
+inline bool ClockTime(ProcessorState& s, int64_t t, int32_t& out) {
+  if (t < INT32_MIN || t > INT32_MAX) return ClockRangeError(s);
+  out = static_cast<int32_t>(t);
+  return true;
+}
 
 // --- attributes, functions, variables, random numbers (attributes.cpp, random_numbers.cpp) --
 
