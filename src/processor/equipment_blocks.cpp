@@ -7,7 +7,7 @@ namespace {
 // Time-weighted statistics are brought up to date at every change, before it. At relative
 // clock 0 no time has passed and the averages stay 0.
 
-void UpdateFacility(ProcessorState& s, TFacility& f) {
+[[gnu::always_inline]] inline void UpdateFacility(ProcessorState& s, TFacility& f) {
   f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
   f.Utilization = s.RelativeClock > 0 ? f.BusyArea / s.RelativeClock : 0;
   if (f.Captures > 0) f.AvgHoldTime = f.BusyArea / f.Captures;
@@ -22,7 +22,7 @@ void UpdateStorage(ProcessorState& s, TStorage& st) {
   st.LastChange = s.RelativeClock;
 }
 
-void UpdateQueue(ProcessorState& s, TQueue& q) {
+[[gnu::always_inline]] inline void UpdateQueue(ProcessorState& s, TQueue& q) {
   q.Area += static_cast<double>(s.RelativeClock - q.LastChange) * q.Contents;
   q.AvgContents = s.RelativeClock > 0 ? q.Area / s.RelativeClock : 0;
   if (q.Entries > 0) q.AvgTime = q.Area / q.Entries;
@@ -38,16 +38,22 @@ void UpdateChain(ProcessorState& s, TUserChain& c) {
   c.LastChange = s.RelativeClock;
 }
 
-/// Operand A of block n as an entity number; false after an error stop.
-bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
+/// EntityOperand's general path: operand A through the evaluator.
+bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
+  EvaluateBlockOperands(s, n, 1);
+  if (s.StopFlag) return false;
+  return TruncToInt(s, s.OperandValues[0], out);
+}
+
+/// Operand A of block n as an entity number; false after an error stop. Inlined: it is
+/// on the path of every QUEUE, DEPART, RELEASE, ENTER and LEAVE.
+[[gnu::always_inline]] inline bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
   const TOperand& a = s.Blocks[n].Operands[0];
   if (PlainNumber(a) && !s.StopFlag) {
     out = a.Value;
     return true;
   }
-  EvaluateBlockOperands(s, n, 1);
-  if (s.StopFlag) return false;
-  return TruncToInt(s, s.OperandValues[0], out);
+  return EvaluatedEntityOperand(s, n, out);
 }
 
 inline bool Refuse(ProcessorState& s) {
@@ -55,7 +61,7 @@ inline bool Refuse(ProcessorState& s) {
   return false;
 }
 
-bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
+[[gnu::always_inline]] inline bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
   if (!EntityOperand(s, n, k)) return Refuse(s);
   if (k < 0 || k > s.Facilities.Capacity()) {
     ErrorStop(s, kErrFacilityRange);
@@ -73,7 +79,7 @@ bool StorageNumber(ProcessorState& s, int n, int32_t& k) {
   return true;
 }
 
-bool QueueNumber(ProcessorState& s, int n, int32_t& k) {
+[[gnu::always_inline]] inline bool QueueNumber(ProcessorState& s, int n, int32_t& k) {
   if (!EntityOperand(s, n, k)) return Refuse(s);
   if (k < 0 || k > s.Queues.Capacity()) {
     ErrorStop(s, kErrQueueRange);
