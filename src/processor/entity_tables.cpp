@@ -48,14 +48,9 @@ bool IntRangeError(ProcessorState& s, int32_t& out) {
   return false;
 }
 
-bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error) {
-  const int64_t sum = static_cast<int64_t>(target) + delta;
-  if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) {
-    ErrorStop(s, error);
-    return false;
-  }
-  target = static_cast<int32_t>(sum);
-  return true;
+bool CountRangeError(ProcessorState& s, int error) {
+  ErrorStop(s, error);
+  return false;
 }
 
 TTransaction* TransactionPool::Take() {
@@ -69,7 +64,13 @@ TTransaction* TransactionPool::Take() {
   }
   TTransaction* t = Free;
   Free = t->Next;
-  *t = TTransaction{};
+  // Everything but the parameters, which stay unread until the first ASSIGN clears them.
+  t->Next = t->Prev = t->RNext = t->RPrev = nullptr;
+  t->CecSeq = 0;
+  t->MarkTime = t->MoveTime = t->CurrentBlock = t->NextBlock = t->QueueTime = t->Priority = 0;
+  t->Moved = t->Chain = t->HasParams = 0;
+  t->Wait = kReady;
+  t->WaitIndex = 0;
   t->Serial = NextSerial++;
   if (NextSerial == 0) NextSerial = 1;
   ++Live;
@@ -116,6 +117,7 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.StopFlag = s.PrintReport = s.SimulateSeen = s.ReportHeaderWritten = false;
   s.Cancelled = false;
   s.CurrentEventsChain = TChain{};
+  s.ReadyList = TChain{};
   s.FutureEventsChain = TChain{};
   s.ActiveTransaction = nullptr;
   s.RestartScan = false;

@@ -86,12 +86,29 @@ bool ChainNumber(ProcessorState& s, double value, int32_t& k) {
   return true;
 }
 
+/// An operand whose value cannot change while its transaction waits: no attribute, so
+/// evaluating it again draws no random number and reads nothing that moves.
+inline bool Steady(const TOperand& op) {
+  return op.Form != kFormAttribute;
+}
+
 }  // namespace
 
 void HandleSeize(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   if (!EntryTest(s, n)) {
     t->Moved = 0;
+    const TOperand& a = s.Blocks[n].Operands[0];
+    if (!s.StopFlag && Steady(a)) {
+      const int32_t k = static_cast<int32_t>(EvaluateOperand(s, s.Blocks[n].Operands[0]));
+      const TFacility& f = s.Facilities[k];
+      const TTransaction* owner = f.Owner;
+      // Refused whatever the owner does, until the facility itself changes.
+      if (owner == nullptr || owner->Serial != f.OwnerSerial || owner->Priority >= t->Priority) {
+        s.RefusedWait = kWaitsForFacility;
+        s.RefusedIndex = k;
+      }
+    }
     return;
   }
   int32_t k = 0;
@@ -120,6 +137,7 @@ void HandleSeize(ProcessorState& s, int n) {
   ++f.Seizing;
   if (!AddChecked(s, f.Captures, 1)) return;
   Accept(s, n);
+  WakeFacility(s, k);
 }
 
 void HandleRelease(ProcessorState& s, int n) {
@@ -155,6 +173,7 @@ void HandleRelease(ProcessorState& s, int n) {
   f.Busy = resumed ? 1 : 0;
   Accept(s, n);
   s.RestartScan = true;
+  WakeFacility(s, k);
 }
 
 void HandleEnter(ProcessorState& s, int n) {
@@ -163,6 +182,11 @@ void HandleEnter(ProcessorState& s, int n) {
   TStorage& st = s.Storages[k];
   if (st.Contents >= st.Capacity) {
     Refuse(s);
+    // A retry that would enlarge the storage table again is not skipped.
+    if (Steady(s.Blocks[n].Operands[0]) && k <= RoundHalfEven(0.9 * s.Storages.Capacity())) {
+      s.RefusedWait = kWaitsForStorage;
+      s.RefusedIndex = k;
+    }
     return;
   }
   UpdateStorage(s, st);
@@ -170,6 +194,7 @@ void HandleEnter(ProcessorState& s, int n) {
   ++st.Contents;
   if (st.Contents > st.MaxContents) st.MaxContents = st.Contents;
   Accept(s, n);
+  WakeStorage(s, k);
 }
 
 void HandleLeave(ProcessorState& s, int n) {
@@ -180,6 +205,7 @@ void HandleLeave(ProcessorState& s, int n) {
   --st.Contents;
   Accept(s, n);
   s.RestartScan = true;
+  WakeStorage(s, k);
 }
 
 void HandleQueue(ProcessorState& s, int n) {

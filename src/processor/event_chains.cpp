@@ -49,6 +49,77 @@ void Unlink(TChain& c, TTransaction* t) {
   }
 }
 
+/// Chain order of two members of the current events chain.
+inline bool BeforeOnChain(const TTransaction* t, const TTransaction* m) {
+  return PrecedesCurrent(t, m) ||
+         (t->Priority == m->Priority && t->MoveTime == m->MoveTime && t->CecSeq < m->CecSeq);
+}
+
+// The ready list and the waiting lists link through RNext / RPrev.
+void RLinkAfter(TChain& c, TTransaction* after, TTransaction* t) {
+  t->RPrev = after;
+  if (after != nullptr) {
+    t->RNext = after->RNext;
+    after->RNext = t;
+  } else {
+    t->RNext = c.First;
+    c.First = t;
+  }
+  if (t->RNext != nullptr) {
+    t->RNext->RPrev = t;
+  } else {
+    c.Last = t;
+  }
+}
+
+void RUnlink(TChain& c, TTransaction* t) {
+  if (t->RPrev != nullptr) {
+    t->RPrev->RNext = t->RNext;
+  } else {
+    c.First = t->RNext;
+  }
+  if (t->RNext != nullptr) {
+    t->RNext->RPrev = t->RPrev;
+  } else {
+    c.Last = t->RPrev;
+  }
+}
+
+/// Into a list kept in chain order; walks from the end, or takes the front at once.
+void RInsertOrdered(TChain& c, TTransaction* t) {
+  if (c.First != nullptr && BeforeOnChain(t, c.First)) {
+    RLinkAfter(c, nullptr, t);
+    return;
+  }
+  TTransaction* m = c.Last;
+  while (m != nullptr && BeforeOnChain(t, m)) m = m->RPrev;
+  RLinkAfter(c, m, t);
+}
+
+TChain& WaitingList(ProcessorState& s, uint8_t wait, int k) {
+  return wait == kWaitsForFacility ? s.FacilityWaiters[static_cast<size_t>(k)]
+                                   : s.StorageWaiters[static_cast<size_t>(k)];
+}
+
+void Wake(ProcessorState& s, std::vector<TChain>& lists, int k) {
+  if (k < 0 || static_cast<size_t>(k) >= lists.size()) return;
+  TTransaction* t = lists[static_cast<size_t>(k)].First;
+  if (t == nullptr) return;
+  RUnlink(lists[static_cast<size_t>(k)], t);
+  t->Wait = kReady;
+  RInsertOrdered(s.ReadyList, t);
+}
+
+/// Moves a refused transaction from the ready list to its entity's waiting list.
+void Park(ProcessorState& s, TTransaction* t, uint8_t wait, int k) {
+  std::vector<TChain>& lists = wait == kWaitsForFacility ? s.FacilityWaiters : s.StorageWaiters;
+  if (static_cast<size_t>(k) >= lists.size()) lists.resize(static_cast<size_t>(k) + 1);
+  RUnlink(s.ReadyList, t);
+  t->Wait = wait;
+  t->WaitIndex = k;
+  RInsertOrdered(lists[static_cast<size_t>(k)], t);
+}
+
 inline bool CountsItself(uint8_t kind) {
   return kind == kGate || kind == kTest || kind == kTransfer;
 }
@@ -61,8 +132,11 @@ void InsertFuture(ProcessorState& s, TTransaction* t) {
 }
 
 void InsertCurrent(ProcessorState& s, TTransaction* t) {
+  t->CecSeq = ++s.CecCounter;
   InsertOrdered<PrecedesCurrent>(s.CurrentEventsChain, t);
   t->Chain = kOnCurrentChain;
+  t->Wait = kReady;
+  RInsertOrdered(s.ReadyList, t);
 }
 
 void RemoveFuture(ProcessorState& s, TTransaction* t) {
@@ -71,6 +145,30 @@ void RemoveFuture(ProcessorState& s, TTransaction* t) {
 
 void RemoveCurrent(ProcessorState& s, TTransaction* t) {
   Unlink(s.CurrentEventsChain, t);
+  if (t->Wait == kReady) {
+    RUnlink(s.ReadyList, t);
+  } else {
+    RUnlink(WaitingList(s, t->Wait, t->WaitIndex), t);
+    t->Wait = kReady;
+  }
+}
+
+void RebuildReadyList(ProcessorState& s) {
+  for (TChain& c : s.FacilityWaiters) c = TChain{};
+  for (TChain& c : s.StorageWaiters) c = TChain{};
+  s.ReadyList = TChain{};
+  for (TTransaction* t = s.CurrentEventsChain.First; t != nullptr; t = t->Next) {
+    t->Wait = kReady;
+    RLinkAfter(s.ReadyList, s.ReadyList.Last, t);
+  }
+}
+
+void WakeFacility(ProcessorState& s, int k) {
+  Wake(s, s.FacilityWaiters, k);
+}
+
+void WakeStorage(ProcessorState& s, int k) {
+  Wake(s, s.StorageWaiters, k);
 }
 
 TTransaction* TakeFirstFuture(ProcessorState& s) {
@@ -113,15 +211,36 @@ void AdvanceClock(ProcessorState& s) {
 
 void ScanCurrentEvents(ProcessorState& s) {
   s.RestartScan = false;
-  TTransaction* t = s.CurrentEventsChain.First;
+  if (s.StraightforwardScan) {
+    TTransaction* t = s.CurrentEventsChain.First;
+    while (t != nullptr && !s.StopFlag) {
+      s.ActiveTransaction = t;
+      MoveTransaction(s);
+      if (s.ActiveTransaction == nullptr || s.RestartScan) {
+        s.RestartScan = false;
+        t = s.CurrentEventsChain.First;
+      } else {
+        t = s.ActiveTransaction->Next;
+      }
+    }
+    return;
+  }
+  // The same walk over the ready list: a parked transaction would only be refused again.
+  TTransaction* t = s.ReadyList.First;
   while (t != nullptr && !s.StopFlag) {
     s.ActiveTransaction = t;
+    s.RefusedWait = kReady;
     MoveTransaction(s);
     if (s.ActiveTransaction == nullptr || s.RestartScan) {
       s.RestartScan = false;
-      t = s.CurrentEventsChain.First;
+      t = s.ReadyList.First;
     } else {
-      t = s.ActiveTransaction->Next;
+      TTransaction* next = t->RNext;
+      if (s.RefusedWait != kReady && !t->Moved && !s.StopFlag && t->Chain == kOnCurrentChain &&
+          t->Wait == kReady) {
+        Park(s, t, s.RefusedWait, s.RefusedIndex);
+      }
+      t = next;
     }
   }
 }

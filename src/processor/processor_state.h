@@ -97,9 +97,21 @@ enum TChainCode : uint8_t {
   kOnInterruptChain = 3,  ///< preempted: on no event chain
 };
 
+enum TWaitCode : uint8_t {
+  kReady = 0,             ///< on the ready list: the scan tries it
+  kWaitsForFacility = 1,  ///< parked behind a busy facility
+  kWaitsForStorage = 2,   ///< parked behind a full storage
+};
+
+/// A new field needs its reset in TransactionPool::Take too.
 struct TTransaction {
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
+  // A member of the current events chain is also on the ready list or on exactly one
+  // waiting list, in chain order.
+  TTransaction* RNext = nullptr;
+  TTransaction* RPrev = nullptr;
+  uint64_t CecSeq = 0;  ///< order of insertion into the current events chain
   int32_t MarkTime = 0;
   int32_t MoveTime = 0;
   int32_t CurrentBlock = 0;
@@ -108,7 +120,9 @@ struct TTransaction {
   int32_t Priority = 0;
   uint8_t Moved = 0;
   uint8_t Chain = 0;
-  uint8_t HasParams = 0;                        ///< 0 until the first ASSIGN
+  uint8_t HasParams = 0;  ///< 0 until the first ASSIGN
+  uint8_t Wait = kReady;
+  int32_t WaitIndex = 0;                        ///< the facility or storage waited for
   uint32_t Serial = 0;                          ///< tells a live record from a reused one
   std::array<int32_t, kParamCount + 1> Params;  ///< P1..P25 at 1..25
 };
@@ -239,11 +253,54 @@ struct TRandomGenerator {
   double Sample = 0;
 };
 
-/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists. A deque,
-/// so that enlarging it during an attribute read leaves references to its records valid.
+/// Entity records in fixed chunks: growing never moves a record, so references taken
+/// before an attribute read enlarges the table stay valid, and indexing is two loads.
+template <class T>
+class ChunkedSlots {
+ public:
+  static constexpr size_t kShift = 6;
+  static constexpr size_t kChunk = size_t{1} << kShift;
+
+  void assign(size_t n, const T& value) {
+    chunks_.clear();
+    size_ = 0;
+    resize(n, value);
+  }
+  void resize(size_t n, const T& value) {
+    while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    for (size_t i = size_; i < n; ++i) (*this)[i] = value;
+    size_ = n;
+  }
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  const T& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+
+  class iterator {
+   public:
+    iterator(ChunkedSlots* slots, size_t i) : slots_(slots), i_(i) {}
+    T& operator*() const { return (*slots_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+   private:
+    ChunkedSlots* slots_;
+    size_t i_;
+  };
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, size_); }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
+};
+
+/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists.
 template <class T>
 struct EntityTable {
-  std::deque<T> Slots;
+  ChunkedSlots<T> Slots;
   int ErrorNumber = 0;  ///< raised when enlarging fails
 
   void Init(int capacity, int error) {
@@ -285,6 +342,17 @@ struct ProcessorState {
   TTransaction* ActiveTransaction = nullptr;
   TChain CurrentEventsChain;
   TChain FutureEventsChain;
+  // The scan tries only the ready list. A transaction refused by a busy facility or a full
+  // storage, with an operand that cannot change while it waits, is parked on that entity's
+  // waiting list; every change of the entity moves the first one parked back, which is
+  // enough: the first in chain order succeeds whenever any of them would.
+  TChain ReadyList;
+  std::vector<TChain> FacilityWaiters;
+  std::vector<TChain> StorageWaiters;
+  uint64_t CecCounter = 0;
+  uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
+  int32_t RefusedIndex = 0;
+  bool StraightforwardScan = false;  ///< tests: retry every transaction on every scan
   bool RestartScan = false;
   bool StopFlag = false;
   int ErrorNumber = 0;
@@ -328,8 +396,16 @@ inline bool RoundToInt(ProcessorState& s, double x, int32_t& out) {
   }
   return IntRangeError(s, out);
 }
+/// Stops the run with `error` (AddChecked's slow path).
+bool CountRangeError(ProcessorState& s, int error);
 /// a + b into `target`, or error `error` when the sum leaves the int range.
-bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta, int error = kErrCountRange);
+inline bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta,
+                       int error = kErrCountRange) {
+  const int64_t sum = static_cast<int64_t>(target) + delta;
+  if (sum < INT32_MIN || sum > INT32_MAX) return CountRangeError(s, error);
+  target = static_cast<int32_t>(sum);
+  return true;
+}
 
 // --- entity tables (entity_tables.cpp) -------------------------------------------------------
 
@@ -367,6 +443,14 @@ void RemoveCurrent(ProcessorState& s, TTransaction* t);
 TTransaction* TakeFirstFuture(ProcessorState& s);
 void AdvanceClock(ProcessorState& s);
 void ScanCurrentEvents(ProcessorState& s);
+/// Puts every member of the current events chain back on the ready list (at START).
+void RebuildReadyList(ProcessorState& s);
+/// Facility / storage k changed: the first transaction parked behind it is tried again.
+void WakeFacility(ProcessorState& s, int k);
+void WakeStorage(ProcessorState& s, int k);
+/// Runs with the given scan; the straightforward one is kept for tests.
+void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
+                       SimulationOutput& output, bool straightforwardScan);
 void MoveTransaction(ProcessorState& s);
 /// `priming`: the call made at START; the time base is then the relative clock.
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);

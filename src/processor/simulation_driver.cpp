@@ -99,15 +99,23 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
 
 void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
                    SimulationOutput& output) {
+  RunSimulationWith(image, messageFolder, host, output, false);
+}
+
+void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
+                       SimulationOutput& output, bool straightforwardScan) {
   output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
   InitialiseProcessor(s, image, host, messageFolder, output);
+  s.StraightforwardScan = straightforwardScan;
   // A model without statements has no END either; one error says so.
   if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
   while (!s.StopFlag) {
     ProcessStatements(s);
     if (s.SimulateSeen) {
+      // Statements between runs may have changed what the parked transactions wait for.
+      RebuildReadyList(s);
       if (!s.StopFlag) PrimeGenerateBlocks(s);
       while (s.TerminationCount > 0 && !s.StopFlag) {
         AdvanceClock(s);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The processor's figures in one run, each as a ratio to the hand-written barber shop
+# program (whole process, best of RUNS): the barber shop of 1,000,000 customers, a
+# congested server at N and 2N customers (and the scaling ratio between the two), a
+# storage of 20 servers with a TABLE and a TRANSFER, and 20 facilities with user chains.
+# The reference program is built into /tmp only; it never enters the repository.
+#
+# Usage: bench/compare.sh [BARBER_REF_CPP] [RUNS] [N]
+#   BARBER_REF_CPP  default: ../shared/bench/barber_ref.cpp beside the repository
+#   RUNS            default: 3
+#   N               congested server customers, default 200000
+#   ORVELA_CLI=...  the orvela-cli to time (default: build/bin/orvela-cli, built if missing)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+ref_src="${1:-$root/../shared/bench/barber_ref.cpp}"
+runs="${2:-3}"
+n="${3:-200000}"
+cli="${ORVELA_CLI:-$root/build/bin/orvela-cli}"
+
+if [ ! -f "$ref_src" ]; then
+  echo "compare: no reference program at '$ref_src'; give its path as the first argument" >&2
+  exit 3
+fi
+if [ ! -x "$cli" ]; then
+  [ -d "$root/build" ] || cmake -S "$root" -B "$root/build" -G Ninja -DORVELA_GUI=OFF >/dev/null
+  cmake --build "$root/build" --target orvela-cli >/dev/null
+fi
+
+work="$(mktemp -d /tmp/orvela-compare.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+"${CXX:-g++}" -O2 -o "$work/barber_ref" "$ref_src"
+sed "s/@N@/$n/" "$root/bench/models/congested.gps.in" >"$work/congested_1.gps"
+sed "s/@N@/$((2 * n))/" "$root/bench/models/congested.gps.in" >"$work/congested_2.gps"
+
+now_ns() { date +%s%N; }
+
+# best_of CMD...: runs the command RUNS times, prints the best wall time in seconds.
+best_of() {
+  local best="" start end t
+  for ((i = 0; i < runs; i++)); do
+    start=$(now_ns)
+    "$@" >"$work/out" 2>"$work/err" || { cat "$work/err" >&2; echo "compare: '$1' failed" >&2; exit 2; }
+    end=$(now_ns)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+ref_time=$(best_of "$work/barber_ref" 1000000)
+ref_clock=$(sed -n 's/^clock \([0-9-]*\).*/\1/p' "$work/out")
+
+clock_of() { sed -n 's/^ *"relativeClock": \([0-9-]*\),*$/\1/p' "$work/run.json"; }
+line() {
+  awk -v name="$1" -v a="$2" -v b="$ref_time" -v extra="$3" \
+    'BEGIN { printf "  %-28s %8.3f s  %7.2f x barber_ref  %s\n", name, a, (b > 0 ? a / b : 0), extra }'
+}
+
+echo "Orvela processor figures, best of $runs runs (whole process), ratios to barber_ref"
+printf '  %-28s %8.3f s  %7.2f x barber_ref  final clock %s\n' "barber_ref 1,000,000" "$ref_time" 1 "$ref_clock"
+t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/barber_1m.gps")
+c=$(clock_of)
+line "barber shop 1,000,000" "$t" "final clock $c $([ "$c" = "$ref_clock" ] && echo agrees || echo DIFFERS)"
+t1=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$work/congested_1.gps")
+line "congested server $n" "$t1" ""
+t2=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$work/congested_2.gps")
+line "congested server $((2 * n))" "$t2" ""
+t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/storage_table.gps")
+line "storage 20 + TABLE + TRANSFER" "$t" "500,000 customers"
+t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/facilities_chains.gps")
+line "20 facilities + user chains" "$t" "300,000 customers"
+awk -v a="$t2" -v b="$t1" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.3)\n", (b > 0 ? a / b : 0) }'

@@ -1,0 +1,124 @@
+// The scan that skips parked transactions must give exactly what retrying every waiting
+// transaction gives: the same reports, clocks, counts and savevalues, on every golden model
+// and on a corpus of generated ones.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "assembler/assembler.h"
+#include "core/differential/model_generator.h"
+#include "processor/processor_state.h"
+
+namespace orvela::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kCorpusSeed = 20261215;
+constexpr int kCorpusSize = 300;
+/// A run still going after this many progress calls is stopped (it never should be).
+constexpr int kProgressLimit = 200;
+
+class QuietHost : public Host {
+ public:
+  void Beep() override { ++Beeps; }
+  void ShowMessage(const std::string& text) override { Messages += text + "\n"; }
+  bool Progress(int, int) override { return ++ProgressCalls < kProgressLimit; }
+  int Beeps = 0;
+  int ProgressCalls = 0;
+  std::string Messages;
+};
+
+struct ScanRun {
+  SimulationOutput Output;
+  QuietHost Host;
+};
+
+void RunBothWays(const ModelImage& image, ScanRun& skipping, ScanRun& straightforward) {
+  RunSimulationWith(image, ORVELA_RESOURCES_DIR, skipping.Host, skipping.Output, false);
+  RunSimulationWith(image, ORVELA_RESOURCES_DIR, straightforward.Host, straightforward.Output,
+                    true);
+}
+
+void ExpectSame(const ScanRun& a, const ScanRun& b) {
+  EXPECT_FALSE(b.Output.Cancelled) << "the model did not end";
+  EXPECT_EQ(a.Output.Report.Text("\n"), b.Output.Report.Text("\n"));
+  EXPECT_EQ(a.Output.ErrorNumber, b.Output.ErrorNumber);
+  EXPECT_EQ(a.Output.Cancelled, b.Output.Cancelled);
+  EXPECT_EQ(a.Output.RelativeClock, b.Output.RelativeClock);
+  EXPECT_EQ(a.Output.AbsoluteClock, b.Output.AbsoluteClock);
+  ASSERT_EQ(a.Output.BlockCounts.size(), b.Output.BlockCounts.size());
+  for (size_t i = 0; i < a.Output.BlockCounts.size(); ++i) {
+    EXPECT_EQ(a.Output.BlockCounts[i].Block, b.Output.BlockCounts[i].Block);
+    EXPECT_EQ(a.Output.BlockCounts[i].Current, b.Output.BlockCounts[i].Current) << i;
+    EXPECT_EQ(a.Output.BlockCounts[i].Total, b.Output.BlockCounts[i].Total) << i;
+  }
+  ASSERT_EQ(a.Output.Savevalues.size(), b.Output.Savevalues.size());
+  for (size_t i = 0; i < a.Output.Savevalues.size(); ++i) {
+    EXPECT_EQ(a.Output.Savevalues[i].Number, b.Output.Savevalues[i].Number);
+    EXPECT_EQ(a.Output.Savevalues[i].Value, b.Output.Savevalues[i].Value);
+  }
+  ASSERT_EQ(a.Output.ResultTables.size(), b.Output.ResultTables.size());
+  for (size_t i = 0; i < a.Output.ResultTables.size(); ++i) {
+    EXPECT_EQ(a.Output.ResultTables[i].Caption, b.Output.ResultTables[i].Caption);
+    EXPECT_EQ(a.Output.ResultTables[i].Rows, b.Output.ResultTables[i].Rows);
+  }
+  EXPECT_EQ(a.Host.Messages, b.Host.Messages);
+  EXPECT_EQ(a.Host.Beeps, b.Host.Beeps);
+}
+
+std::vector<std::string> GoldenModels() {
+  std::vector<std::string> bases;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(ORVELA_TESTS_DIR) / "golden")) {
+    if (entry.path().extension() == ".gps") {
+      bases.push_back((entry.path().parent_path() / entry.path().stem()).string());
+    }
+  }
+  std::sort(bases.begin(), bases.end());
+  return bases;
+}
+
+TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
+  int compared = 0;
+  for (const std::string& base : GoldenModels()) {
+    SCOPED_TRACE(base);
+    ModelImage image;
+    TMSLst listing;
+    if (Assemble(base, ORVELA_RESOURCES_DIR, image, listing) != 0) continue;
+    ScanRun skipping, straightforward;
+    RunBothWays(image, skipping, straightforward);
+    ExpectSame(skipping, straightforward);
+    ++compared;
+  }
+  EXPECT_GT(compared, 5);
+}
+
+TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
+  std::string pattern = (fs::temp_directory_path() / "orvela_differential_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  int clean = 0;
+  for (int i = 0; i < kCorpusSize; ++i) {
+    const std::string text = GenerateModel(kCorpusSeed + static_cast<uint32_t>(i));
+    SCOPED_TRACE("model " + std::to_string(i) + ":\n" + text);
+    const fs::path base = folder / ("model" + std::to_string(i));
+    std::ofstream(base.string() + ".gps") << text;
+    ModelImage image;
+    TMSLst listing;
+    ASSERT_EQ(Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+    ScanRun skipping, straightforward;
+    RunBothWays(image, skipping, straightforward);
+    ExpectSame(skipping, straightforward);
+    if (straightforward.Output.ErrorNumber == 0) ++clean;
+  }
+  fs::remove_all(folder);
+  // Most generated models must run to their end, so that the comparison covers whole runs.
+  EXPECT_GT(clean, kCorpusSize / 2);
+}
+
+}  // namespace
+}  // namespace orvela::test

@@ -1,0 +1,222 @@
+#include "model_generator.h"
+
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace orvela::test {
+namespace {
+
+constexpr int kFacilities = 3;
+constexpr int kStorages = 2;
+constexpr int kQueues = 3;
+constexpr int kChains = 2;
+constexpr int kSwitches = 3;
+
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : rng_(seed) {}
+
+  std::string Model() {
+    out_ << "* generated model\n";
+    out_ << "1 FUNCTION RN2,C2\n0,1/1,25\n";
+    out_ << "2 FUNCTION RN3,D3\n.4,1/.8,2/1,3\n";
+    out_ << "3 FUNCTION RN4,C2\n0,0/1,1000\n";
+    for (int k = 1; k <= kStorages; ++k) out_ << k << " STORAGE " << 1 + Pick(3) << "\n";
+    out_ << "1 TABLE M1,10,10,8\n";
+    out_ << "2 TABLE P2,0,2,5\n";
+    out_ << " SIMULATE\n";
+    // One transaction at the start makes every facility exist, so any RELEASE is valid.
+    out_ << " GENERATE 0,,,1,9\n";
+    for (int f = 1; f <= kFacilities; ++f) out_ << " SEIZE " << f << "\n RELEASE " << f << "\n";
+    out_ << " TERMINATE\n";
+    // And one transaction on every user chain, so that no UNLINK finds its chain missing.
+    for (int c = 1; c <= kChains; ++c) {
+      out_ << " GENERATE 0,,,1,9\n ENTER " << c << "\n LINK " << c << ",FIFO\n";
+    }
+    const int streams = 2 + Pick(3);
+    for (int i = 0; i < streams; ++i) Stream();
+    for (int c = 1; c <= kChains; ++c) Resume(c);
+    Unlinker();
+    // The timer ends every run after a bounded time.
+    out_ << " GENERATE 400\n TERMINATE 1\n";
+    const int starts = 1 + Pick(3);
+    for (int i = 0; i < starts; ++i) {
+      if (i > 0) out_ << (Pick(2) == 0 ? " RESET\n" : " CLEAR\n");
+      out_ << " START " << 1 + Pick(3) << (Pick(4) == 0 ? ",NP" : "") << "\n";
+    }
+    out_ << " END\n";
+    return out_.str();
+  }
+
+ private:
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+  int Facility() { return 1 + Pick(kFacilities); }
+  std::string Label() { return "LBL" + std::to_string(++labels_); }
+
+  /// A delay or interval operand pair: constants, or driven by random numbers.
+  std::string Timing(int mean) {
+    switch (Pick(4)) {
+      case 0:
+        return std::to_string(mean) + "," + std::to_string(Pick(mean));
+      case 1:
+        return "FN1";
+      case 2:
+        return std::to_string(mean / 2 + 1) + ",FN1";
+      default:
+        return std::to_string(mean);
+    }
+  }
+
+  void Block(const std::string& label, const std::string& text) {
+    lines_.push_back(label + " " + text);
+  }
+
+  /// One item of a stream: a few blocks; exits jump forward to `exit`.
+  void Item(const std::string& exit) {
+    const int f = Facility();
+    const int s = 1 + Pick(kStorages);
+    const int q = 1 + Pick(kQueues);
+    switch (Pick(18)) {
+      case 0:
+      case 1:
+        Block("", "QUEUE " + std::to_string(q));
+        Block("", "SEIZE " + std::to_string(f));
+        Block("", "DEPART " + std::to_string(q));
+        Block("", "ADVANCE " + Timing(12));
+        Block("", "RELEASE " + std::to_string(f));
+        break;
+      case 2:
+        Block("", "ENTER " + std::to_string(s));
+        Block("", "ADVANCE " + Timing(20));
+        Block("", "LEAVE " + std::to_string(s));
+        break;
+      case 3:
+        // The facility chosen at random, kept in P1; and one drawn again at every try.
+        Block("", "ASSIGN 1,FN2");
+        Block("", "SEIZE *1");
+        Block("", "ADVANCE " + Timing(8));
+        Block("", "RELEASE *1");
+        break;
+      case 4:
+        // Whichever facility the draw names, one of the three releases frees it.
+        Block("", "SEIZE FN2");
+        Block("", "ADVANCE 3");
+        Block("", "RELEASE 1");
+        Block("", "RELEASE 2");
+        Block("", "RELEASE 3");
+        break;
+      case 5:
+        Block("", "TEST L Q" + std::to_string(q) + "," + std::to_string(1 + Pick(4)));
+        break;
+      case 6:
+        Block("", "TEST G RN1,FN3," + exit);
+        break;
+      case 7:
+        Block("", "GATE NU " + std::to_string(f) + (Pick(2) ? "," + exit : ""));
+        break;
+      case 8:
+        Block("", "GATE SNF " + std::to_string(s) + (Pick(2) ? "," + exit : ""));
+        break;
+      case 9:
+        Block("", std::string("GATE ") + (Pick(2) ? "LS " : "LR ") +
+                      std::to_string(1 + Pick(kSwitches)));
+        break;
+      case 10:
+        Block("",
+              std::string("LOGIC ") + "RSI"[Pick(3)] + " " + std::to_string(1 + Pick(kSwitches)));
+        break;
+      case 11:
+        Block("", Pick(2) ? "TRANSFER ." + std::to_string(1 + Pick(9)) + ",," + exit
+                          : "TRANSFER BOTH," + Label0() + "," + exit);
+        break;
+      case 12:
+        Block("", "ASSIGN 2+,FN1");
+        Block("", "TABULATE 2");
+        break;
+      case 13:
+        Block("", Pick(2) ? "SAVEVALUE 1+,1" : "SAVEVALUE 2,RN1");
+        Block("", "MARK");
+        break;
+      case 14: {
+        const int c = 1 + Pick(kChains);
+        const char* order[] = {"FIFO", "LIFO", "P2"};
+        Block("", "ENTER " + std::to_string(c));
+        Block("", "LINK " + std::to_string(c) + "," + order[Pick(3)]);
+        break;
+      }
+      case 15:
+      case 16:
+        // The owner may wait on the current events chain, where it cannot be preempted.
+        Block("", "SEIZE " + std::to_string(f));
+        Block("", Pick(2) ? "GATE LS " + std::to_string(1 + Pick(kSwitches))
+                          : "TEST L Q" + std::to_string(q) + "," + std::to_string(1 + Pick(3)));
+        Block("", "ADVANCE " + Timing(10));
+        Block("", "RELEASE " + std::to_string(f));
+        break;
+      default:
+        Block("", "ADVANCE " + Timing(6));
+        break;
+    }
+  }
+
+  /// The label of the block after the current one (TRANSFER BOTH's first choice).
+  std::string Label0() {
+    pendingNext_ = Label();
+    return pendingNext_;
+  }
+
+  void Flush() {
+    for (const std::string& l : lines_) out_ << l << "\n";
+    lines_.clear();
+  }
+
+  void Stream() {
+    std::string gen = "GENERATE " + Timing(15 + Pick(20));
+    if (gen.find(',') == std::string::npos) gen += ",";
+    const int priority = Pick(2) == 0 ? 1 + Pick(5) : 0;
+    out_ << " " << gen << ",,," << priority << "\n";
+    const int items = 1 + Pick(5);
+    for (int i = 0; i < items; ++i) {
+      const std::string exit = Label();
+      pendingNext_.clear();
+      Item(exit);
+      Flush();
+      // The next item starts at the exit label, so every jump goes forward.
+      out_ << exit << " ADVANCE 0\n";
+      if (!pendingNext_.empty()) out_ << pendingNext_ << " ADVANCE 1\n";
+    }
+    out_ << " TABULATE 1\n TERMINATE\n";
+  }
+
+  /// Where the members of user chain c go when unlinked.
+  void Resume(int c) {
+    const int f = Facility();
+    out_ << "RES" << c << " LEAVE " << c << "\n";
+    out_ << " SEIZE " << f << "\n ADVANCE 2\n RELEASE " << f << "\n";
+    out_ << " TERMINATE\n";
+  }
+
+  void Unlinker() {
+    const int c = 1 + Pick(kChains);
+    out_ << " GENERATE " << 20 + Pick(20) << ",5\n";
+    out_ << " UNLINK " << c << ",RES" << c << "," << (Pick(2) ? "ALL" : std::to_string(1 + Pick(3)))
+         << "\n";
+    out_ << " UNLINK " << 3 - c << ",RES" << 3 - c << ",1\n";
+    out_ << " TERMINATE\n";
+  }
+
+  std::mt19937 rng_;
+  std::ostringstream out_;
+  std::vector<std::string> lines_;
+  std::string pendingNext_;
+  int labels_ = 0;
+};
+
+}  // namespace
+
+std::string GenerateModel(uint32_t seed) {
+  return Generator(seed).Model();
+}
+
+}  // namespace orvela::test

@@ -1,0 +1,15 @@
+#pragma once
+
+// Random GPSS models for the differential test of the current events scan: mixes of all
+// block kinds with random operands, priorities, preemption, user chains, TEST and GATE
+// waits and several STARTs with RESET and CLEAR. A timer stream ends every run.
+
+#include <cstdint>
+#include <string>
+
+namespace orvela::test {
+
+/// The model text for `seed`; the same seed always gives the same model.
+std::string GenerateModel(uint32_t seed);
+
+}  // namespace orvela::test
