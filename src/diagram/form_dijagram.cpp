@@ -44,7 +44,8 @@ QString Transfer_Cilj(const TSimbol* s) {
   return static_cast<const TSimbolTransfer*>(s)->Cilj()->text();
 }
 
-/// The lines of a diagram file: CR LF or LF endings, no line for a final line end.
+}  // namespace
+
 QStringList LinijeFajla(const QByteArray& data) {
   // Files are UTF-8; an older file in a one-byte code page is read byte for byte.
   QStringDecoder utf8(QStringDecoder::Utf8);
@@ -58,8 +59,6 @@ QStringList LinijeFajla(const QByteArray& data) {
   }
   return lines;
 }
-
-}  // namespace
 
 QString SaNastavkomBd(const QString& name) {
   if (!QFileInfo(name).suffix().isEmpty()) return name;
@@ -325,6 +324,12 @@ void TFormDijagram::SpeedButton3Click() {
     }
   } catch (const TGreskaSlike& e) {
     CurrentDialogs().Error(this, QString::fromStdString(e.what()));
+    return;
+  }
+  if (novi.empty() && preskoceno > 0) {
+    // Not one line describes a symbol: this is no block diagram, and nothing was loaded.
+    CurrentDialogs().Error(this, QStringLiteral("Fajl \"%1\" nije blok dijagram.")
+                                     .arg(QDir::toNativeSeparators(ime)));
     return;
   }
   for (auto& s : novi) simboli_.append(s.release());

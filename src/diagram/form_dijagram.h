@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -70,6 +71,9 @@ class TFormDijagram : public QDialog {
   QList<TSimbol*> simboli_;
   bool centriran_ = false;
 };
+
+/// The lines of a diagram file: CR LF or LF endings, no line for a final line end.
+QStringList LinijeFajla(const QByteArray& data);
 
 /// Completes a file name typed without an extension with ".bd".
 QString SaNastavkomBd(const QString& name);

@@ -222,6 +222,19 @@ void TAForm::FormCreate(const QString& folderPrograma) {
   ProcitajConfig();
 }
 
+bool FontIzConfig(const QByteArray& data, QFont& font) {
+  // A file shorter than its fields claim is taken as no settings at all.
+  if (data.size() < 4) return false;
+  const auto* b = reinterpret_cast<const uchar*>(data.constData());
+  const qint32 n = static_cast<qint32>(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
+                                       quint32(b[3]) << 24);
+  if (n < 0 || qint64(n) + 6 > data.size()) return false;
+  if (b[4 + n] != 0) font.setBold(true);
+  if (b[5 + n] != 0) font.setItalic(true);
+  font.setFamily(QString::fromLatin1(data.mid(4, n)));
+  return true;
+}
+
 QString TAForm::ConfigPath() const {
   QString path = FolderPrograma;
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
@@ -236,18 +249,8 @@ void TAForm::ProcitajConfig() {
     Greska(path, f.errorString());
     return;
   }
-  const QByteArray data = f.readAll();
-  // A file shorter than its fields claim is taken as no settings at all.
-  if (data.size() < 4) return;
-  const auto* b = reinterpret_cast<const uchar*>(data.constData());
-  const qint32 n = static_cast<qint32>(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
-                                       quint32(b[3]) << 24);
-  if (n < 0 || qint64(n) + 6 > data.size()) return;
   QFont font = this->font();
-  if (b[4 + n] != 0) font.setBold(true);
-  if (b[5 + n] != 0) font.setItalic(true);
-  font.setFamily(QString::fromLatin1(data.mid(4, n)));
-  setFont(font);
+  if (FontIzConfig(f.readAll(), font)) setFont(font);
 }
 
 void TAForm::AMKraj(QObject*, bool&) {
@@ -451,8 +454,15 @@ void TAForm::AMUcitaj(const QString& naziv) {
       return;
     }
     const QByteArray data = r.readAll();
-    LoadReport(data, *Rezultati->document());
-    if (!IsRtf(data)) PostaviUvlacenje();
+    if (!IsRtf(data) && data.contains('\0')) {
+      // Neither RTF nor text: say so instead of showing the bytes as letters.
+      CurrentDialogs().Error(this, QDir::toNativeSeparators(rez) +
+                                       QStringLiteral(": nije ni RTF ni tekst; rezultati nisu "
+                                                      "ucitani."));
+    } else {
+      LoadReport(data, *Rezultati->document());
+      if (!IsRtf(data)) PostaviUvlacenje();
+    }
   }
   UnistiStraniceRezultata();
   OsveziSpisakTabela();
@@ -466,14 +476,17 @@ void TAForm::AMSnimi(const QString& naziv) {
   if (!ZapisiFajl(naziv + QStringLiteral(".gps"), JoinCrLf(LinijeKoda()))) return;
   const QString lst = naziv + QStringLiteral(".lst");
   const QString rez = naziv + QStringLiteral(".rez");
-  for (const QString& p : {lst, rez}) {
-    QFile f(p);
-    if (f.exists() && !f.remove()) {
-      Greska(p, f.errorString());
-      return;
+  if (KodIzmenjen) {
+    // The listing and report belong to the old text.
+    for (const QString& p : {lst, rez}) {
+      QFile f(p);
+      if (f.exists() && !f.remove()) {
+        Greska(p, f.errorString());
+        return;
+      }
     }
-  }
-  if (!KodIzmenjen) {
+  } else {
+    // Each replaced whole or not at all, so a failed write keeps the previous file.
     QStringList linije = SplitLines(greske->toPlainText());
     if (!ZapisiFajl(lst, JoinCrLf(linije))) return;
     if (!ZapisiFajl(rez, WriteRtf(*Rezultati->document()))) return;

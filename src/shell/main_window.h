@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -119,5 +121,9 @@ class TAForm : public QMainWindow {
   QPointer<TfSplash> splash_;
   QPointer<TFormDijagram> dijagram_;
 };
+
+/// Applies a config.dat's font name and styles to `font` (styles are only ever added). False,
+/// with `font` untouched, when the data is shorter than its fields claim.
+bool FontIzConfig(const QByteArray& data, QFont& font);
 
 }  // namespace orvela

@@ -21,16 +21,7 @@ bool ReadLines(const QString& path, QStringList& lines, QString& error) {
     error = f.errorString();
     return false;
   }
-  QByteArray data = f.readAll();
-  lines.clear();
-  if (data.isEmpty()) return true;
-  const QList<QByteArray> raw = data.split('\n');
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    QByteArray line = raw[i];
-    if (i == raw.size() - 1 && line.isEmpty()) break;  // text after the last line end
-    if (line.endsWith('\r')) line.chop(1);
-    lines << QString::fromUtf8(line);
-  }
+  lines = LinijePrecica(f.readAll());
   return true;
 }
 
@@ -44,6 +35,28 @@ bool WriteLines(QFile& f, const QStringList& lines) {
 }
 
 }  // namespace
+
+QStringList LinijePrecica(const QByteArray& data) {
+  QStringList lines;
+  if (data.isEmpty()) return lines;
+  const QList<QByteArray> raw = data.split('\n');
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    QByteArray line = raw[i];
+    if (i == raw.size() - 1 && line.isEmpty()) break;  // text after the last line end
+    if (line.endsWith('\r')) line.chop(1);
+    lines << QString::fromUtf8(line);
+  }
+  return lines;
+}
+
+QStringList PreciceIzLinija(const QStringList& lines, const QString& pocetak, const QString& kraj) {
+  QStringList out;
+  qsizetype i = 0;
+  while (i < lines.size() && lines[i] != pocetak) ++i;
+  if (i == lines.size()) return out;
+  for (++i; i < lines.size() && lines[i] != kraj; ++i) out << lines[i];
+  return out;
+}
 
 TPrecica::TPrecica(QObject* owner) : QObject(owner) {}
 
@@ -133,14 +146,9 @@ void TPrecica::Procitaj(const QString& newName) {
     Osvezi();
     return;
   }
-  qsizetype i = 0;
-  while (i < lines.size() && lines[i] != Pocetak_Opisa) ++i;
-  if (i < lines.size()) {
-    ++i;
-    for (; i < lines.size() && count_ < kMaxStavki; ++i) {
-      if (lines[i] == Kraj_Opisa) break;
-      if (Prihvati(lines[i])) slots_[++count_] = lines[i];
-    }
+  for (const QString& line : PreciceIzLinija(lines, Pocetak_Opisa, Kraj_Opisa)) {
+    if (count_ >= kMaxStavki) break;
+    if (Prihvati(line)) slots_[++count_] = line;
   }
   Osvezi();
 }

@@ -13,6 +13,11 @@ class QWidget;
 
 namespace orvela {
 
+/// A recent-list file's lines without their CR LF or LF endings; the bytes are UTF-8.
+QStringList LinijePrecica(const QByteArray& data);
+/// The lines between the first `pocetak` line and the next `kraj` line (or the end), untested.
+QStringList PreciceIzLinija(const QStringList& lines, const QString& pocetak, const QString& kraj);
+
 /// How entries are tested when the recent list is read.
 enum TANP { TANP_Ignorisi = 0, TANP_Pitaj = 1, TANP_AutomatskiIzbaci = 2 };
 
