@@ -327,19 +327,7 @@ void HandleLink(ProcessorState& s, int n) {
     after = c.Last;
     while (after != nullptr && param(after) >= own) after = after->Prev;
   }
-  t->Prev = after;
-  if (after != nullptr) {
-    t->Next = after->Next;
-    after->Next = t;
-  } else {
-    t->Next = c.First;
-    c.First = t;
-  }
-  if (t->Next != nullptr) {
-    t->Next->Prev = t;
-  } else {
-    c.Last = t;
-  }
+  LinkAfter(c, after, t);
   t->Chain = kOnUserChain;
   UpdateChain(s, c);
   AddChecked(s, c.Entries, 1);

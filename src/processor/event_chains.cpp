@@ -21,19 +21,7 @@ void InsertOrdered(TChain& c, TTransaction* t) {
   // Walk from the last end: most insertions land at or near it.
   TTransaction* m = c.Last;
   while (m != nullptr && Precedes(t, m)) m = m->Prev;
-  t->Prev = m;
-  if (m != nullptr) {
-    t->Next = m->Next;
-    m->Next = t;
-  } else {
-    t->Next = c.First;
-    c.First = t;
-  }
-  if (t->Next != nullptr) {
-    t->Next->Prev = t;
-  } else {
-    c.Last = t;
-  }
+  LinkAfter(c, m, t);
 }
 
 void Unlink(TChain& c, TTransaction* t) {
@@ -57,19 +45,7 @@ inline bool BeforeOnChain(const TTransaction* t, const TTransaction* m) {
 
 // The ready list and the waiting lists link through RNext / RPrev.
 void RLinkAfter(TChain& c, TTransaction* after, TTransaction* t) {
-  t->RPrev = after;
-  if (after != nullptr) {
-    t->RNext = after->RNext;
-    after->RNext = t;
-  } else {
-    t->RNext = c.First;
-    c.First = t;
-  }
-  if (t->RNext != nullptr) {
-    t->RNext->RPrev = t;
-  } else {
-    c.Last = t;
-  }
+  LinkAfter<&TTransaction::RNext, &TTransaction::RPrev>(c, after, t);
 }
 
 void RUnlink(TChain& c, TTransaction* t) {

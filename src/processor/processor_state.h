@@ -317,6 +317,27 @@ struct TChain {
   TTransaction* Last = nullptr;
 };
 
+/// Puts t into a chain (anything with First and Last) right after `after` (at the front when `after` is null), through the link
+/// pair given: the event chains and user chains use Next/Prev, the ready and waiting lists
+/// RNext/RPrev.
+template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
+          TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
+inline void LinkAfter(Chain& c, TTransaction* after, TTransaction* t) {
+  t->*PrevLink = after;
+  if (after != nullptr) {
+    t->*NextLink = after->*NextLink;
+    after->*NextLink = t;
+  } else {
+    t->*NextLink = c.First;
+    c.First = t;
+  }
+  if (t->*NextLink != nullptr) {
+    (t->*NextLink)->*PrevLink = t;
+  } else {
+    c.Last = t;
+  }
+}
+
 struct ProcessorState {
   const ModelImage* Image = nullptr;
   Host* TheHost = nullptr;
