@@ -120,6 +120,24 @@ void HandleTransfer(ProcessorState& s, int n) {
   FinishCounts(s, n, arrived);
 }
 
+namespace {
+
+/// TEST and GATE: on to the next block when the condition holds, else to the exit, or wait
+/// in the block when there is no exit.
+void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, int32_t exit,
+                         bool arrived) {
+  if (holds) {
+    t->NextBlock = n + 1;
+  } else if (exit >= 1) {
+    t->NextBlock = exit;
+  } else {
+    t->Moved = 0;
+  }
+  FinishCounts(s, n, arrived);
+}
+
+}  // namespace
+
 void HandleTest(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   EvaluateBlockOperands(s, n, 4);
@@ -156,14 +174,7 @@ void HandleTest(ProcessorState& s, int n) {
       ErrorStop(s, kErrTestRelation);
       break;
   }
-  if (holds) {
-    t->NextBlock = n + 1;
-  } else if (d >= 1) {
-    t->NextBlock = d;
-  } else {
-    t->Moved = 0;
-  }
-  FinishCounts(s, n, arrived);
+  TakeConditionalExit(s, t, n, holds, d, arrived);
 }
 
 void HandleGate(ProcessorState& s, int n) {
@@ -213,14 +224,7 @@ void HandleGate(ProcessorState& s, int n) {
       ErrorStop(s, kErrGateMode);
       break;
   }
-  if (holds) {
-    t->NextBlock = n + 1;
-  } else if (e >= 1) {
-    t->NextBlock = e;
-  } else {
-    t->Moved = 0;
-  }
-  FinishCounts(s, n, arrived);
+  TakeConditionalExit(s, t, n, holds, e, arrived);
 }
 
 void HandleLogic(ProcessorState& s, int n) {
