@@ -19,22 +19,11 @@
 #include "shell/main_window.h"
 #include "shell/rtf.h"
 #include "support/fake_dialogs.h"
+#include "support/file_bytes.h"
 
 using namespace orvela;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
 
 QByteArray ConfigBytes(const QByteArray& name, char bold, char italic) {
   QByteArray out;

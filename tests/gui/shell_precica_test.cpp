@@ -7,22 +7,11 @@
 
 #include "shell/precica.h"
 #include "support/fake_dialogs.h"
+#include "support/file_bytes.h"
 
 using namespace orvela;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
 
 QStringList Captions(QMenu* menu) {
   QStringList out;

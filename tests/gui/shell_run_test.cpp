@@ -19,16 +19,11 @@
 #include "shell/main_window.h"
 #include "shell/rtf.h"
 #include "support/fake_dialogs.h"
+#include "support/file_bytes.h"
 
 using namespace orvela;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
 
 /// A golden file as the views show it: LF line ends, no final line end.
 QString Golden(const QString& name) {
