@@ -71,11 +71,11 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       if (!PrepareEntity(s, s.UserChains, n)) break;
       const TUserChain& c = s.UserChains[n];
       if (!c.Exists) break;
-      if (op.AttrCode == kAttrCA) v = c.AvgContents;
+      if (op.AttrCode == kAttrCA) v = c.AvgContents();
       if (op.AttrCode == kAttrCC) v = c.Entries;
       if (op.AttrCode == kAttrCH) v = c.Contents;
       if (op.AttrCode == kAttrCM) v = c.MaxContents;
-      if (op.AttrCode == kAttrCT) v = c.AvgTime;
+      if (op.AttrCode == kAttrCT) v = c.AvgTime();
       break;
     }
     case kAttrF:
@@ -87,8 +87,8 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       if (!f.Exists) break;
       if (op.AttrCode == kAttrF) v = f.Busy;
       if (op.AttrCode == kAttrFC) v = f.Captures;
-      if (op.AttrCode == kAttrFR) v = f.Utilization;
-      if (op.AttrCode == kAttrFT) v = f.AvgHoldTime;
+      if (op.AttrCode == kAttrFR) v = f.Utilization();
+      if (op.AttrCode == kAttrFT) v = f.AvgHoldTime();
       break;
     }
     case kAttrFN: {
@@ -118,11 +118,11 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       const TQueue& q = s.Queues[n];
       if (!q.Exists) break;
       if (op.AttrCode == kAttrQ) v = q.Contents;
-      if (op.AttrCode == kAttrQA) v = q.AvgContents;
+      if (op.AttrCode == kAttrQA) v = q.AvgContents();
       if (op.AttrCode == kAttrQC) v = q.Entries;
       if (op.AttrCode == kAttrQM) v = q.MaxContents;
-      if (op.AttrCode == kAttrQT) v = q.AvgTime;
-      if (op.AttrCode == kAttrQX) v = q.AvgTimeNonZero;
+      if (op.AttrCode == kAttrQT) v = q.AvgTime();
+      if (op.AttrCode == kAttrQX) v = q.AvgTimeNonZero();
       if (op.AttrCode == kAttrQZ) v = q.ZeroEntries;
       break;
     }
@@ -138,11 +138,11 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       if (!st.Exists) break;
       if (op.AttrCode == kAttrR) v = st.Capacity;
       if (op.AttrCode == kAttrS) v = st.Contents;
-      if (op.AttrCode == kAttrSA) v = st.AvgContents;
+      if (op.AttrCode == kAttrSA) v = st.AvgContents();
       if (op.AttrCode == kAttrSC) v = st.Entries;
       if (op.AttrCode == kAttrSM) v = st.MaxContents;
-      if (op.AttrCode == kAttrSR) v = st.Utilization;
-      if (op.AttrCode == kAttrST) v = st.AvgTime;
+      if (op.AttrCode == kAttrSR) v = st.Utilization();
+      if (op.AttrCode == kAttrST) v = st.AvgTime();
       break;
     }
     case kAttrRN: {

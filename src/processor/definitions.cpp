@@ -181,18 +181,18 @@ void ResetStatistics(ProcessorState& s) {
     b.InstantClock = -1;
   }
   for (TUserChain& c : s.UserChains.Slots) {
-    c.AvgContents = c.AvgTime = c.Area = 0;
-    c.MaxContents = c.LastChange = 0;
+    c.Area = 0;
+    c.MaxContents = c.LastChange = c.AreaEntries = 0;
     c.Entries = c.Contents;
   }
   for (TFacility& f : s.Facilities.Slots) {
-    f.Utilization = f.AvgHoldTime = f.BusyArea = 0;
-    f.LastChange = 0;
+    f.BusyArea = 0;
+    f.LastChange = f.AreaCaptures = 0;
     f.Captures = f.Busy;
   }
   for (TStorage& st : s.Storages.Slots) {
-    st.AvgContents = st.Utilization = st.AvgTime = st.Area = 0;
-    st.MaxContents = st.LastChange = 0;
+    st.Area = 0;
+    st.MaxContents = st.LastChange = st.AreaEntries = 0;
     st.Entries = st.Contents;
   }
   for (TTable& t : s.Tables.Slots) {
@@ -201,8 +201,8 @@ void ResetStatistics(ProcessorState& s) {
     for (size_t k = 1; k < t.Classes.size(); ++k) t.Classes[k].Frequency = 0;
   }
   for (TQueue& q : s.Queues.Slots) {
-    q.AvgContents = q.AvgTime = q.AvgTimeNonZero = q.Area = 0;
-    q.MaxContents = q.ZeroEntries = q.LastChange = 0;
+    q.Area = 0;
+    q.MaxContents = q.ZeroEntries = q.LastChange = q.AreaEntries = 0;
     q.Entries = q.Contents;
   }
 }

@@ -4,37 +4,31 @@ namespace orvela {
 
 namespace {
 
-// Time-weighted statistics are brought up to date at every change, before it. At relative
-// clock 0 no time has passed and the averages stay 0.
+// Time-weighted statistics are brought up to date at every change, before it. Entries
+// and captures only grow between RESETs, so the divisors kept here stand for every earlier
+// update too.
 
 [[gnu::always_inline]] inline void UpdateFacility(ProcessorState& s, TFacility& f) {
   f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
-  f.Utilization = s.RelativeClock > 0 ? f.BusyArea / s.RelativeClock : 0;
-  if (f.Captures > 0) f.AvgHoldTime = f.BusyArea / f.Captures;
+  f.AreaCaptures = f.Captures;
   f.LastChange = s.RelativeClock;
 }
 
 void UpdateStorage(ProcessorState& s, TStorage& st) {
   st.Area += static_cast<double>(s.RelativeClock - st.LastChange) * st.Contents;
-  st.AvgContents = s.RelativeClock > 0 ? st.Area / s.RelativeClock : 0;
-  st.Utilization = st.Capacity != 0 ? st.AvgContents / st.Capacity : 0;
-  if (st.Entries > 0) st.AvgTime = st.Area / st.Entries;
+  st.AreaEntries = st.Entries;
   st.LastChange = s.RelativeClock;
 }
 
 [[gnu::always_inline]] inline void UpdateQueue(ProcessorState& s, TQueue& q) {
   q.Area += static_cast<double>(s.RelativeClock - q.LastChange) * q.Contents;
-  q.AvgContents = s.RelativeClock > 0 ? q.Area / s.RelativeClock : 0;
-  if (q.Entries > 0) q.AvgTime = q.Area / q.Entries;
-  // QX: the average over the entries that had to wait.
-  if (q.Entries - q.ZeroEntries > 0) q.AvgTimeNonZero = q.Area / (q.Entries - q.ZeroEntries);
+  q.AreaEntries = q.Entries;
   q.LastChange = s.RelativeClock;
 }
 
 void UpdateChain(ProcessorState& s, TUserChain& c) {
   c.Area += static_cast<double>(s.RelativeClock - c.LastChange) * c.Contents;
-  c.AvgContents = s.RelativeClock > 0 ? c.Area / s.RelativeClock : 0;
-  if (c.Entries > 0) c.AvgTime = c.Area / c.Entries;
+  c.AreaEntries = c.Entries;
   c.LastChange = s.RelativeClock;
 }
 

@@ -153,58 +153,77 @@ struct TBlock {
   int32_t InstantClock = -1;
 };
 
+/// Time-weighted statistics keep the area and the divisors in force when the area was last
+/// brought up to date (at every change, before it); the averages are divided out only when
+/// something reads them, which gives the very numbers dividing at every change would.
+/// The clock divisor is LastChange: at relative clock 0 no time has passed and the
+/// averages are 0.
+inline double AreaAverage(double area, int32_t divisor) {
+  return divisor > 0 ? area / divisor : 0;
+}
+
 struct TFacility {
   uint8_t Exists = 0;
   uint8_t Busy = 0;
   int32_t Captures = 0;
-  double Utilization = 0;
-  double AvgHoldTime = 0;
   int32_t LastChange = 0;
+  int32_t AreaCaptures = 0;  ///< Captures when BusyArea was last brought up to date
   double BusyArea = 0;
   TTransaction* Owner = nullptr;
   uint32_t OwnerSerial = 0;
   int32_t Seizing = 0;
   int32_t Preempted = 0;
   TTransaction* InterruptChain = nullptr;
+
+  double Utilization() const { return AreaAverage(BusyArea, LastChange); }
+  double AvgHoldTime() const { return AreaAverage(BusyArea, AreaCaptures); }
 };
 
 struct TStorage {
   uint8_t Exists = 0;
   int32_t Capacity = 0;
   int32_t Contents = 0;
-  double AvgContents = 0;
   int32_t Entries = 0;
-  double Utilization = 0;
   int32_t MaxContents = 0;
-  double AvgTime = 0;
-  double Area = 0;
   int32_t LastChange = 0;
+  int32_t AreaEntries = 0;  ///< Entries when Area was last brought up to date
+  double Area = 0;
+
+  double AvgContents() const { return AreaAverage(Area, LastChange); }
+  double Utilization() const { return Capacity != 0 ? AvgContents() / Capacity : 0; }
+  double AvgTime() const { return AreaAverage(Area, AreaEntries); }
 };
 
 struct TQueue {
   uint8_t Exists = 0;
   int32_t Contents = 0;
-  double AvgContents = 0;
   int32_t Entries = 0;
   int32_t MaxContents = 0;
-  double AvgTime = 0;
-  double AvgTimeNonZero = 0;
   int32_t ZeroEntries = 0;
-  double Area = 0;
   int32_t LastChange = 0;
+  int32_t AreaEntries = 0;  ///< Entries when Area was last brought up to date
+  double Area = 0;
+
+  double AvgContents() const { return AreaAverage(Area, LastChange); }
+  double AvgTime() const { return AreaAverage(Area, AreaEntries); }
+  /// QX: the same area over the entries that had to wait. ZeroEntries changes only just
+  /// before an update, so it is still the count of that update.
+  double AvgTimeNonZero() const { return AreaAverage(Area, AreaEntries - ZeroEntries); }
 };
 
 struct TUserChain {
   uint8_t Exists = 0;
   TTransaction* First = nullptr;
   TTransaction* Last = nullptr;
-  double AvgContents = 0;
   int32_t Entries = 0;
   int32_t Contents = 0;
   int32_t MaxContents = 0;
-  double AvgTime = 0;
   int32_t LastChange = 0;
+  int32_t AreaEntries = 0;  ///< Entries when Area was last brought up to date
   double Area = 0;
+
+  double AvgContents() const { return AreaAverage(Area, LastChange); }
+  double AvgTime() const { return AreaAverage(Area, AreaEntries); }
 };
 
 struct TTableClass {
@@ -393,9 +412,16 @@ struct ProcessorState {
 
 // --- numbers --------------------------------------------------------------------------------
 
-/// Round to nearest, an exact half to the even neighbour.
+/// Round to nearest, an exact half to the even neighbour: std::nearbyint under the default
+/// rounding mode, done inline because the library call sits on the path of every ADVANCE
+/// and entity lookup. Adding and taking away 2^52 leaves no fraction bits, so the addition
+/// itself rounds; from 2^52 up every double is already whole (and NaN and the infinities
+/// fall through unchanged).
 inline double RoundHalfEven(double x) {
-  return std::nearbyint(x);
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = std::fabs(x);
+  if (!(a < kTwo52)) return x;
+  return std::copysign((a + kTwo52) - kTwo52, x);
 }
 /// Stops the run with error 44 (a value needed as an int lies outside the int range).
 bool IntRangeError(ProcessorState& s, int32_t& out);

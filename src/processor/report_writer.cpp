@@ -49,17 +49,17 @@ void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids
     std::string line;
     AppendRight(line, Int(k), 5);
     AppendRight(line, Int(st.Capacity), 11);
-    AppendRight(line, FormatReal(st.AvgContents), 9);
-    AppendRight(line, FormatReal(st.Utilization), 12);
+    AppendRight(line, FormatReal(st.AvgContents()), 9);
+    AppendRight(line, FormatReal(st.Utilization()), 12);
     AppendRight(line, Int(st.Entries), 8);
-    AppendRight(line, FormatReal(st.AvgTime), 10);
+    AppendRight(line, FormatReal(st.AvgTime()), 10);
     AppendRight(line, Int(st.Contents), 9);
     AppendRight(line, Int(st.MaxContents), 9);
     r.WriteLn(line);
     SetResultRow(
         grids[grid], k,
-        {Int(k), Int(st.Capacity), GridCell(st.AvgContents, 2), GridCell(st.Utilization, 2),
-         Int(st.Entries), GridCell(st.AvgTime, 2), Int(st.Contents), Int(st.MaxContents)});
+        {Int(k), Int(st.Capacity), GridCell(st.AvgContents(), 2), GridCell(st.Utilization(), 2),
+         Int(st.Entries), GridCell(st.AvgTime(), 2), Int(st.Contents), Int(st.MaxContents)});
   }
   r.WriteLn();
 }
@@ -159,16 +159,16 @@ void WriteQueues(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) 
     std::string line;
     AppendRight(line, Int(k), 5);
     AppendRight(line, Int(q.MaxContents), 8);
-    AppendRight(line, FormatReal(q.AvgContents), 10);
+    AppendRight(line, FormatReal(q.AvgContents()), 10);
     AppendRight(line, Int(q.Entries), 7);
     AppendRight(line, Int(q.ZeroEntries), 8);
     AppendRight(line, FormatReal(zeros), 8);
-    AppendRight(line, FormatReal(q.AvgTime), 11);
+    AppendRight(line, FormatReal(q.AvgTime()), 11);
     AppendRight(line, Int(q.Contents), 10);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), Int(q.MaxContents), GridCell(q.AvgContents, 3), Int(q.Entries),
-                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime, 3), Int(q.Contents)});
+                 {Int(k), Int(q.MaxContents), GridCell(q.AvgContents(), 3), Int(q.Entries),
+                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime(), 3), Int(q.Contents)});
   }
   r.WriteLn();
 }
@@ -187,14 +187,14 @@ void WriteFacilities(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& gri
     if (!f.Exists) continue;
     std::string line;
     AppendRight(line, Int(k), 5);
-    AppendRight(line, FormatReal(f.Utilization), 12);
+    AppendRight(line, FormatReal(f.Utilization()), 12);
     AppendRight(line, Int(f.Captures), 9);
-    AppendRight(line, FormatReal(f.AvgHoldTime), 12);
+    AppendRight(line, FormatReal(f.AvgHoldTime()), 12);
     AppendRight(line, Int(f.Seizing), 9);
     AppendRight(line, Int(f.Preempted), 12);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), GridCell(f.Utilization, 3), Int(f.Captures), GridCell(f.AvgHoldTime, 3),
+                 {Int(k), GridCell(f.Utilization(), 3), Int(f.Captures), GridCell(f.AvgHoldTime(), 3),
                   Int(f.Seizing), Int(f.Preempted)});
   }
   r.WriteLn();
@@ -215,14 +215,14 @@ void WriteUserChains(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& gri
     std::string line;
     AppendRight(line, Int(k), 5);
     AppendRight(line, Int(c.Entries), 12);
-    AppendRight(line, FormatReal(c.AvgTime), 11);
+    AppendRight(line, FormatReal(c.AvgTime()), 11);
     AppendRight(line, Int(c.Contents), 9);
-    AppendRight(line, FormatReal(c.AvgContents), 11);
+    AppendRight(line, FormatReal(c.AvgContents()), 11);
     AppendRight(line, Int(c.MaxContents), 9);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), Int(c.Entries), GridCell(c.AvgTime, 3), Int(c.Contents),
-                  GridCell(c.AvgContents, 3), Int(c.MaxContents)});
+                 {Int(k), Int(c.Entries), GridCell(c.AvgTime(), 3), Int(c.Contents),
+                  GridCell(c.AvgContents(), 3), Int(c.MaxContents)});
   }
   r.WriteLn();
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "processor/processor_state.h"
 #include "test_support.h"
 
@@ -226,6 +230,25 @@ TEST(Numbers, IntRangeChecks) {
   EXPECT_EQ(out, 4);
   EXPECT_FALSE(TruncToInt(*st.s, 2147483648.0, out));
   EXPECT_EQ(st.s->ErrorNumber, kErrIntRange);
+}
+
+TEST(Numbers, RoundHalfEvenMatchesTheLibraryRounding) {
+  const double halfBelow = std::nextafter(0.5, 0.0);
+  const double big = 4503599627370496.0;  // 2^52
+  const std::vector<double> cases = {0.0,   -0.0,  0.5,   1.5,       2.5,       -0.5,
+                                     -1.5,  -2.5,  0.3,   -0.3,      halfBelow, -halfBelow,
+                                     1e9,   -1e9,  big,   big - 0.5, big + 1,   -(big - 1.5),
+                                     1e300, -1e300, 2147483647.5, -2147483648.5,
+                                     std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::denorm_min()};
+  for (double x : cases) {
+    const double want = std::nearbyint(x);
+    const double got = RoundHalfEven(x);
+    EXPECT_EQ(got, want) << x;
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << x;
+  }
+  EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
 }
 
 }  // namespace

@@ -195,13 +195,13 @@ TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
   InsertCurrent(*f.s, t);
   f.s->ActiveTransaction = t;
   HandleQueue(*f.s, 1);
-  HandleQueue(*f.s, 1);  // the update now divides by the clock: still 0
+  HandleQueue(*f.s, 1);  // a second change at clock 0: still 0
   HandleSeize(*f.s, 2);
   HandleSeize(*f.s, 2);  // refused: the facility is busy
   EXPECT_EQ(f.s->ErrorNumber, 0);
-  EXPECT_EQ(f.s->Queues[1].AvgContents, 0);
-  EXPECT_EQ(f.s->Queues[1].AvgTime, 0);
-  EXPECT_EQ(f.s->Facilities[1].Utilization, 0);
+  EXPECT_EQ(f.s->Queues[1].AvgContents(), 0);
+  EXPECT_EQ(f.s->Queues[1].AvgTime(), 0);
+  EXPECT_EQ(f.s->Facilities[1].Utilization(), 0);
   EXPECT_EQ(f.s->Queues[1].Contents, 2);
 }
 
