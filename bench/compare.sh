@@ -34,39 +34,47 @@ sed "s/@N@/$((2 * n))/" "$root/bench/models/congested.gps.in" >"$work/congested_
 
 now_ns() { date +%s%N; }
 
-# best_of CMD...: runs the command RUNS times, prints the best wall time in seconds.
-best_of() {
-  local best="" start end t
-  for ((i = 0; i < runs; i++)); do
+# What is timed, by name; every item writes its own output files.
+items=(ref barber congested_1 congested_2 storage facilities)
+run_item() {
+  case "$1" in
+    ref) "$work/barber_ref" 1000000 >"$work/ref.out" ;;
+    barber) orvela "$root/bench/models/barber_1m.gps" ;;
+    congested_1 | congested_2) orvela "$work/$1.gps" ;;
+    storage) orvela "$root/bench/models/storage_table.gps" ;;
+    facilities) orvela "$root/bench/models/facilities_chains.gps" ;;
+  esac
+}
+orvela() { "$cli" --report /dev/null --json "$work/$item.json" "$1"; }
+
+# The items take turns, round after round, and each keeps its best wall time: a burst of load
+# on a shared machine then falls on all of them alike instead of on one item's runs.
+declare -A best
+for ((round = 0; round < runs; round++)); do
+  for item in "${items[@]}"; do
     start=$(now_ns)
-    "$@" >"$work/out" 2>"$work/err" || { cat "$work/err" >&2; echo "compare: '$1' failed" >&2; exit 2; }
+    run_item "$item" 2>"$work/err" || { cat "$work/err" >&2; echo "compare: '$item' failed" >&2; exit 2; }
     end=$(now_ns)
     t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    if [ -z "${best[$item]:-}" ] || [ "$t" -lt "${best[$item]}" ]; then best[$item]=$t; fi
   done
-  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+done
+seconds() { awk -v ns="${best[$1]}" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
-ref_time=$(best_of "$work/barber_ref" 1000000)
-ref_clock=$(sed -n 's/^clock \([0-9-]*\).*/\1/p' "$work/out")
-
-clock_of() { sed -n 's/^ *"relativeClock": \([0-9-]*\),*$/\1/p' "$work/run.json"; }
+ref_time=$(seconds ref)
+ref_clock=$(sed -n 's/^clock \([0-9-]*\).*/\1/p' "$work/ref.out")
+clock_of() { sed -n 's/^ *"relativeClock": \([0-9-]*\),*$/\1/p' "$work/$1.json"; }
 line() {
-  awk -v name="$1" -v a="$2" -v b="$ref_time" -v extra="$3" \
+  awk -v name="$1" -v a="$(seconds "$2")" -v b="$ref_time" -v extra="$3" \
     'BEGIN { printf "  %-28s %8.3f s  %7.2f x barber_ref  %s\n", name, a, (b > 0 ? a / b : 0), extra }'
 }
 
-echo "Orvela processor figures, best of $runs runs (whole process), ratios to barber_ref"
+echo "Orvela processor figures, best of $runs rounds (whole process), ratios to barber_ref"
 printf '  %-28s %8.3f s  %7.2f x barber_ref  final clock %s\n' "barber_ref 1,000,000" "$ref_time" 1 "$ref_clock"
-t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/barber_1m.gps")
-c=$(clock_of)
-line "barber shop 1,000,000" "$t" "final clock $c $([ "$c" = "$ref_clock" ] && echo agrees || echo DIFFERS)"
-t1=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$work/congested_1.gps")
-line "congested server $n" "$t1" ""
-t2=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$work/congested_2.gps")
-line "congested server $((2 * n))" "$t2" ""
-t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/storage_table.gps")
-line "storage 20 + TABLE + TRANSFER" "$t" "500,000 customers"
-t=$(best_of "$cli" --report /dev/null --json "$work/run.json" "$root/bench/models/facilities_chains.gps")
-line "20 facilities + user chains" "$t" "300,000 customers"
-awk -v a="$t2" -v b="$t1" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.3)\n", (b > 0 ? a / b : 0) }'
+c=$(clock_of barber)
+line "barber shop 1,000,000" barber "final clock $c $([ "$c" = "$ref_clock" ] && echo agrees || echo DIFFERS)"
+line "congested server $n" congested_1 ""
+line "congested server $((2 * n))" congested_2 ""
+line "storage 20 + TABLE + TRANSFER" storage "500,000 customers"
+line "20 facilities + user chains" facilities "300,000 customers"
+awk -v a="$(seconds congested_2)" -v b="$(seconds congested_1)" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.3)\n", (b > 0 ? a / b : 0) }'

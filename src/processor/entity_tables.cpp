@@ -174,6 +174,11 @@ void CreateBlock(ProcessorState& s, int n) {
     s.OperandIndex = i + 1;
     DecodeOperand(st.Operands[static_cast<size_t>(i)], b.Operands[static_cast<size_t>(i)]);
   }
+  b.AllPlain = 1;
+  for (size_t i = 0; i < b.Operands.size(); ++i) {
+    if (!PlainNumber(b.Operands[i])) b.AllPlain = 0;
+    b.PlainValues[i] = b.Operands[i].Value;
+  }
   b.TotalCount = 0;
   b.CurrentCount = 0;
 }

@@ -34,9 +34,9 @@ void UpdateChain(ProcessorState& s, TUserChain& c) {
 
 /// EntityOperand's general path: operand A through the evaluator.
 bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
-  EvaluateBlockOperands(s, n, 1);
+  const double* v = EvaluateBlockOperands(s, n, 1);
   if (s.StopFlag) return false;
-  return TruncToInt(s, s.OperandValues[0], out);
+  return TruncToInt(s, v[0], out);
 }
 
 /// Operand A of block n as an entity number; false after an error stop. Inlined: it is
@@ -283,14 +283,14 @@ void HandleDepart(ProcessorState& s, int n) {
 
 void HandleLink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 2);
+  const double* v = EvaluateBlockOperands(s, n, 2);
   if (s.StopFlag) {
     Refuse(s);
     return;
   }
   int32_t k = 0, order = 0;
-  if (!ChainNumber(s, s.OperandValues[0], k)) return;
-  if (!TruncToInt(s, s.OperandValues[1], order)) {
+  if (!ChainNumber(s, v[0], k)) return;
+  if (!TruncToInt(s, v[1], order)) {
     Refuse(s);
     return;
   }
@@ -331,15 +331,14 @@ void HandleLink(ProcessorState& s, int n) {
 
 void HandleUnlink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 4);
+  const double* v = EvaluateBlockOperands(s, n, 4);
   if (s.StopFlag) {
     Refuse(s);
     return;
   }
   int32_t k = 0, b = 0, count = 0, d = 0;
-  if (!ChainNumber(s, s.OperandValues[0], k)) return;
-  if (!TruncToInt(s, s.OperandValues[1], b) || !TruncToInt(s, s.OperandValues[2], count) ||
-      !TruncToInt(s, s.OperandValues[3], d)) {
+  if (!ChainNumber(s, v[0], k)) return;
+  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], count) || !TruncToInt(s, v[3], d)) {
     Refuse(s);
     return;
   }

@@ -313,13 +313,13 @@ void MoveTransaction(ProcessorState& s) {
 }
 
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
-  EvaluateBlockOperands(s, g, 5);
+  const double* v = EvaluateBlockOperands(s, g, 5);
   if (s.StopFlag) return;
-  double a = s.OperandValues[0];
-  double spread = s.OperandValues[1];
-  const double offset = s.OperandValues[2];
-  const double limit = s.OperandValues[3];
-  const double priorityValue = s.OperandValues[4];
+  double a = v[0];
+  double spread = v[1];
+  const double offset = v[2];
+  const double limit = v[3];
+  const double priorityValue = v[4];
   TBlock& block = s.Blocks[g];
   // Arrivals already created but not yet counted into the block count against the limit
   // too (all but the arriving one), so a zero interval cannot overrun it.

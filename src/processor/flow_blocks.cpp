@@ -58,10 +58,10 @@ bool EntryTest(ProcessorState& s, int b) {
 
 void HandleAdvance(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 2);
+  const double* v = EvaluateBlockOperands(s, n, 2);
   if (Failed(s)) return;
-  double a = s.OperandValues[0];
-  double spread = s.OperandValues[1];
+  double a = v[0];
+  double spread = v[1];
   const TOperand& b = s.Blocks[n].Operands[1];
   if (b.Form == kFormAttribute && b.AttrCode == kAttrFN) {
     a = a * spread;
@@ -97,11 +97,11 @@ void HandleAdvance(ProcessorState& s, int n) {
 
 void HandleTransfer(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, n, 3);
   if (Failed(s)) return;
-  const double a = s.OperandValues[0];
+  const double a = v[0];
   int32_t b = 0, c = 0;
-  if (!TruncToInt(s, s.OperandValues[1], b) || !TruncToInt(s, s.OperandValues[2], c)) {
+  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], c)) {
     t->Moved = 0;
     return;
   }
@@ -140,15 +140,15 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
 
 void HandleTest(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 4);
+  const double* v = EvaluateBlockOperands(s, n, 4);
   if (Failed(s)) return;
   int32_t r = 0, d = 0;
-  if (!TruncToInt(s, s.OperandValues[0], r) || !TruncToInt(s, s.OperandValues[3], d)) {
+  if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) {
     t->Moved = 0;
     return;
   }
-  const double b = s.OperandValues[1];
-  const double c = s.OperandValues[2];
+  const double b = v[1];
+  const double c = v[2];
   const bool arrived = CountArrival(s, n);
   bool holds = false;
   switch (r) {
@@ -179,11 +179,10 @@ void HandleTest(ProcessorState& s, int n) {
 
 void HandleGate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, n, 3);
   if (Failed(s)) return;
   int32_t m = 0, e = 0, k = 0;
-  if (!TruncToInt(s, s.OperandValues[0], m) || !TruncToInt(s, s.OperandValues[1], k) ||
-      !TruncToInt(s, s.OperandValues[2], e)) {
+  if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e)) {
     t->Moved = 0;
     return;
   }
@@ -228,10 +227,10 @@ void HandleGate(ProcessorState& s, int n) {
 }
 
 void HandleLogic(ProcessorState& s, int n) {
-  EvaluateBlockOperands(s, n, 2);
+  const double* v = EvaluateBlockOperands(s, n, 2);
   if (Failed(s)) return;
   int32_t op = 0, k = 0;
-  if (!TruncToInt(s, s.OperandValues[0], op) || !TruncToInt(s, s.OperandValues[1], k) ||
+  if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) ||
       !PrepareEntity(s, s.LogicSwitches, k)) {
     s.ActiveTransaction->Moved = 0;
     return;
@@ -271,13 +270,13 @@ bool Modify(ProcessorState& s, int32_t& target, double mode, double value) {
 
 void HandleAssign(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, n, 3);
   if (Failed(s)) return;
-  const double mode = s.OperandValues[1];
-  double value = s.OperandValues[2];
+  const double mode = v[1];
+  double value = v[2];
   if (mode != 0) value = mode * value;
   int32_t p = 0;
-  if (!TruncToInt(s, s.OperandValues[0], p)) {
+  if (!TruncToInt(s, v[0], p)) {
     t->Moved = 0;
     return;
   }
@@ -299,10 +298,10 @@ void HandleAssign(ProcessorState& s, int n) {
 
 void HandleSavevalue(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, n, 3);
   if (Failed(s)) return;
-  const double mode = s.OperandValues[1];
-  double value = s.OperandValues[2];
+  const double mode = v[1];
+  double value = v[2];
   if (mode != 0) value = mode * value;
   const TOperand& a = s.Blocks[n].Operands[0];
   int32_t k = 0;
@@ -314,7 +313,7 @@ void HandleSavevalue(ProcessorState& s, int n) {
     }
     // X*n names the savevalue whose number is parameter n.
     k = ResolveDirect(s, a.IndexIsParam, a.Index);
-  } else if (!TruncToInt(s, s.OperandValues[0], k)) {
+  } else if (!TruncToInt(s, v[0], k)) {
     t->Moved = 0;
     return;
   }
@@ -333,10 +332,10 @@ void HandleMark(ProcessorState& s, int n) {
 
 void HandleTerminate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  EvaluateBlockOperands(s, n, 1);
+  const double* v = EvaluateBlockOperands(s, n, 1);
   if (Failed(s)) return;
   int32_t decrement = 0;
-  if (!TruncToInt(s, s.OperandValues[0], decrement) ||
+  if (!TruncToInt(s, v[0], decrement) ||
       !AddChecked(s, s.TerminationCount, -static_cast<int64_t>(decrement))) {
     t->Moved = 0;
     return;

@@ -144,6 +144,8 @@ struct TBlock {
   uint8_t Exists = 0;
   uint8_t Kind = 0;
   std::array<TOperand, 5> Operands;
+  uint8_t AllPlain = 0;  ///< every operand a plain number, kept ready in PlainValues
+  std::array<double, 5> PlainValues{};
   int32_t TotalCount = 0;
   int32_t CurrentCount = 0;
   // GENERATE only: arrivals created and not yet counted into the block, and the run of
@@ -336,9 +338,9 @@ struct TChain {
   TTransaction* Last = nullptr;
 };
 
-/// Puts t into a chain (anything with First and Last) right after `after` (at the front when `after` is null), through the link
-/// pair given: the event chains and user chains use Next/Prev, the ready and waiting lists
-/// RNext/RPrev.
+/// Puts t into a chain (anything with First and Last) right after `after` (at the front when
+/// `after` is null), through the link pair given: the event chains and user chains use Next/Prev,
+/// the ready and waiting lists RNext/RPrev.
 template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
           TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
 inline void LinkAfter(Chain& c, TTransaction* after, TTransaction* t) {
@@ -551,14 +553,17 @@ void ClearModel(ProcessorState& s);
 
 // --- block handlers (flow_blocks.cpp, equipment_blocks.cpp) ---------------------------------
 
-/// Evaluates operands A.. of block n into OperandValues. Block records never move, so the
-/// reference stays valid even when an attribute read enlarges the block table.
-inline void EvaluateBlockOperands(ProcessorState& s, int n, int count) {
+/// Operands A.. of block n as values. A block whose operands are all plain numbers keeps
+/// them ready; the others are evaluated into OperandValues. Block records never move, so
+/// the reference stays valid even when an attribute read enlarges the block table.
+inline const double* EvaluateBlockOperands(ProcessorState& s, int n, int count) {
   TBlock& block = s.Blocks[n];
+  if (block.AllPlain) return block.PlainValues.data();
   for (int i = 0; i < count; ++i) {
     s.OperandValues[static_cast<size_t>(i)] =
         EvaluateOperand(s, block.Operands[static_cast<size_t>(i)]);
   }
+  return s.OperandValues.data();
 }
 bool EntryTest(ProcessorState& s, int b);
 void HandleAdvance(ProcessorState& s, int n);
