@@ -3,6 +3,7 @@
 # program (whole process, best of RUNS): the barber shop of 1,000,000 customers, a
 # congested server at N and 2N customers (and the scaling ratio between the two), a
 # storage of 20 servers with a TABLE and a TRANSFER, and 20 facilities with user chains.
+# Last, the memory per customer left waiting, from the congested server's peak RSS.
 # The reference program is built into /tmp only; it never enters the repository.
 #
 # Usage: bench/compare.sh [BARBER_REF_CPP] [RUNS] [N]
@@ -78,3 +79,14 @@ line "congested server $((2 * n))" congested_2 ""
 line "storage 20 + TABLE + TRANSFER" storage "500,000 customers"
 line "20 facilities + user chains" facilities "300,000 customers"
 awk -v a="$(seconds congested_2)" -v b="$(seconds congested_1)" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.3)\n", (b > 0 ? a / b : 0) }'
+
+# Memory: the growth of peak resident memory from N to 2N congested customers, over the
+# growth in customers left waiting (all in the QUEUE block, block 2).
+if [ -x /usr/bin/time ]; then
+  rss_of() { /usr/bin/time -f "%M" -o "$work/rss" "$cli" --report /dev/null --json "$work/$1.json" "$work/$1.gps" 2>/dev/null && cat "$work/rss"; }
+  waiting_of() { sed -n 's/^ *{"block": 2, "current": \([0-9]*\),.*/\1/p' "$work/$1.json"; }
+  r1=$(rss_of congested_1) w1=$(waiting_of congested_1)
+  r2=$(rss_of congested_2) w2=$(waiting_of congested_2)
+  awk -v r1="$r1" -v r2="$r2" -v w1="$w1" -v w2="$w2" 'BEGIN {
+    if (w2 > w1) printf "  memory: %.0f bytes per waiting customer (%d -> %d waiting, peak RSS %d -> %d KB)\n", (r2 - r1) * 1024 / (w2 - w1), w1, w2, r1, r2 }'
+fi
