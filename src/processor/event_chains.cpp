@@ -175,43 +175,11 @@ void AdvanceClock(ProcessorState& s) {
   }
 }
 
-void ScanCurrentEvents(ProcessorState& s) {
-  s.RestartScan = false;
-  if (s.StraightforwardScan) {
-    TTransaction* t = s.CurrentEventsChain.First;
-    while (t != nullptr && !s.StopFlag) {
-      s.ActiveTransaction = t;
-      MoveTransaction(s);
-      if (s.ActiveTransaction == nullptr || s.RestartScan) {
-        s.RestartScan = false;
-        t = s.CurrentEventsChain.First;
-      } else {
-        t = s.ActiveTransaction->Next;
-      }
-    }
-    return;
-  }
-  // The same walk over the ready list: a parked transaction would only be refused again.
-  TTransaction* t = s.ReadyList.First;
-  while (t != nullptr && !s.StopFlag) {
-    s.ActiveTransaction = t;
-    s.RefusedWait = kReady;
-    MoveTransaction(s);
-    if (s.ActiveTransaction == nullptr || s.RestartScan) {
-      s.RestartScan = false;
-      t = s.ReadyList.First;
-    } else {
-      TTransaction* next = t->RNext;
-      if (s.RefusedWait != kReady && !t->Moved && !s.StopFlag && t->Chain == kOnCurrentChain &&
-          t->Wait == kReady) {
-        Park(s, t, s.RefusedWait, s.RefusedIndex);
-      }
-      t = next;
-    }
-  }
-}
+namespace {
 
-void MoveTransaction(ProcessorState& s) {
+/// Moves the active transaction on, block after block, until it stops. Inlined into the scan:
+/// the call is made once for every transaction the scan tries.
+[[gnu::always_inline]] inline void Move(ProcessorState& s) {
   do {
     TTransaction* t = s.ActiveTransaction;
     const int b = t->CurrentBlock;
@@ -310,6 +278,48 @@ void MoveTransaction(ProcessorState& s) {
       if (!AddChecked(s, to.TotalCount, 1)) return;
     }
   } while (!s.RestartScan && s.ActiveTransaction->Moved && !s.StopFlag);
+}
+
+}  // namespace
+
+void MoveTransaction(ProcessorState& s) {
+  Move(s);
+}
+
+void ScanCurrentEvents(ProcessorState& s) {
+  s.RestartScan = false;
+  if (s.StraightforwardScan) {
+    TTransaction* t = s.CurrentEventsChain.First;
+    while (t != nullptr && !s.StopFlag) {
+      s.ActiveTransaction = t;
+      Move(s);
+      if (s.ActiveTransaction == nullptr || s.RestartScan) {
+        s.RestartScan = false;
+        t = s.CurrentEventsChain.First;
+      } else {
+        t = s.ActiveTransaction->Next;
+      }
+    }
+    return;
+  }
+  // The same walk over the ready list: a parked transaction would only be refused again.
+  TTransaction* t = s.ReadyList.First;
+  while (t != nullptr && !s.StopFlag) {
+    s.ActiveTransaction = t;
+    s.RefusedWait = kReady;
+    Move(s);
+    if (s.ActiveTransaction == nullptr || s.RestartScan) {
+      s.RestartScan = false;
+      t = s.ReadyList.First;
+    } else {
+      TTransaction* next = t->RNext;
+      if (s.RefusedWait != kReady && !t->Moved && !s.StopFlag && t->Chain == kOnCurrentChain &&
+          t->Wait == kReady) {
+        Park(s, t, s.RefusedWait, s.RefusedIndex);
+      }
+      t = next;
+    }
+  }
 }
 
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
