@@ -40,13 +40,14 @@ items=(ref barber congested_1 congested_2 storage facilities)
 run_item() {
   case "$1" in
     ref) "$work/barber_ref" 1000000 >"$work/ref.out" ;;
-    barber) orvela "$root/bench/models/barber_1m.gps" ;;
-    congested_1 | congested_2) orvela "$work/$1.gps" ;;
-    storage) orvela "$root/bench/models/storage_table.gps" ;;
-    facilities) orvela "$root/bench/models/facilities_chains.gps" ;;
+    barber) orvela "$1" "$root/bench/models/barber_1m.gps" ;;
+    congested_1 | congested_2) orvela "$1" "$work/$1.gps" ;;
+    storage) orvela "$1" "$root/bench/models/storage_table.gps" ;;
+    facilities) orvela "$1" "$root/bench/models/facilities_chains.gps" ;;
   esac
 }
-orvela() { "$cli" --report /dev/null --json "$work/$item.json" "$1"; }
+# orvela ITEM MODEL: the run's JSON goes to ITEM.json.
+orvela() { "$cli" --report /dev/null --json "$work/$1.json" "$2"; }
 
 # The items take turns, round after round, and each keeps its best wall time: a burst of load
 # on a shared machine then falls on all of them alike instead of on one item's runs.

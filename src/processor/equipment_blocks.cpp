@@ -14,22 +14,12 @@ namespace {
   f.LastChange = s.RelativeClock;
 }
 
-void UpdateStorage(ProcessorState& s, TStorage& st) {
-  st.Area += static_cast<double>(s.RelativeClock - st.LastChange) * st.Contents;
-  st.AreaEntries = st.Entries;
-  st.LastChange = s.RelativeClock;
-}
-
-[[gnu::always_inline]] inline void UpdateQueue(ProcessorState& s, TQueue& q) {
-  q.Area += static_cast<double>(s.RelativeClock - q.LastChange) * q.Contents;
-  q.AreaEntries = q.Entries;
-  q.LastChange = s.RelativeClock;
-}
-
-void UpdateChain(ProcessorState& s, TUserChain& c) {
-  c.Area += static_cast<double>(s.RelativeClock - c.LastChange) * c.Contents;
-  c.AreaEntries = c.Entries;
-  c.LastChange = s.RelativeClock;
+/// Storages, queues and user chains: the area under their contents.
+template <class Entity>
+[[gnu::always_inline]] inline void UpdateArea(ProcessorState& s, Entity& e) {
+  e.Area += static_cast<double>(s.RelativeClock - e.LastChange) * e.Contents;
+  e.AreaEntries = e.Entries;
+  e.LastChange = s.RelativeClock;
 }
 
 /// EntityOperand's general path: operand A through the evaluator.
@@ -229,7 +219,7 @@ void HandleEnter(ProcessorState& s, int n) {
     }
     return;
   }
-  UpdateStorage(s, st);
+  UpdateArea(s, st);
   if (!AddChecked(s, st.Entries, 1)) return;
   ++st.Contents;
   if (st.Contents > st.MaxContents) st.MaxContents = st.Contents;
@@ -241,7 +231,7 @@ void HandleLeave(ProcessorState& s, int n) {
   int32_t k = 0;
   if (!StorageNumber(s, n, k)) return;
   TStorage& st = s.Storages[k];
-  UpdateStorage(s, st);
+  UpdateArea(s, st);
   --st.Contents;
   Accept(s, n);
   s.RestartScan = true;
@@ -257,7 +247,7 @@ void HandleQueue(ProcessorState& s, int n) {
     q.Exists = 1;
   }
   s.ActiveTransaction->QueueTime = s.RelativeClock;
-  UpdateQueue(s, q);
+  UpdateArea(s, q);
   ++q.Contents;
   if (!AddChecked(s, q.Entries, 1)) return;
   if (q.Contents > q.MaxContents) q.MaxContents = q.Contents;
@@ -276,7 +266,7 @@ void HandleDepart(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   if (t->QueueTime == s.RelativeClock) ++q.ZeroEntries;
   t->QueueTime = 0;
-  UpdateQueue(s, q);
+  UpdateArea(s, q);
   --q.Contents;
   Accept(s, n);
 }
@@ -323,7 +313,7 @@ void HandleLink(ProcessorState& s, int n) {
   }
   LinkAfter(c, after, t);
   t->Chain = kOnUserChain;
-  UpdateChain(s, c);
+  UpdateArea(s, c);
   AddChecked(s, c.Entries, 1);
   ++c.Contents;
   if (c.Contents > c.MaxContents) c.MaxContents = c.Contents;
@@ -362,7 +352,7 @@ void HandleUnlink(ProcessorState& s, int n) {
     InsertCurrent(s, m);
     ++taken;
   }
-  UpdateChain(s, c);
+  UpdateArea(s, c);
   c.Contents -= taken;
   t->CurrentBlock = n;
   t->NextBlock = d;
