@@ -2,8 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "assembler/assembler.h"
@@ -76,19 +74,19 @@ std::string GeneratedModel() {
 }
 
 void BM_Assemble1500Statements(benchmark::State& state) {
-  const std::string base = "/tmp/orvela_assembler_bench";
-  std::ofstream(base + ".gps", std::ios::binary) << GeneratedModel();
+  const std::string model = GeneratedModel();
+  const orvela::MessageFile messages =
+      orvela::MessageFile::Read(ORVELA_BIN_DIR, orvela::kAssemblerMessageFile);
   orvela::ModelImage image;
   for (auto _ : state) {
     orvela::TMSLst listing;
-    int result = orvela::Assemble(base, ORVELA_BIN_DIR, image, listing);
+    int result = orvela::Assemble(model, messages, image, listing);
     if (result != 0 || image.StatementCount() != 1500) {
       state.SkipWithError(listing.Text().c_str());
       break;
     }
     benchmark::DoNotOptimize(listing.Lines.data());
   }
-  std::remove((base + ".gps").c_str());
 }
 BENCHMARK(BM_Assemble1500Statements)->Unit(benchmark::kMillisecond);
 

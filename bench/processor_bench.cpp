@@ -3,10 +3,8 @@
 // Assembly is done once, outside the timed loop.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,14 +21,9 @@ class SilentHost : public Host {
   std::string last;
 };
 
-const std::string kMessageFolder = std::string(ORVELA_BIN_DIR) + "/";
-
-/// Writes `text` as a model file in a fresh temporary folder and returns its base name.
-std::string WriteModel(const std::string& text) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "orvela-bench.XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) return {};
-  std::ofstream(tmpl + "/model.gps") << text;
-  return tmpl + "/model";
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 /// The current contents of queue 1 in the last report section, or -1.
@@ -44,10 +37,12 @@ int WaitingInQueue1(const SimulationOutput& out) {
   return -1;
 }
 
-void RunModel(benchmark::State& state, const std::string& baseName, int terminations) {
+void RunModel(benchmark::State& state, const std::string& model, int terminations) {
+  const MessageFile messages = MessageFile::Read(ORVELA_BIN_DIR, kProcessorMessageFile);
   ModelImage image;
   TMSLst listing;
-  if (Assemble(baseName, kMessageFolder, image, listing) != 0) {
+  if (Assemble(model, MessageFile::Read(ORVELA_BIN_DIR, kAssemblerMessageFile), image,
+               listing) != 0) {
     state.SkipWithError(("model does not assemble:\n" + listing.Text()).c_str());
     return;
   }
@@ -55,7 +50,7 @@ void RunModel(benchmark::State& state, const std::string& baseName, int terminat
   SimulationOutput out;
   for (auto _ : state) {
     out = SimulationOutput{};
-    RunSimulation(image, kMessageFolder, host, out);
+    RunSimulation(image, messages, host, out);
     if (out.ErrorNumber != 0) {
       state.SkipWithError(("error stop: " + host.last).c_str());
       break;
@@ -69,7 +64,7 @@ void RunModel(benchmark::State& state, const std::string& baseName, int terminat
 
 // GENERATE 18,6 / QUEUE / SEIZE / DEPART / ADVANCE 16,4 / RELEASE / TERMINATE 1, START 1000000.
 void BM_BarberShop1M(benchmark::State& state) {
-  RunModel(state, std::string(ORVELA_BENCH_DIR) + "/models/barber_1m", 1000000);
+  RunModel(state, ReadFile(std::string(ORVELA_BENCH_DIR) + "/models/barber_1m.gps"), 1000000);
 }
 BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +73,7 @@ BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
 // clock value makes this quadratic; the goal is at most 2.3 times the time for twice N.
 void BM_CongestedServer(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::string base = WriteModel(
+  const std::string model =
       "       SIMULATE\n"
       "       GENERATE 10\n"
       "       QUEUE WAIT\n"
@@ -90,10 +85,9 @@ void BM_CongestedServer(benchmark::State& state) {
       "       START " +
       std::to_string(n) +
       "\n"
-      "       END\n");
-  RunModel(state, base, n);
+      "       END\n";
+  RunModel(state, model, n);
   state.SetComplexityN(n);
-  std::filesystem::remove_all(std::filesystem::path(base).parent_path());
 }
 BENCHMARK(BM_CongestedServer)->Arg(20000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
 

@@ -1,15 +1,17 @@
-// Arbitrary bytes as a model file: the assembler must list them without crashing or hanging.
+// Arbitrary bytes as a model text: the assembler must list them without crashing or hanging.
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "assembler/assembler.h"
-#include "fuzz_model_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static orvela::FuzzModelFile file;
+  static const orvela::MessageFile messages =
+      orvela::MessageFile::Read(ORVELA_RESOURCES_DIR, orvela::kAssemblerMessageFile);
   orvela::ModelImage image;
   orvela::TMSLst listing;
-  orvela::Assemble(file.Write(data, size), ORVELA_RESOURCES_DIR, image, listing);
+  orvela::Assemble(std::string_view(reinterpret_cast<const char*>(data), size), messages, image,
+                   listing);
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "assembler/assembler.h"
-#include "fuzz_model_file.h"
 #include "processor/processor.h"
 
 namespace {
@@ -20,12 +20,16 @@ class BoundedHost : public orvela::Host {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static orvela::FuzzModelFile file;
+  static const orvela::MessageFile assemblerMessages =
+      orvela::MessageFile::Read(ORVELA_RESOURCES_DIR, orvela::kAssemblerMessageFile);
+  static const orvela::MessageFile processorMessages =
+      orvela::MessageFile::Read(ORVELA_RESOURCES_DIR, orvela::kProcessorMessageFile);
   orvela::ModelImage image;
   orvela::TMSLst listing;
-  if (orvela::Assemble(file.Write(data, size), ORVELA_RESOURCES_DIR, image, listing) != 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (orvela::Assemble(text, assemblerMessages, image, listing) != 0) return 0;
   BoundedHost host;
   orvela::SimulationOutput output;
-  orvela::RunSimulation(image, ORVELA_RESOURCES_DIR, host, output);
+  orvela::RunSimulation(image, processorMessages, host, output);
   return 0;
 }

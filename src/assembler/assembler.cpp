@@ -1,7 +1,10 @@
-// The driver: opens the model, runs the card loop, resolves names, closes the listing.
+// The driver: runs the card loop over the model text, resolves names, closes the listing.
 
 #include "assembler/assembler.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -10,6 +13,30 @@
 namespace orvela {
 
 namespace {
+
+/// Reads the file as far as the assembler can ever look; false with `error` (an errno)
+/// when it cannot be opened or read.
+bool ReadSource(const std::string& path, std::string& text, int& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = errno ? errno : ENOENT;
+    return false;
+  }
+  text.clear();
+  char buffer[1 << 16];
+  errno = 0;
+  while (text.size() < kMaxSourceBytes) {
+    const size_t n =
+        std::fread(buffer, 1, std::min(sizeof buffer, kMaxSourceBytes - text.size()), file);
+    text.append(buffer, n);
+    if (n == 0) break;
+  }
+  // A folder opens on some systems but cannot be read.
+  const bool failed = std::ferror(file) != 0;
+  if (failed) error = errno ? errno : EIO;
+  std::fclose(file);
+  return !failed;
+}
 
 void SkipBlanks(AssemblerState& s) {
   while (s.CurrentChar == ' ' && !s.StopReading) NextChar(s);
@@ -116,7 +143,7 @@ void CardStep(AssemblerState& s) {
 
 }  // namespace
 
-int Assemble(const std::string& baseName, const std::string& messageFolder, ModelImage& image,
+int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
              TMSLst& listing) {
   // The previous image goes first, so that a failed assembly never leaves one behind.
   image.Clear();
@@ -125,18 +152,10 @@ int Assemble(const std::string& baseName, const std::string& messageFolder, Mode
   AssemblerState s;
   s.Image = &image;
   s.Listing = &listing;
-  s.MessageFolder = messageFolder;
+  s.Messages = &messages;
+  s.Source.Text = source;
 
-  const std::string path = baseName + ".gps";
   WriteHeading(s);
-  if (!s.Source.Open(path)) {
-    listing.WriteLn("*** Izvorni fajl \"" + path +
-                    "\" ne moze da se otvori: " + std::strerror(s.Source.Error));
-    s.ErrorReported = true;
-    s.Result = 1;
-    WriteClosingLines(s);
-    return 1;
-  }
   try {
     while (!s.StopReading) {
       ReadCard(s);
@@ -154,6 +173,25 @@ int Assemble(const std::string& baseName, const std::string& messageFolder, Mode
     return 1;
   }
   return s.Result;
+}
+
+int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
+                 TMSLst& listing) {
+  const std::string path = baseName + ".gps";
+  std::string source;
+  int error = 0;
+  if (ReadSource(path, source, error)) return Assemble(source, messages, image, listing);
+  image.Clear();
+  listing.Lines.clear();
+  AssemblerState s;
+  s.Image = &image;
+  s.Listing = &listing;
+  s.Messages = &messages;
+  WriteHeading(s);
+  listing.WriteLn("*** Izvorni fajl \"" + path + "\" ne moze da se otvori: " + std::strerror(error));
+  s.ErrorReported = true;
+  WriteClosingLines(s);
+  return 1;
 }
 
 }  // namespace orvela

@@ -5,12 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "assembler/model_image.h"
+#include "common/message_file.h"
 #include "common/ms_lst.h"
 
 namespace orvela {
@@ -35,37 +36,21 @@ struct TSymbolEntry {
   TName Name = MakeName("");
 };
 
-/// Buffered line reader over the source file; keeps at most `keep` characters of a line.
-struct SourceFile {
-  std::FILE* File = nullptr;
-  std::vector<char> Buffer;
+/// The model text as lines.
+struct SourceText {
+  std::string_view Text;
   size_t Pos = 0;
-  size_t Len = 0;
-  int Error = 0;  ///< errno of a failed read, 0 when none
 
-  SourceFile() = default;
-  SourceFile(const SourceFile&) = delete;
-  SourceFile& operator=(const SourceFile&) = delete;
-  ~SourceFile() { Close(); }
-
-  /// Opens the file and reads its first block; false (with Error set) when either fails.
-  bool Open(const std::string& path);
-  void Close();
   /// Reads one line ended by LF, CR LF or CR into `line` (at most `keep` characters; the rest
-  /// of the line is skipped). False at the end of the file or on a read error.
+  /// of the line is skipped). False at the end of the text.
   bool ReadLine(std::string& line, size_t keep);
-
- private:
-  int Get();
-  int Peek();
-  bool Fill();
 };
 
 struct AssemblerState {
   ModelImage* Image = nullptr;
   TMSLst* Listing = nullptr;
-  std::string MessageFolder;
-  SourceFile Source;
+  const MessageFile* Messages = nullptr;  ///< GPSSASM.ERR
+  SourceText Source;
 
   // Card reader.
   std::string Card;  ///< tabs expanded, three blanks appended

@@ -1,76 +1,31 @@
 // Source lines become cards; the cursor walks a card one character at a time.
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
+#include "assembler/assembler.h"
 #include "assembler/assembler_state.h"
 
 namespace orvela {
 
 namespace {
 
-constexpr size_t kMaxLine = 255;  // longer lines are cut here
-constexpr int kMaxCard = 252;     // longer cards are rejected
-constexpr size_t kBufferSize = 1 << 16;
-// Every card stays in the listing; a source of millions of (blank or comment) lines would
-// otherwise cost many times its size in memory. No model with at most 1500 statements
-// comes near this.
-constexpr int kMaxCards = 100000;
+constexpr int kMaxCard = 252;  // longer cards are rejected
 
 }  // namespace
 
-bool SourceFile::Open(const std::string& path) {
-  Close();
-  Error = 0;
-  File = std::fopen(path.c_str(), "rb");
-  if (!File) {
-    Error = errno ? errno : ENOENT;
-    return false;
-  }
-  Buffer.resize(kBufferSize);
-  Pos = Len = 0;
-  // A folder opens on some systems but cannot be read: find that out now.
-  if (!Fill() && Error) {
-    Close();
-    return false;
+bool SourceText::ReadLine(std::string& line, size_t keep) {
+  line.clear();
+  if (Pos >= Text.size()) return false;
+  size_t end = Pos;
+  while (end < Text.size() && Text[end] != '\n' && Text[end] != '\r') ++end;
+  line.assign(Text.substr(Pos, std::min(end - Pos, keep)));
+  Pos = end;
+  if (Pos < Text.size()) {
+    // CR LF, LF or a lone CR.
+    if (Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') ++Pos;
+    ++Pos;
   }
   return true;
-}
-
-void SourceFile::Close() {
-  if (File) std::fclose(File);
-  File = nullptr;
-}
-
-bool SourceFile::Fill() {
-  if (!File) return false;
-  errno = 0;
-  Len = std::fread(Buffer.data(), 1, Buffer.size(), File);
-  Pos = 0;
-  if (Len == 0 && std::ferror(File)) Error = errno ? errno : EIO;
-  return Len > 0;
-}
-
-int SourceFile::Get() {
-  if (Pos >= Len && !Fill()) return -1;
-  return static_cast<unsigned char>(Buffer[Pos++]);
-}
-
-int SourceFile::Peek() {
-  if (Pos >= Len && !Fill()) return -1;
-  return static_cast<unsigned char>(Buffer[Pos]);
-}
-
-bool SourceFile::ReadLine(std::string& line, size_t keep) {
-  line.clear();
-  int c = Get();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\n' && c != '\r') {
-    if (line.size() < keep) line.push_back(static_cast<char>(c));
-    c = Get();
-  }
-  if (c == '\r' && Peek() == '\n') Get();
-  return Error == 0;
 }
 
 bool IsLetter(char c) {
@@ -88,28 +43,21 @@ void ReadCard(AssemblerState& s) {
   s.CardLength = 0;
   s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
 
-  if (s.CardCounter > kMaxCards) {
+  if (s.CardCounter > kMaxSourceCards) {
     s.Listing->WriteLn();
-    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxCards) +
+    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
                        " kartica; ostatak se ne cita");
     s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
     ReportError(s, 1);
     return;
   }
   std::string line;
-  if (!s.Source.ReadLine(line, kMaxLine)) {
-    if (s.Source.Error) {
-      // The file went bad under us; treated as the end of the source.
-      s.Listing->WriteLn();
-      s.Listing->Write("*** Greska pri citanju izvornog fajla: ");
-      s.Listing->WriteLn(std::strerror(s.Source.Error));
-      s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    }
+  if (!s.Source.ReadLine(line, kMaxSourceLine)) {
     ReportError(s, 1);
     return;
   }
   std::string card;
-  card.reserve(kMaxLine + 3);
+  card.reserve(kMaxSourceLine + 3);
   for (char c : line) {
     if (c == '\t') {
       card.append(5, ' ');
@@ -120,9 +68,9 @@ void ReadCard(AssemblerState& s) {
     } else {
       card.push_back(c);
     }
-    if (card.size() >= kMaxLine) break;
+    if (card.size() >= kMaxSourceLine) break;
   }
-  if (card.size() > kMaxLine) card.resize(kMaxLine);
+  if (card.size() > kMaxSourceLine) card.resize(kMaxSourceLine);
   if (static_cast<int>(card.size()) > kMaxCard) {
     ReportError(s, 2);
     return;

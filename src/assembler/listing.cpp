@@ -1,14 +1,10 @@
 // Heading, error mark, symbol dump, fatal lines and closing lines of the listing.
 
-#include <fstream>
-
 #include "assembler/assembler_state.h"
 
 namespace orvela {
 
 namespace {
-
-constexpr int kMessageWidth = 64;
 
 // Kept in the order of SymbolClass.
 constexpr std::array<const char*, kEntitySymbolClasses> kDumpHeaders = {
@@ -76,35 +72,17 @@ void WriteFatalLine(AssemblerState& s, int symbolClass, const TName& name) {
 
 bool WriteClosingLines(AssemblerState& s) {
   s.Listing->WriteLn(std::string(36, '-'));
-  bool ok = true;
   if (s.ErrorReported) {
     s.Listing->WriteLn("Error detected");
     if (s.FirstError > 0) {
-      std::string path =
-          s.MessageFolder.empty() ? std::string("GPSSASM.ERR") : s.MessageFolder + "/GPSSASM.ERR";
-      std::ifstream messages(path, std::ios::binary);
-      if (!messages.is_open()) {
-        ok = false;
-      } else {
-        std::string line;
-        int read = 0;
-        while (read < s.FirstError && std::getline(messages, line)) ++read;
-        if (messages.bad()) {
-          ok = false;
-        } else {
-          // A file with fewer lines has no message for this error.
-          if (read < s.FirstError) line.clear();
-          if (!line.empty() && line.back() == '\r') line.pop_back();
-          if (line.size() > kMessageWidth) line.resize(kMessageWidth);
-          s.Listing->WriteLn(line);
-        }
-      }
+      // Without the message file the error mark above still gives the number.
+      if (!s.Messages->Available()) return false;
+      s.Listing->WriteLn(s.Messages->Line(s.FirstError));
     }
   } else {
     s.Listing->WriteLn("No errors detected");
   }
-  s.Source.Close();
-  return ok;
+  return true;
 }
 
 }  // namespace orvela

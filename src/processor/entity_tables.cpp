@@ -93,10 +93,10 @@ void FreeTransaction(ProcessorState& s, TTransaction* t) {
 }
 
 void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
-                         const std::string& messageFolder, SimulationOutput& output) {
+                         const MessageFile& messages, SimulationOutput& output) {
   s.Image = &image;
   s.TheHost = &host;
-  s.MessageFolder = messageFolder;
+  s.Messages = &messages;
   s.Output = &output;
   s.StatementIndex = 0;
   s.OperandIndex = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assembler/model_image.h"
+#include "common/message_file.h"
 #include "common/ms_lst.h"
 
 namespace orvela {
@@ -57,9 +58,9 @@ struct SimulationOutput {
   std::vector<Savevalue> Savevalues;  ///< the non-zero savevalues, ascending number
 };
 
-/// Runs the compiled model (which must come from a clean assembly). "GPSS.ERR" is read
-/// from `messageFolder` ("" = current directory).
-void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
+/// Runs the compiled model (which must come from a clean assembly). An error stop shows its
+/// line of `messages` (the texts of GPSS.ERR).
+void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,
                    SimulationOutput& output);
 
 }  // namespace orvela

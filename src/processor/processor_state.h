@@ -362,7 +362,7 @@ inline void LinkAfter(Chain& c, TTransaction* after, TTransaction* t) {
 struct ProcessorState {
   const ModelImage* Image = nullptr;
   Host* TheHost = nullptr;
-  std::string MessageFolder;
+  const MessageFile* Messages = nullptr;  ///< GPSS.ERR
   SimulationOutput* Output = nullptr;
 
   EntityTable<TBlock> Blocks;
@@ -459,7 +459,7 @@ inline bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta,
 // --- entity tables (entity_tables.cpp) -------------------------------------------------------
 
 void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
-                         const std::string& messageFolder, SimulationOutput& output);
+                         const MessageFile& messages, SimulationOutput& output);
 /// Enlarges by 10%; on exhausted memory stops with the table's error and returns false.
 template <class T>
 bool EnlargeTable(ProcessorState& s, EntityTable<T>& table);
@@ -475,8 +475,6 @@ void FreeTransaction(ProcessorState& s, TTransaction* t);
 // --- error stop (error_stop.cpp) ------------------------------------------------------------
 
 void ErrorStop(ProcessorState& s, int n);
-/// Line n of GPSS.ERR in `folder`, at most 64 characters; empty when missing.
-std::string ErrorMessageLine(const std::string& folder, int n);
 /// Asks the host whether to go on; a "no" ends the run as an error stop does, silently.
 void PollProgress(ProcessorState& s);
 inline void CountEvent(ProcessorState& s) {
@@ -511,7 +509,7 @@ inline void WakeStorage(ProcessorState& s, int k) {
   WakeParked(s, s.StorageWaiters, k);
 }
 /// Runs with the given scan; the straightforward one is kept for tests.
-void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
+void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Host& host,
                        SimulationOutput& output, bool straightforwardScan);
 void MoveTransaction(ProcessorState& s);
 /// `priming`: the call made at START; the time base is then the relative clock.

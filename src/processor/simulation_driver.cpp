@@ -97,17 +97,17 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
 
 }  // namespace
 
-void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
+void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,
                    SimulationOutput& output) {
-  RunSimulationWith(image, messageFolder, host, output, false);
+  RunSimulationWith(image, messages, host, output, false);
 }
 
-void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
+void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Host& host,
                        SimulationOutput& output, bool straightforwardScan) {
   output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
-  InitialiseProcessor(s, image, host, messageFolder, output);
+  InitialiseProcessor(s, image, host, messages, output);
   s.StraightforwardScan = straightforwardScan;
   // A model without statements has no END either; one error says so.
   if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);

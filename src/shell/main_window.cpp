@@ -348,7 +348,8 @@ void TAForm::Simuliraj1Click() {
   PageControl->setCurrentWidget(TabGreske);
 
   TMSLst listing;
-  const int rezultat = Assemble("", LocalPath(FolderPrograma), *image_, listing);
+  const int rezultat = AssembleFile(
+      "", MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile), *image_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {
@@ -356,7 +357,8 @@ void TAForm::Simuliraj1Click() {
     SimulationOutput output;
     {
       GuiHost host(this);
-      RunSimulation(*image_, LocalPath(FolderPrograma), host, output);
+      RunSimulation(*image_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
+                    host, output);
     }
     // The hidden host page is never laid out; its page control carries the window's width.
     straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());

@@ -1,6 +1,5 @@
 // A diagram translated into GPSS source, assembled and simulated.
 
-#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -33,22 +32,22 @@ class DiagramRunTest : public QObject {
                "start:100"});
     f.forma->SpeedButton1Click();
 
-    // Stored as the run command stores the editor text: every line ended by CR LF.
-    QTemporaryDir dir;
-    const QString base = dir.filePath("dijagram");
+    // As the run command stores the editor text: every line ended by CR LF.
     QByteArray izvor;
     for (const QString& line : f.kod->toPlainText().split(QLatin1Char('\n')))
       izvor += line.toUtf8() + "\r\n";
-    QVERIFY(Upisifajl(base + ".gps", izvor));
 
     ModelImage image;
     TMSLst listing;
-    const int rezultat = Assemble(base.toStdString(), ORVELA_RESOURCES_DIR, image, listing);
+    const int rezultat =
+        Assemble(izvor.toStdString(), MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile),
+                 image, listing);
     QVERIFY2(rezultat == 0, listing.Text().c_str());
 
     TihiHost host;
     SimulationOutput out;
-    RunSimulation(image, ORVELA_RESOURCES_DIR, host, out);
+    RunSimulation(image, MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile), host,
+                  out);
     QCOMPARE(out.ErrorNumber, 0);
     QVERIFY(!host.poruke.empty());
     QCOMPARE(host.poruke.back(), std::string("Simulacija je uspesno zavrsena"));

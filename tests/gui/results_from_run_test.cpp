@@ -30,10 +30,13 @@ class ResultsFromRunTest : public QObject {
     const std::string base = std::string(ORVELA_TESTS_DIR) + "/gui/results_data/grids";
     ModelImage image;
     TMSLst listing;
-    QCOMPARE(Assemble(base, ORVELA_RESOURCES_DIR, image, listing), 0);
+    QCOMPARE(AssembleFile(base, MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile),
+                          image, listing),
+             0);
     QuietHost host;
     SimulationOutput output;
-    RunSimulation(image, ORVELA_RESOURCES_DIR, host, output);
+    RunSimulation(image, MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile), host,
+                  output);
     QCOMPARE(output.ErrorNumber, 0);
 
     QWidget tabSenka;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -10,13 +9,16 @@
 
 namespace orvela::test {
 
-/// Writes `source` as a model file in the test's temporary folder and assembles it.
-inline int AssembleSource(const std::string& source, ModelImage& image, TMSLst& listing,
-                          const std::string& name = "model") {
-  // ctest runs test processes side by side: keep their files apart.
-  std::string base = testing::TempDir() + "/" + name + "_" + std::to_string(getpid());
-  std::ofstream(base + ".gps", std::ios::binary) << source;
-  return Assemble(base, ORVELA_RESOURCES_DIR, image, listing);
+/// The shipped GPSSASM.ERR, read once for every test.
+inline const MessageFile& AssemblerMessages() {
+  static const MessageFile messages =
+      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
+  return messages;
+}
+
+/// Assembles `source` with the shipped message texts.
+inline int AssembleSource(const std::string& source, ModelImage& image, TMSLst& listing) {
+  return Assemble(source, AssemblerMessages(), image, listing);
 }
 
 inline std::string ReadFile(const std::string& path) {

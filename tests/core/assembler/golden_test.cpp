@@ -25,7 +25,7 @@ TEST_P(GoldenListing, MatchesExpectedListing) {
   ASSERT_FALSE(expected.empty());
   ModelImage image;
   TMSLst listing;
-  int result = Assemble(base, ORVELA_RESOURCES_DIR, image, listing);
+  int result = test::AssembleSource(test::ReadFile(base + ".gps"), image, listing);
   EXPECT_EQ(listing.Text("\n"), expected);
   EXPECT_EQ(result, expected.find("Error detected") == std::string::npos ? 0 : 1);
 }

@@ -1,5 +1,5 @@
-// Source files as they come: line endings, case, tabs, binary and oversized input,
-// files that cannot be opened, a missing message file.
+// Model texts as they come: line endings, case, tabs, binary and oversized input; the file
+// form and files that cannot be opened; missing or short message texts.
 
 #include <filesystem>
 #include <random>
@@ -10,6 +10,13 @@ namespace orvela {
 namespace {
 
 const std::string kModel[] = {"* model", " GENERATE 10", " TERMINATE 1", " START 5", " END"};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  out.reserve(text.size() * static_cast<size_t>(times));
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 std::string Join(const std::string& eol, bool finalEol = true) {
   std::string out;
@@ -102,6 +109,16 @@ TEST(SourceInput, NulAndControlBytesAreShownAsQuestionMarks) {
   EXPECT_EQ(listing.Lines[2], "   1|*??[2J   ");
 }
 
+TEST(SourceInput, FileFormReadsTheSameListing) {
+  const std::string base = ORVELA_TESTS_DIR "/golden/assembler/names";
+  ModelImage fromText, fromFile;
+  TMSLst textListing, fileListing;
+  const int result = test::AssembleSource(test::ReadFile(base + ".gps"), fromText, textListing);
+  EXPECT_EQ(AssembleFile(base, test::AssemblerMessages(), fromFile, fileListing), result);
+  EXPECT_EQ(fileListing.Lines, textListing.Lines);
+  EXPECT_EQ(fromFile.StatementCount(), fromText.StatementCount());
+}
+
 TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
   ModelImage image;
   TMSLst first;
@@ -111,7 +128,7 @@ TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
   TMSLst listing;
   const std::string missing = testing::TempDir() + "/no_such_model";
   std::filesystem::remove(missing + ".gps");
-  EXPECT_EQ(Assemble(missing, ORVELA_RESOURCES_DIR, image, listing), 1);
+  EXPECT_EQ(AssembleFile(missing, test::AssemblerMessages(), image, listing), 1);
   EXPECT_EQ(image.StatementCount(), 0);  // no stale image for the caller to simulate
   ASSERT_EQ(listing.Lines.size(), 6u) << listing.Text();
   EXPECT_EQ(listing.Lines[2], "*** Izvorni fajl \"" + missing +
@@ -123,19 +140,49 @@ TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
   const std::string folder = testing::TempDir() + "/folder_model";
   std::filesystem::create_directories(folder + ".gps");
   TMSLst again;
-  EXPECT_EQ(Assemble(folder, ORVELA_RESOURCES_DIR, image, again), 1);
+  EXPECT_EQ(AssembleFile(folder, test::AssemblerMessages(), image, again), 1);
+  EXPECT_EQ(again.Lines[2], "*** Izvorni fajl \"" + folder +
+                                ".gps\" ne moze da se otvori: Is a directory");
   EXPECT_EQ(again.Lines[4], "Error detected");
 }
 
 TEST(SourceInput, MissingMessageFileEndsAfterErrorDetected) {
-  const std::string base = testing::TempDir() + "/bad_model";
-  std::ofstream(base + ".gps", std::ios::binary) << " SEIZE\n";
   ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(Assemble(base, testing::TempDir() + "/no_messages_here", image, listing), 1);
+  EXPECT_EQ(Assemble(" SEIZE\n", MessageFile(), image, listing), 1);
   ASSERT_GE(listing.Lines.size(), 2u);
   EXPECT_EQ(listing.Lines[listing.Lines.size() - 2], "Error detected");
   EXPECT_EQ(listing.Lines.back(), "");
+}
+
+TEST(SourceInput, MessageLineComesFromTheMessageTexts) {
+  ModelImage image;
+  TMSLst listing;
+  // Error 8: the scan ran off the card; line 8 of the texts, cut to 64 characters.
+  const MessageFile messages =
+      MessageFile::FromText("1\n2\n3\n4\n5\n6\n7\n" + std::string(70, 'e') + "\r\n9\n");
+  ASSERT_EQ(Assemble(" SIMULATE\n 5\n", messages, image, listing), 1);
+  const std::vector<std::string>& l = listing.Lines;
+  EXPECT_EQ(l[l.size() - 3], "Error detected");
+  EXPECT_EQ(l[l.size() - 2], std::string(64, 'e'));
+  // Texts with fewer lines give an empty message line.
+  ASSERT_EQ(Assemble(" SIMULATE\n 5\n", MessageFile::FromText("1\n"), image, listing), 1);
+  EXPECT_EQ(l[l.size() - 3], "Error detected");
+  EXPECT_EQ(l[l.size() - 2], "");
+}
+
+TEST(SourceInput, TextBeyondWhatTheAssemblerReadsChangesNothing) {
+  // 100,000 comment cards of 252 characters with CR LF, then more: the reader's limit lies past
+  // everything the card reader looks at.
+  std::string text = Repeat("*" + std::string(251, 'x') + "\r\n", kMaxSourceCards);
+  text.append(kMaxSourceBytes + 1000 - text.size(), 'y');
+  ASSERT_GT(text.size(), kMaxSourceBytes);
+  ModelImage image;
+  TMSLst whole, cut;
+  EXPECT_EQ(test::AssembleSource(text, image, whole), 1);
+  EXPECT_EQ(test::AssembleSource(text.substr(0, kMaxSourceBytes), image, cut), 1);
+  EXPECT_EQ(cut.Lines, whole.Lines);
+  EXPECT_EQ(whole.Lines[whole.Lines.size() - 3], "Error detected");
 }
 
 TEST(SourceInput, OnlyTheFirstErrorIsReported) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -37,10 +36,22 @@ struct ScanRun {
   QuietHost Host;
 };
 
+int AssembleText(const std::string& text, ModelImage& image, TMSLst& listing) {
+  static const MessageFile messages =
+      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
+  return Assemble(text, messages, image, listing);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void RunBothWays(const ModelImage& image, ScanRun& skipping, ScanRun& straightforward) {
-  RunSimulationWith(image, ORVELA_RESOURCES_DIR, skipping.Host, skipping.Output, false);
-  RunSimulationWith(image, ORVELA_RESOURCES_DIR, straightforward.Host, straightforward.Output,
-                    true);
+  static const MessageFile messages =
+      MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile);
+  RunSimulationWith(image, messages, skipping.Host, skipping.Output, false);
+  RunSimulationWith(image, messages, straightforward.Host, straightforward.Output, true);
 }
 
 void ExpectSame(const ScanRun& a, const ScanRun& b) {
@@ -88,7 +99,7 @@ TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
     SCOPED_TRACE(base);
     ModelImage image;
     TMSLst listing;
-    if (Assemble(base, ORVELA_RESOURCES_DIR, image, listing) != 0) continue;
+    if (AssembleText(ReadFile(base + ".gps"), image, listing) != 0) continue;
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);
@@ -98,24 +109,18 @@ TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
 }
 
 TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
-  std::string pattern = (fs::temp_directory_path() / "orvela_differential_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
   int clean = 0;
   for (int i = 0; i < kCorpusSize; ++i) {
     const std::string text = GenerateModel(kCorpusSeed + static_cast<uint32_t>(i));
     SCOPED_TRACE("model " + std::to_string(i) + ":\n" + text);
-    const fs::path base = folder / ("model" + std::to_string(i));
-    std::ofstream(base.string() + ".gps") << text;
     ModelImage image;
     TMSLst listing;
-    ASSERT_EQ(Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+    ASSERT_EQ(AssembleText(text, image, listing), 0) << listing.Text();
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);
     if (straightforward.Output.ErrorNumber == 0) ++clean;
   }
-  fs::remove_all(folder);
   // Most generated models must run to their end, so that the comparison covers whole runs.
   EXPECT_GT(clean, kCorpusSize / 2);
 }

@@ -17,7 +17,7 @@ struct State {
   RecordingHost host;
   SimulationOutput output;
   std::unique_ptr<ProcessorState> s = std::make_unique<ProcessorState>();
-  State() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
+  State() { InitialiseProcessor(*s, image, host, ProcessorMessages(), output); }
   double Read(int code, int index, int indexIsParam = 0) {
     TOperand op;
     op.Form = kFormAttribute;

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "assembler/assembler.h"
 #include "processor/processor_state.h"
@@ -376,7 +373,7 @@ TEST(Driver, ProgressReachesTheHostAndItsStopEndsTheRunQuietly) {
   ModelImage image = BuildImage(model);
   RunResult stopped;
   stopped.Host.StopAfterProgressCalls = 1;
-  RunSimulation(image, ORVELA_RESOURCES_DIR, stopped.Host, stopped.Output);
+  RunSimulation(image, ProcessorMessages(), stopped.Host, stopped.Output);
   EXPECT_TRUE(stopped.Output.Cancelled);
   EXPECT_EQ(stopped.Output.ErrorNumber, 0);
   EXPECT_EQ(stopped.Host.Beeps, 0);
@@ -388,22 +385,34 @@ TEST(Driver, ProgressReachesTheHostAndItsStopEndsTheRunQuietly) {
 }
 
 TEST(ErrorStop, MessageLinesAreCutAndAMissingFileStillNamesTheNumber) {
-  const std::string folder = ::testing::TempDir() + "/gpss_err_long";
-  std::filesystem::create_directories(folder);
-  {
-    std::ofstream out(folder + "/GPSS.ERR", std::ios::binary);
-    out << "one\r\n" << std::string(80, 'x') << "\r\n";
+  ModelImage image = BuildImage(" GENERATE 10\n END\n");  // error 28: no SIMULATE
+  struct Case {
+    MessageFile messages;
+    std::string line;
+  };
+  const std::string lines27 = [] {
+    std::string text;
+    for (int n = 1; n <= 27; ++n) text += "line " + std::to_string(n) + "\r\n";
+    return text;
+  }();
+  const Case cases[] = {
+      {MessageFile::FromText(lines27 + std::string(80, 'x') + "\r\n"),
+       "**** Error 28\r" + std::string(64, 'x')},
+      {MessageFile::FromText(lines27 + "one\r\n"), "**** Error 28\rone"},
+      {MessageFile::FromText(lines27 + "\r\n"), "**** Error 28\r"},
+      {MessageFile::FromText(lines27), "**** Error 28\r"},
+      {MessageFile(), "**** Error 28\r(nema datoteke GPSS.ERR)"},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    SimulationOutput out;
+    RunSimulation(image, c.messages, host, out);
+    EXPECT_EQ(out.ErrorNumber, 28);
+    EXPECT_EQ(host.Beeps, 4);
+    ASSERT_EQ(host.Messages.size(), 2u);
+    EXPECT_EQ(host.Messages[0], c.line);
+    EXPECT_EQ(host.Messages[1], "Simulacija je prekinuta");
   }
-  EXPECT_EQ(ErrorMessageLine(folder, 1), "one");
-  EXPECT_EQ(ErrorMessageLine(folder, 2), std::string(64, 'x'));
-  EXPECT_EQ(ErrorMessageLine(folder, 3), "");
-
-  ModelImage image = BuildImage(" GENERATE 10\n END\n");
-  RecordingHost host;
-  SimulationOutput out;
-  RunSimulation(image, folder + "/missing", host, out);
-  ASSERT_EQ(host.Messages.size(), 2u);
-  EXPECT_EQ(host.Messages[0], "**** Error 28\r(nema datoteke GPSS.ERR)");
 }
 
 TEST(ErrorStop, MessageFileHasALineForEveryNumber) {
@@ -415,7 +424,7 @@ TEST(ErrorStop, MessageFileHasALineForEveryNumber) {
   }
   EXPECT_EQ(lines, kErrRecursiveDefinition);
   for (int n = 1; n <= kErrRecursiveDefinition; ++n) {
-    EXPECT_FALSE(ErrorMessageLine(ORVELA_RESOURCES_DIR, n).empty()) << n;
+    EXPECT_FALSE(ProcessorMessages().Line(n).empty()) << n;
   }
 }
 
@@ -453,16 +462,9 @@ TEST(CardReader, AgreesWithTheAssembler) {
   int compared = 0;
   for (const ModelCase& c : kCases) {
     if (imageOnly.count(c.name)) continue;
-    const std::string base = ::testing::TempDir() + "/proc_model_" + c.name;
-    {
-      std::ofstream out(base + ".gps", std::ios::binary);
-      std::istringstream in(c.model);
-      // The assembler wants exactly one blank between operation and operands.
-      for (std::string line; std::getline(in, line);) out << line << "\r\n";
-    }
     ModelImage image;
     TMSLst listing;
-    if (Assemble(base, ORVELA_RESOURCES_DIR, image, listing) != 0) {
+    if (Assemble(c.model, AssemblerMessages(), image, listing) != 0) {
       ADD_FAILURE() << c.name << " does not assemble:\n" << listing.Text();
       continue;
     }
@@ -493,19 +495,16 @@ TEST(CardReader, AgreesWithTheAssembler) {
 namespace orvela::test {
 namespace {
 
-RunResult AssembleAndRun(const std::string& name, const std::string& model) {
-  const std::string base = ::testing::TempDir() + "/proc_" + name;
-  std::ofstream(base + ".gps", std::ios::binary) << model;
+RunResult AssembleAndRun(const std::string& model) {
   ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(Assemble(base, ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  EXPECT_EQ(Assemble(model, AssemblerMessages(), image, listing), 0) << listing.Text();
   return RunImage(image);
 }
 
 TEST(Driver, GenerateRedefinedAfterStartKeepsOneArrivalStream) {
   // The pending arrival at 30 stays; the new interval applies from it on: 30, 35.
-  RunResult run = AssembleAndRun("redefined_generate",
-                                 "         SIMULATE\n"
+  RunResult run = AssembleAndRun("         SIMULATE\n"
                                  "GEN      GENERATE 10\n"
                                  "         TERMINATE 1\n"
                                  "         START 2\n"

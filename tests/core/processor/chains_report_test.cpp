@@ -14,7 +14,7 @@ struct Fixture {
   RecordingHost host;
   SimulationOutput output;
   std::unique_ptr<ProcessorState> s = std::make_unique<ProcessorState>();
-  Fixture() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
+  Fixture() { InitialiseProcessor(*s, image, host, ProcessorMessages(), output); }
   TTransaction* Make(int id, int moveTime, int priority) {
     TTransaction* t = NewTransaction(*s);
     t->QueueTime = id;  // a tag for the test

@@ -33,10 +33,11 @@ TEST_P(GoldenReport, MatchesReportWorkedOutByHand) {
   const fs::path base = fs::path(ORVELA_TESTS_DIR) / "golden/processor" / GetParam();
   ModelImage image;
   TMSLst listing;
-  ASSERT_EQ(Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing), 0) << listing.Text();
+  const std::string model = ReadFile(base.string() + ".gps");
+  ASSERT_EQ(Assemble(model, AssemblerMessages(), image, listing), 0) << listing.Text();
   RunResult run = RunImage(image);
   // The card reader of these tests must agree with the assembler on every model here.
-  const ModelImage mine = BuildImage(ReadFile(base.string() + ".gps"));
+  const ModelImage mine = BuildImage(model);
   EXPECT_EQ(mine.StatementCount(), image.StatementCount());
   EXPECT_EQ(run.Output.Report.Text("\n"), ReadFile(base.string() + ".rez"));
   std::string messages;

@@ -40,7 +40,11 @@ ModelImage BuildImage(const std::string& text);
 /// as words: numbers, attributes (Q1, P2, RN1, ...) and the operators + - * / @ ^.
 void AddVariable(ModelImage& image, int n, const std::vector<std::string>& postfix);
 
-/// Runs a model text with the resources' GPSS.ERR.
+/// The shipped message texts, read once for every test.
+const MessageFile& AssemblerMessages();
+const MessageFile& ProcessorMessages();
+
+/// Runs a model text with the shipped GPSS.ERR.
 struct RunResult {
   SimulationOutput Output;
   RecordingHost Host;

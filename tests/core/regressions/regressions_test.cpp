@@ -1,7 +1,6 @@
 // Inputs that once went wrong, and the limits that keep hostile input in proportion.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,11 +27,21 @@ class BoundedHost : public Host {
   std::vector<std::string> Messages;
 };
 
-std::string FirstLine(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const MessageFile& AssemblerMessages() {
+  static const MessageFile messages =
+      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
+  return messages;
+}
+
+const MessageFile& ProcessorMessages() {
+  static const MessageFile messages =
+      MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile);
+  return messages;
 }
 
 std::vector<std::string> StoredInputs() {
@@ -48,12 +57,13 @@ class StoredInput : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(StoredInput, EndsInOrder) {
   const fs::path base = fs::path(ORVELA_TESTS_DIR) / "regressions" / GetParam();
-  const std::string expect = FirstLine(base.string() + ".gps");
+  const std::string model = ReadFile(base.string() + ".gps");
+  const std::string expect = model.substr(0, model.find('\n'));
   std::smatch m;
 
   ModelImage image;
   TMSLst listing;
-  const int result = Assemble(base.string(), ORVELA_RESOURCES_DIR, image, listing);
+  const int result = Assemble(model, AssemblerMessages(), image, listing);
   ASSERT_GE(listing.Lines.size(), 4u);
   const std::string closing = result == 0 ? "No errors detected" : "Error detected";
   EXPECT_NE(std::find(listing.Lines.begin(), listing.Lines.end(), closing), listing.Lines.end());
@@ -70,7 +80,7 @@ TEST_P(StoredInput, EndsInOrder) {
 
   BoundedHost host;
   SimulationOutput output;
-  RunSimulation(image, ORVELA_RESOURCES_DIR, host, output);
+  RunSimulation(image, ProcessorMessages(), host, output);
   ASSERT_FALSE(host.Messages.empty());
   const bool stopped = output.ErrorNumber != 0 || output.Cancelled;
   EXPECT_EQ(host.Messages.back(),
@@ -92,20 +102,6 @@ TEST_P(StoredInput, EndsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Inputs, StoredInput, ::testing::ValuesIn(StoredInputs()),
                          [](const auto& info) { return info.param; });
 
-// A folder of the test's own, with nothing in it unless a test puts it there.
-std::string EmptyFolder(const std::string& name) {
-  const fs::path dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-std::string WriteModel(const std::string& folder, const std::string& text) {
-  const std::string base = folder + "/model";
-  std::ofstream(base + ".gps", std::ios::binary) << text;
-  return base;
-}
-
 std::string Repeat(const std::string& text, int times) {
   std::string out;
   out.reserve(text.size() * times);
@@ -114,23 +110,21 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 TEST(SourceLimits, OneHundredThousandCardsStillAssemble) {
-  const std::string folder = EmptyFolder("cards_ok");
   // 100000 cards in all, the last one END.
   const std::string text =
       " SIMULATE\n" + Repeat("*\n", 99995) + " GENERATE 1\n TERMINATE 1\n START 1\n END\n";
   ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(Assemble(WriteModel(folder, text), ORVELA_RESOURCES_DIR, image, listing), 0);
+  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0);
   EXPECT_EQ(image.StatementCount(), 5);
 }
 
 TEST(SourceLimits, MoreCardsStopReadingWithAClearMessage) {
-  const std::string folder = EmptyFolder("cards_many");
   // Blank lines are the cheapest cards a file can hold; the rest would never be read.
   const std::string text = Repeat("\n", 100000) + " SIMULATE\n" + Repeat("\n", 50000);
   ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(Assemble(WriteModel(folder, text), ORVELA_RESOURCES_DIR, image, listing), 1);
+  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing), 1);
   EXPECT_LE(listing.Lines.size(), 100010u);
   const std::vector<std::string>& l = listing.Lines;
   auto at = std::find(l.begin(), l.end(),
@@ -144,10 +138,12 @@ TEST(SourceLimits, MoreCardsStopReadingWithAClearMessage) {
 }
 
 TEST(MessageFiles, MissingAssemblerMessagesStillShowTheErrorNumber) {
-  const std::string folder = EmptyFolder("no_gpssasm_err");
+  // The folder holds no GPSSASM.ERR.
+  const MessageFile messages = MessageFile::Read(ORVELA_TESTS_DIR, kAssemblerMessageFile);
+  ASSERT_FALSE(messages.Available());
   ModelImage image;
   TMSLst listing;
-  ASSERT_EQ(Assemble(WriteModel(folder, " SIMULATE\n 5\n"), folder, image, listing), 1);
+  ASSERT_EQ(Assemble(" SIMULATE\n 5\n", messages, image, listing), 1);
   const std::vector<std::string>& l = listing.Lines;
   EXPECT_NE(listing.Text().find("^ Error    8"), std::string::npos) << listing.Text();
   // The listing ends in order after "Error detected"; only the message text is missing.
@@ -157,14 +153,15 @@ TEST(MessageFiles, MissingAssemblerMessagesStillShowTheErrorNumber) {
 }
 
 TEST(MessageFiles, MissingProcessorMessagesStillShowTheErrorNumber) {
-  const std::string folder = EmptyFolder("no_gpss_err");
+  const MessageFile messages = MessageFile::Read(ORVELA_TESTS_DIR, kProcessorMessageFile);
+  ASSERT_FALSE(messages.Available());
   ModelImage image;
   TMSLst listing;
   const std::string base = std::string(ORVELA_TESTS_DIR) + "/golden/processor/error_second_start";
-  ASSERT_EQ(Assemble(base, ORVELA_RESOURCES_DIR, image, listing), 0);
+  ASSERT_EQ(Assemble(ReadFile(base + ".gps"), AssemblerMessages(), image, listing), 0);
   BoundedHost host;
   SimulationOutput output;
-  RunSimulation(image, folder, host, output);
+  RunSimulation(image, messages, host, output);
   EXPECT_EQ(output.ErrorNumber, 23);
   EXPECT_EQ(host.Beeps, 4);
   ASSERT_EQ(host.Messages.size(), 2u);

@@ -1,0 +1,41 @@
+// What a headless run tells the user.
+
+#include "cli/cli_host.h"
+
+#include <unistd.h>
+
+#include "cli/output_file.h"
+#include "cli/stop_signal.h"
+
+namespace orvela {
+
+CliHost::CliHost() : beep_(::isatty(STDERR_FILENO) == 1) {}
+
+void CliHost::Beep() {
+  if (beep_) {
+    int err = 0;
+    WriteAll(STDERR_FILENO, "\a", err);
+  }
+}
+
+void CliHost::ShowMessage(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  out.push_back('\n');
+  int err = 0;
+  WriteAll(STDERR_FILENO, out, err);
+}
+
+bool CliHost::Progress(int, int) {
+  return !StopRequested();
+}
+
+}  // namespace orvela

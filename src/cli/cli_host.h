@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "processor/processor.h"
+
+namespace orvela {
+
+/// The host of a headless run: messages and error stops go to standard error, and a stop
+/// signal ends the run at its next progress call.
+class CliHost : public Host {
+ public:
+  CliHost();
+
+  /// Rings only on a terminal: a BEL in a log file is noise.
+  void Beep() override;
+  /// The text and a line end; the carriage return between an error stop's two lines becomes
+  /// a line end.
+  void ShowMessage(const std::string& text) override;
+  bool Progress(int relativeClock, int terminationCount) override;
+
+ private:
+  bool beep_;
+};
+
+}  // namespace orvela

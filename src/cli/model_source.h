@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace orvela {
+
+/// The model orvela-cli runs: its text, read from a file or standard input as far as the
+/// assembler can ever look, and which file it came from.
+class ModelSource {
+ public:
+  /// Reads `path` ("-" = standard input). False, with `error` naming the file and giving the
+  /// system's reason, when it cannot be read or a stop signal interrupts the reading.
+  bool Read(const std::string& path, std::string& error);
+
+  const std::string& Text() const { return text_; }
+  /// Whether the model came from the file (device, inode) given.
+  bool IsFile(dev_t dev, ino_t ino) const { return exists_ && dev_ == dev && ino_ == ino; }
+
+ private:
+  std::string text_;
+  bool exists_ = false;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+};
+
+}  // namespace orvela
