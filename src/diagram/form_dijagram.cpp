@@ -22,7 +22,7 @@
 
 #include "diagram/graficki_simboli.h"
 #include "diagram/slike_dugmadi.h"
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

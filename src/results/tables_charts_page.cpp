@@ -16,7 +16,7 @@
 #include "results/bar_chart.h"
 #include "results/result_grid_pages.h"
 #include "results/string_grid.h"
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

@@ -29,7 +29,7 @@
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
 #include "shell/rtf.h"
@@ -96,6 +96,16 @@ TAForm::TAForm(const QString& folderPrograma, QWidget* parent)
 }
 
 TAForm::~TAForm() = default;
+
+void TAForm::SetAbout(TfAbout* about) {
+  about_ = about;
+}
+void TAForm::SetSplash(TfSplash* splash) {
+  splash_ = splash;
+}
+void TAForm::SetDijagram(TFormDijagram* dijagram) {
+  dijagram_ = dijagram;
+}
 
 void TAForm::NapraviKontrole() {
   setObjectName(QStringLiteral("AForm"));

@@ -9,10 +9,6 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "diagram/form_dijagram.h"
-#include "shell/about.h"
-#include "shell/splash.h"
-
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -24,6 +20,9 @@ namespace orvela {
 struct ModelImage;
 class TAutoMenu;
 class TablesChartsPage;
+class TFormDijagram;
+class TfAbout;
+class TfSplash;
 
 /// The main window: source editor, listing, report, tables and charts, help; the run command
 /// and the model file operations that the file menu calls back.
@@ -37,9 +36,9 @@ class TAForm : public QMainWindow {
   ~TAForm() override;
 
   /// The windows made at program start; without them the window makes its own when needed.
-  void SetAbout(TfAbout* about) { about_ = about; }
-  void SetSplash(TfSplash* splash) { splash_ = splash; }
-  void SetDijagram(TFormDijagram* dijagram) { dijagram_ = dijagram; }
+  void SetAbout(TfAbout* about);
+  void SetSplash(TfSplash* splash);
+  void SetDijagram(TFormDijagram* dijagram);
 
   // The run, print and copy commands.
   void Simuliraj1Click();

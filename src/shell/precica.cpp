@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

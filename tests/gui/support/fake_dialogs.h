@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 namespace orvela {
 

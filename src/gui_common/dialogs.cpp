@@ -1,4 +1,4 @@
-#include "shell/dialogs.h"
+#include "gui_common/dialogs.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
