@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
   orvela::TfSplash splash(aform.FolderPrograma + QStringLiteral("splash.jpg"), &aform);
   orvela::TFormDijagram dijagram(&aform, aform.kod,
                                  [&aform] { aform.PageControl->setCurrentWidget(aform.TabKod); });
-  aform.SetAbout(&about);
-  aform.SetSplash(&splash);
-  aform.SetDijagram(&dijagram);
+  aform.PostaviOProgramu(&about);
+  aform.PostaviUvodniProzor(&splash);
+  aform.PostaviDijagram(&dijagram);
   aform.showMaximized();
   aform.activateWindow();
   return app.exec();

@@ -66,8 +66,8 @@ QString SaNastavkomBd(const QString& name) {
                                          : name + QStringLiteral(".bd");
 }
 
-TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> showSource)
-    : QDialog(parent), kod_(kod), showSource_(std::move(showSource)) {
+TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> prikaziIzvor)
+    : QDialog(parent), kod_(kod), prikaziIzvor_(std::move(prikaziIzvor)) {
   setObjectName(QStringLiteral("FormDijagram"));
   setWindowTitle(QStringLiteral("Blok dijagram"));
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -87,9 +87,9 @@ TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function
   raspored_->addWidget(panVrh_);
   NapraviDugmad();
 
-  parking_ = new QWidget(this);
-  parking_->setObjectName(QStringLiteral("parking"));
-  parking_->hide();
+  ostava_ = new QWidget(this);
+  ostava_->setObjectName(QStringLiteral("parking"));
+  ostava_->hide();
 
   NovaPovrsina();
 }
@@ -171,7 +171,7 @@ void TFormDijagram::showEvent(QShowEvent* event) {
 }
 
 void TFormDijagram::NovaPovrsina() {
-  for (TSimbol* s : simboli_) s->setParent(parking_);
+  for (TSimbol* s : simboli_) s->setParent(ostava_);
   delete sbDijagram_;
 
   sbDijagram_ = new QScrollArea(this);
@@ -248,7 +248,7 @@ void TFormDijagram::Prevedi() {
 TSimbol* TFormDijagram::Dodaj(const QString& vrsta) {
   TSimbol* s = nullptr;
   try {
-    s = TSimbol::Napravi(vrsta, parking_);
+    s = TSimbol::Napravi(vrsta, ostava_);
   } catch (const TGreskaSlike& e) {
     CurrentDialogs().Error(this, QString::fromStdString(e.what()));
     return nullptr;
@@ -278,7 +278,7 @@ void TFormDijagram::BitBtn5Click() {
 void TFormDijagram::SpeedButton1Click() {
   Rasporedi();
   Prevedi();
-  if (showSource_) showSource_();
+  if (prikaziIzvor_) prikaziIzvor_();
   accept();
 }
 
@@ -315,7 +315,7 @@ void TFormDijagram::SpeedButton3Click() {
   const QStringList linije = LinijeFajla(data);
   try {
     for (int n = 0; n < linije.size(); ++n) {
-      std::unique_ptr<TSimbol> s(TSimbol::IzZapisa(linije[n], parking_));
+      std::unique_ptr<TSimbol> s(TSimbol::IzZapisa(linije[n], ostava_));
       if (s) {
         novi.push_back(std::move(s));
       } else if (!linije[n].trimmed().isEmpty()) {

@@ -23,8 +23,8 @@ class TFormDijagram : public QDialog {
 
  public:
   /// `kod` is the main window's source editor that translation writes into;
-  /// `showSource` brings the source page to the front.
-  TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> showSource);
+  /// `prikaziIzvor` brings the source page to the front.
+  TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> prikaziIzvor);
   ~TFormDijagram() override;
 
   /// The diagram's symbols in order.
@@ -63,11 +63,11 @@ class TFormDijagram : public QDialog {
   void NapraviDugmad();
 
   QPlainTextEdit* kod_;
-  std::function<void()> showSource_;
+  std::function<void()> prikaziIzvor_;
   QVBoxLayout* raspored_;
   QFrame* panVrh_;
   QScrollArea* sbDijagram_ = nullptr;
-  QWidget* parking_;  ///< holds the symbols while the drawing area is replaced
+  QWidget* ostava_;  ///< holds the symbols while the drawing area is replaced
   QList<TSimbol*> simboli_;
   bool centriran_ = false;
 };

@@ -22,8 +22,8 @@ const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
 
 }  // namespace
 
-TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
-  startDir_ = QDir::currentPath();
+TAutoMenu::TAutoMenu(QWidget* vlasnik) : QObject(vlasnik), vlasnik_(vlasnik) {
+  pocetniFolder_ = QDir::currentPath();
   naslovOtvori_ = QStringLiteral("Izaberite fajl koji zelite da ucitate");
   naslovSnimi_ = QStringLiteral("Izaberite naziv pod kojim ce fajl biti snimljen");
   Filter = QStringLiteral("GPSS models(*.gps)|*.GPS");
@@ -33,7 +33,7 @@ TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
     const QString natpis = QString::fromLatin1(kNatpisi[n]);
     QAction* a;
     if (n == 3) {
-      ponovo_ = new QMenu(natpis, owner);
+      ponovo_ = new QMenu(natpis, vlasnik);
       ponovo_->setObjectName(QStringLiteral("Auto_Meni3"));
       a = ponovo_->menuAction();
     } else {
@@ -48,7 +48,7 @@ TAutoMenu::TAutoMenu(QWidget* owner) : QObject(owner), owner_(owner) {
     a->setObjectName(QStringLiteral("Auto_Stavka") + QString::number(n));
     stavke_[n] = a;
   }
-  if (owner) owner->installEventFilter(this);
+  if (vlasnik) vlasnik->installEventFilter(this);
 }
 
 TAutoMenu::~TAutoMenu() {
@@ -57,11 +57,11 @@ TAutoMenu::~TAutoMenu() {
   precica_ = nullptr;
 }
 
-void TAutoMenu::SetUkljuci_precicu(bool on) {
-  if (on == ukljuciPrecicu_) return;
-  ukljuciPrecicu_ = on;
+void TAutoMenu::SetUkljuci_precicu(bool ukljuci) {
+  if (ukljuci == ukljuciPrecicu_) return;
+  ukljuciPrecicu_ = ukljuci;
   PodesiPrecicu();
-  if (!on) stavke_[3]->setEnabled(false);
+  if (!ukljuci) stavke_[3]->setEnabled(false);
 }
 
 void TAutoMenu::SetMeni(QMenu* meni) {
@@ -76,9 +76,9 @@ void TAutoMenu::SetMeni(QMenu* meni) {
   }
 }
 
-void TAutoMenu::SetFajlPrecice(const QString& name) {
-  if (name == fajlPrecice_) return;
-  fajlPrecice_ = name;
+void TAutoMenu::SetFajlPrecice(const QString& naziv) {
+  if (naziv == fajlPrecice_) return;
+  fajlPrecice_ = naziv;
   PodesiPrecicu();
 }
 
@@ -113,12 +113,12 @@ void TAutoMenu::Popuni() {
 void TAutoMenu::PodesiPrecicu() {
   if (ukljuciPrecicu_) {
     if (!precica_) precica_ = new TPrecica(nullptr);  // deleted first in our destructor
-    precica_->DialogParent = owner_;
+    precica_->RoditeljDijaloga = vlasnik_;
     precica_->SetNadredjena_stavka(ponovo_);
     precica_->SetAko_nema_precice(Ako_Nema_Precice);
     precica_->OnSelect = [this](TPrecica*, const QString& naziv) { PrecicaIzabrana(naziv); };
     precica_->Auto_Ubaci = false;
-    QString path = startDir_;
+    QString path = pocetniFolder_;
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     precica_->SetNaziv_Fajla(path + fajlPrecice_);
   } else if (precica_) {
@@ -126,11 +126,11 @@ void TAutoMenu::PodesiPrecicu() {
   }
 }
 
-QString TAutoMenu::BezEkstenzije(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0 || dot < slash) return path;
-  return path.left(dot);
+QString TAutoMenu::BezEkstenzije(const QString& putanja) {
+  const qsizetype slash = putanja.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = putanja.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < slash) return putanja;
+  return putanja.left(dot);
 }
 
 QString TAutoMenu::QtFilter(const QString& filter) {
@@ -149,8 +149,8 @@ QString TAutoMenu::QtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QString TAutoMenu::Naziv(const QString& path) const {
-  return Naziv_sa_ekstenzijom ? path : BezEkstenzije(path);
+QString TAutoMenu::Naziv(const QString& putanja) const {
+  return Naziv_sa_ekstenzijom ? putanja : BezEkstenzije(putanja);
 }
 
 void TAutoMenu::Komanda(int n) {
@@ -184,7 +184,7 @@ void TAutoMenu::Komanda(int n) {
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      owner_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      vlasnik_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();
@@ -202,7 +202,7 @@ void TAutoMenu::Novi() {
 
 void TAutoMenu::Otvori() {
   const QString path = CurrentDialogs().OpenFileName(
-      owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+      vlasnik_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
   if (path.isEmpty()) return;
   Modifikovan = false;
   Tekuci_naziv = Naziv(path);
@@ -227,7 +227,7 @@ void TAutoMenu::Snimi() {
 }
 
 void TAutoMenu::SnimiKao() {
-  QString path = CurrentDialogs().SaveFileName(owner_, naslovSnimi_, QFileInfo(Tekuci_naziv).path(),
+  QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_, QFileInfo(Tekuci_naziv).path(),
                                                QtFilter(Filter));
   if (path.isEmpty()) return;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
@@ -243,7 +243,7 @@ void TAutoMenu::Font() {
   // The dialog starts from its own previous choice, not from the window's font.
   imaFontDijalog_ = true;
   QFont chosen = fontDijaloga_;
-  if (!CurrentDialogs().ChooseFont(owner_, chosen)) return;
+  if (!CurrentDialogs().ChooseFont(vlasnik_, chosen)) return;
   if (Max_velicina_fonta > 0) {
     if (chosen.pointSizeF() > Max_velicina_fonta) chosen.setPointSize(Max_velicina_fonta);
     if (chosen.pixelSize() > 0 && chosen.pointSizeF() <= 0) {
@@ -253,8 +253,8 @@ void TAutoMenu::Font() {
     }
   }
   fontDijaloga_ = chosen;
-  if (!owner_) return;
-  QFont f = owner_->font();
+  if (!vlasnik_) return;
+  QFont f = vlasnik_->font();
   f.setFamily(chosen.family());
   f.setBold(chosen.bold());
   f.setWeight(chosen.weight());
@@ -266,10 +266,10 @@ void TAutoMenu::Font() {
   else if (chosen.pointSizeF() > 0)
     f.setPointSizeF(chosen.pointSizeF());
   // Qt has one font per window, so the owner's font object and the window font are the same.
-  owner_->setFont(f);
+  vlasnik_->setFont(f);
   if (OnFontChange) {
     OnFontChange(f);
-    owner_->setFont(f);
+    vlasnik_->setFont(f);
   }
 }
 
@@ -277,7 +277,7 @@ void TAutoMenu::OProgramu() {
   bool dozvoli = true;
   if (OnOProgramu) OnOProgramu(dozvoli);
   if (dozvoli && !Naziv_programa.isEmpty())
-    CurrentDialogs().Information(owner_, Naziv_programa + QLatin1Char('\r') + Autor);
+    CurrentDialogs().Information(vlasnik_, Naziv_programa + QLatin1Char('\r') + Autor);
 }
 
 void TAutoMenu::Kraj() {
@@ -287,7 +287,7 @@ void TAutoMenu::Kraj() {
 }
 
 bool TAutoMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == owner_ && event->type() == QEvent::Close) {
+  if (watched == vlasnik_ && event->type() == QEvent::Close) {
     // The window never closes by itself; the program ends only through Terminate.
     event->ignore();
     Kraj();

@@ -26,15 +26,15 @@ class TAutoMenu : public QObject {
  public:
   static constexpr int kStavki = 9;
 
-  explicit TAutoMenu(QWidget* owner);
+  explicit TAutoMenu(QWidget* vlasnik);
   ~TAutoMenu() override;
 
   bool Ukljuci_precicu() const { return ukljuciPrecicu_; }
-  void SetUkljuci_precicu(bool on);
+  void SetUkljuci_precicu(bool ukljuci);
   QMenu* Meni() const { return meni_; }
   void SetMeni(QMenu* meni);
   QString FajlPrecice() const { return fajlPrecice_; }
-  void SetFajlPrecice(const QString& name);
+  void SetFajlPrecice(const QString& naziv);
 
   QString Autor;
   QString Naziv_programa;
@@ -62,7 +62,7 @@ class TAutoMenu : public QObject {
   /// The save prompt: whether the command may go on.
   bool SmeDaNastavi();
   /// The path without the extension of its last component.
-  static QString BezEkstenzije(const QString& path);
+  static QString BezEkstenzije(const QString& putanja);
   /// The dialog filter in the file dialogs' own form.
   static QString QtFilter(const QString& filter);
 
@@ -89,10 +89,10 @@ class TAutoMenu : public QObject {
   void Popuni();
   void PodesiPrecicu();
   void PrecicaIzabrana(const QString& naziv);
-  QString Naziv(const QString& path) const;
+  QString Naziv(const QString& putanja) const;
 
-  QPointer<QWidget> owner_;
-  QString startDir_;
+  QPointer<QWidget> vlasnik_;
+  QString pocetniFolder_;
   bool ukljuciPrecicu_ = false;
   QPointer<QMenu> meni_;
   QString fajlPrecice_;

@@ -90,21 +90,21 @@ QString DecodeText(const QByteArray& data) {
 }  // namespace
 
 TAForm::TAForm(const QString& folderPrograma, QWidget* parent)
-    : QMainWindow(parent), image_(std::make_unique<ModelImage>()) {
+    : QMainWindow(parent), prevedeniModel_(std::make_unique<ModelImage>()) {
   NapraviKontrole();
   FormCreate(folderPrograma);
 }
 
 TAForm::~TAForm() = default;
 
-void TAForm::SetAbout(TfAbout* about) {
-  about_ = about;
+void TAForm::PostaviOProgramu(TfAbout* prozor) {
+  oProgramu_ = prozor;
 }
-void TAForm::SetSplash(TfSplash* splash) {
-  splash_ = splash;
+void TAForm::PostaviUvodniProzor(TfSplash* prozor) {
+  uvodniProzor_ = prozor;
 }
-void TAForm::SetDijagram(TFormDijagram* dijagram) {
-  dijagram_ = dijagram;
+void TAForm::PostaviDijagram(TFormDijagram* prozor) {
+  dijagram_ = prozor;
 }
 
 void TAForm::NapraviKontrole() {
@@ -275,16 +275,16 @@ void TAForm::AMKraj(QObject*, bool&) {
   ZapisiFajl(ConfigPath(), data);
 }
 
-void TAForm::Greska(const QString& path, const QString& error) {
-  CurrentDialogs().Error(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + error);
+void TAForm::Greska(const QString& putanja, const QString& poruka) {
+  CurrentDialogs().Error(this, QDir::toNativeSeparators(putanja) + QStringLiteral(": ") + poruka);
 }
 
-bool TAForm::ZapisiFajl(const QString& path, const QByteArray& data) {
+bool TAForm::ZapisiFajl(const QString& putanja, const QByteArray& podaci) {
   // Written beside the old file and renamed over it, so a failed save never leaves a
   // truncated file behind.
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-    Greska(path, f.errorString());
+  QSaveFile f(putanja);
+  if (!f.open(QIODevice::WriteOnly) || f.write(podaci) != podaci.size() || !f.commit()) {
+    Greska(putanja, f.errorString());
     return false;
   }
   return true;
@@ -303,8 +303,8 @@ void TAForm::PostaviUvlacenje() {
   c.mergeBlockFormat(bf);
 }
 
-void TAForm::PostaviRezultate(const QStringList& lines) {
-  QStringList l = lines;
+void TAForm::PostaviRezultate(const QStringList& linije) {
+  QStringList l = linije;
   if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();  // the list's final WriteLn
   Rezultati->setPlainText(l.join(QLatin1Char('\n')));
   PostaviUvlacenje();
@@ -359,7 +359,7 @@ void TAForm::Simuliraj1Click() {
 
   TMSLst listing;
   const int rezultat = AssembleFile(
-      "", MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile), *image_, listing);
+      "", MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile), *prevedeniModel_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {
@@ -367,7 +367,7 @@ void TAForm::Simuliraj1Click() {
     SimulationOutput output;
     {
       GuiHost host(this);
-      RunSimulation(*image_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
+      RunSimulation(*prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
                     host, output);
     }
     // The hidden host page is never laid out; its page control carries the window's width.
@@ -511,8 +511,8 @@ void TAForm::AMSnimi(const QString& naziv) {
 
 void TAForm::AMOProgramu(bool& dozvoli) {
   dozvoli = false;
-  if (!about_) about_ = new TfAbout(FolderPrograma + QStringLiteral("about.jpg"), this);
-  about_->exec();
+  if (!oProgramu_) oProgramu_ = new TfAbout(FolderPrograma + QStringLiteral("about.jpg"), this);
+  oProgramu_->exec();
 }
 
 void TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click() {
@@ -565,10 +565,10 @@ bool TAForm::event(QEvent* event) {
 }
 
 void TAForm::FormActivate() {
-  if (!splash_) return;
+  if (!uvodniProzor_) return;
   const QPoint pos = this->pos();
   move(2000, 2000);
-  splash_->exec();
+  uvodniProzor_->exec();
   move(pos);
 }
 

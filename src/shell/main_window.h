@@ -36,9 +36,9 @@ class TAForm : public QMainWindow {
   ~TAForm() override;
 
   /// The windows made at program start; without them the window makes its own when needed.
-  void SetAbout(TfAbout* about);
-  void SetSplash(TfSplash* splash);
-  void SetDijagram(TFormDijagram* dijagram);
+  void PostaviOProgramu(TfAbout* prozor);
+  void PostaviUvodniProzor(TfSplash* prozor);
+  void PostaviDijagram(TFormDijagram* prozor);
 
   // The run, print and copy commands.
   void Simuliraj1Click();
@@ -108,16 +108,16 @@ class TAForm : public QMainWindow {
   void FormActivate();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
-  void PostaviRezultate(const QStringList& lines);
+  void PostaviRezultate(const QStringList& linije);
   void PostaviUvlacenje();
-  bool ZapisiFajl(const QString& path, const QByteArray& data);
-  void Greska(const QString& path, const QString& error);
+  bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
+  void Greska(const QString& putanja, const QString& poruka);
 
   QPointer<QTabWidget> straniceRezultata_;
-  std::unique_ptr<ModelImage> image_;
+  std::unique_ptr<ModelImage> prevedeniModel_;
   bool simulacijaUToku_ = false;
-  QPointer<TfAbout> about_;
-  QPointer<TfSplash> splash_;
+  QPointer<TfAbout> oProgramu_;
+  QPointer<TfSplash> uvodniProzor_;
   QPointer<TFormDijagram> dijagram_;
 };
 

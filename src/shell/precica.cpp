@@ -58,97 +58,97 @@ QStringList PreciceIzLinija(const QStringList& lines, const QString& pocetak, co
   return out;
 }
 
-TPrecica::TPrecica(QObject* owner) : QObject(owner) {}
+TPrecica::TPrecica(QObject* vlasnik) : QObject(vlasnik) {}
 
 TPrecica::~TPrecica() {
-  DialogParent = nullptr;  // the owner window may already be going
+  RoditeljDijaloga = nullptr;  // the owner window may already be going
   Zapisi();
 }
 
 QStringList TPrecica::Stavke() const {
   QStringList out;
-  for (int i = 1; i <= count_; ++i) out << slots_[i];
+  for (int i = 1; i <= brojStavki_; ++i) out << stavke_[i];
   return out;
 }
 
-void TPrecica::SetMax_Broj_Stavki(int value) {
-  if (value > kMaxStavki || value < 0) return;
-  maxBrojStavki_ = value;
+void TPrecica::SetMax_Broj_Stavki(int vrednost) {
+  if (vrednost > kMaxStavki || vrednost < 0) return;
+  maxBrojStavki_ = vrednost;
   Osvezi();
 }
 
-void TPrecica::SetNadredjena_stavka(QMenu* holder) {
-  if (holder == holder_) return;
-  UkloniStavke(holder_);
-  holder_ = holder;
-  UkloniStavke(holder_);
+void TPrecica::SetNadredjena_stavka(QMenu* meni) {
+  if (meni == nadredjena_) return;
+  UkloniStavke(nadredjena_);
+  nadredjena_ = meni;
+  UkloniStavke(nadredjena_);
   Osvezi();
 }
 
-void TPrecica::SetNaziv_Fajla(const QString& name) {
-  if (name == nazivFajla_) return;
+void TPrecica::SetNaziv_Fajla(const QString& naziv) {
+  if (naziv == nazivFajla_) return;
   if (!QFileInfo(nazivFajla_).fileName().isEmpty()) Zapisi();
-  Procitaj(name);
+  Procitaj(naziv);
 }
 
-void TPrecica::SetAko_nema_precice(TANP value) {
-  if (value == akoNemaPrecice_) return;
+void TPrecica::SetAko_nema_precice(TANP vrednost) {
+  if (vrednost == akoNemaPrecice_) return;
   Zapisi();
-  akoNemaPrecice_ = value;
+  akoNemaPrecice_ = vrednost;
   Procitaj(QString());
 }
 
 void TPrecica::Dodaj(const QString& naziv) {
   QString carried = naziv;
   bool found = false;
-  for (int i = 1; i <= count_ + 1 && i <= kMaxStavki + 1; ++i) {
-    std::swap(carried, slots_[i]);
+  for (int i = 1; i <= brojStavki_ + 1 && i <= kMaxStavki + 1; ++i) {
+    std::swap(carried, stavke_[i]);
     if (carried == naziv) {
       found = true;
       break;
     }
   }
-  if (!found && count_ < kMaxStavki) ++count_;
-  slots_[kMaxStavki + 1].clear();
+  if (!found && brojStavki_ < kMaxStavki) ++brojStavki_;
+  stavke_[kMaxStavki + 1].clear();
   Osvezi();
 }
 
 void TPrecica::Izaberi(int n) {
-  if (n < 1 || n > count_) return;
-  const QString naziv = slots_[n];
+  if (n < 1 || n > brojStavki_) return;
+  const QString naziv = stavke_[n];
   if (Auto_Ubaci) Dodaj(naziv);
   if (OnSelect) OnSelect(this, naziv);
 }
 
-bool TPrecica::Prihvati(const QString& line) {
-  if (line.isEmpty()) return false;
+bool TPrecica::Prihvati(const QString& linija) {
+  if (linija.isEmpty()) return false;
   if (akoNemaPrecice_ == TANP_Ignorisi) return true;
   // A file named like the entry's last component with any extension, in the current directory.
-  const QString prefix = QFileInfo(line).fileName() + QLatin1Char('.');
+  const QString prefix = QFileInfo(linija).fileName() + QLatin1Char('.');
   const QStringList files = QDir::current().entryList(QDir::Files | QDir::Hidden);
   for (const QString& f : files)
     if (f.startsWith(prefix)) return true;
   if (akoNemaPrecice_ == TANP_AutomatskiIzbaci) return false;
-  const QString question = QStringLiteral("Precica : \"") + line +
+  const QString question = QStringLiteral("Precica : \"") + linija +
                            QStringLiteral("\" ne postoji. Da li zelite da ignorisem ovu precicu?");
-  return CurrentDialogs().Question(DialogParent, question, QMessageBox::Yes | QMessageBox::No) !=
+  return CurrentDialogs().Question(RoditeljDijaloga, question, QMessageBox::Yes | QMessageBox::No) !=
          QMessageBox::Yes;
 }
 
-void TPrecica::Procitaj(const QString& newName) {
-  if (!newName.isEmpty()) nazivFajla_ = newName;
+void TPrecica::Procitaj(const QString& noviNaziv) {
+  if (!noviNaziv.isEmpty()) nazivFajla_ = noviNaziv;
   if (QFileInfo(nazivFajla_).fileName().isEmpty() || !QFileInfo::exists(nazivFajla_)) return;
-  count_ = 0;
+  brojStavki_ = 0;
   QStringList lines;
   QString error;
   if (!ReadLines(nazivFajla_, lines, error)) {
-    CurrentDialogs().Error(DialogParent, nazivFajla_ + QStringLiteral(": ") + error);
+    CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + error);
     Osvezi();
     return;
   }
   for (const QString& line : PreciceIzLinija(lines, Pocetak_Opisa, Kraj_Opisa)) {
-    if (count_ >= kMaxStavki) break;
-    if (Prihvati(line)) slots_[++count_] = line;
+    if (brojStavki_ >= kMaxStavki) break;
+    if (Prihvati(line)) stavke_[++brojStavki_] = line;
   }
   Osvezi();
 }
@@ -161,19 +161,19 @@ void TPrecica::Zapisi() {
   if (!QFileInfo::exists(nazivFajla_)) {
     QFile f(nazivFajla_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(f, block))
-      CurrentDialogs().Error(DialogParent, nazivFajla_ + QStringLiteral(": ") + f.errorString());
+      CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + f.errorString());
     return;
   }
   const QString temp = QDir::current().absoluteFilePath(QString::fromLatin1(kTempName));
   if (QFileInfo::exists(temp)) {
     CurrentDialogs().Information(
-        DialogParent, QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));
+        RoditeljDijaloga, QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));
     return;
   }
   QStringList old;
   QString error;
   if (!ReadLines(nazivFajla_, old, error)) {
-    CurrentDialogs().Error(DialogParent, nazivFajla_ + QStringLiteral(": ") + error);
+    CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + error);
     return;
   }
   QStringList out;
@@ -189,7 +189,7 @@ void TPrecica::Zapisi() {
   {
     QFile t(temp);
     if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(t, out) || !t.flush()) {
-      CurrentDialogs().Error(DialogParent, temp + QStringLiteral(": ") + t.errorString());
+      CurrentDialogs().Error(RoditeljDijaloga, temp + QStringLiteral(": ") + t.errorString());
       t.close();
       QFile::remove(temp);
       return;
@@ -203,35 +203,35 @@ void TPrecica::Zapisi() {
     QFile::remove(temp);
     return;
   }
-  CurrentDialogs().Error(DialogParent, QStringLiteral("%1 se ne moze preimenovati u %2; spisak je "
+  CurrentDialogs().Error(RoditeljDijaloga, QStringLiteral("%1 se ne moze preimenovati u %2; spisak je "
                                                       "sacuvan u %1.")
                                            .arg(temp, nazivFajla_));
 }
 
-void TPrecica::UkloniStavke(QMenu* holder) {
-  if (!holder) return;
-  const QList<QAction*> actions = holder->actions();
+void TPrecica::UkloniStavke(QMenu* meni) {
+  if (!meni) return;
+  const QList<QAction*> actions = meni->actions();
   for (QAction* a : actions) {
-    holder->removeAction(a);
-    if (a->parent() == holder) delete a;
+    meni->removeAction(a);
+    if (a->parent() == meni) delete a;
   }
 }
 
 void TPrecica::Osvezi() {
-  if (!holder_) return;
-  UkloniStavke(holder_);
-  const int shown = std::min(count_, maxBrojStavki_);
+  if (!nadredjena_) return;
+  UkloniStavke(nadredjena_);
+  const int shown = std::min(brojStavki_, maxBrojStavki_);
   for (int n = 1; n <= shown; ++n) {
     // "&" in a path is text, not a mnemonic.
-    QString text = slots_[n];
+    QString text = stavke_[n];
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    auto* a = new QAction(QString::number(n) + QStringLiteral(": ") + text, holder_);
+    auto* a = new QAction(QString::number(n) + QStringLiteral(": ") + text, nadredjena_);
     a->setData(n);
     a->setObjectName(QStringLiteral("Stavka_Precice") + QString::number(n));
     connect(a, &QAction::triggered, this, [this, n] { Izaberi(n); });
-    holder_->addAction(a);
+    nadredjena_->addAction(a);
   }
-  holder_->menuAction()->setEnabled(count_ > 0);
+  nadredjena_->menuAction()->setEnabled(brojStavki_ > 0);
 }
 
 }  // namespace orvela

@@ -29,20 +29,20 @@ class TPrecica : public QObject {
  public:
   static constexpr int kMaxStavki = 10;
 
-  explicit TPrecica(QObject* owner = nullptr);
+  explicit TPrecica(QObject* vlasnik = nullptr);
   /// Writes the list to its file.
   ~TPrecica() override;
 
   int Max_Broj_Stavki() const { return maxBrojStavki_; }
   /// 0 to 10; other values are ignored.
-  void SetMax_Broj_Stavki(int value);
-  QMenu* Nadredjena_stavka() const { return holder_; }
-  void SetNadredjena_stavka(QMenu* holder);
+  void SetMax_Broj_Stavki(int vrednost);
+  QMenu* Nadredjena_stavka() const { return nadredjena_; }
+  void SetNadredjena_stavka(QMenu* meni);
   QString Naziv_Fajla() const { return nazivFajla_; }
   /// Writes the list to the old file, then reads it from the new one.
-  void SetNaziv_Fajla(const QString& name);
+  void SetNaziv_Fajla(const QString& naziv);
   TANP Ako_nema_precice() const { return akoNemaPrecice_; }
-  void SetAko_nema_precice(TANP value);
+  void SetAko_nema_precice(TANP vrednost);
 
   QString Pocetak_Opisa = QStringLiteral("[Spisak precica]");
   QString Kraj_Opisa = QStringLiteral("[Kraj spiska precica]");
@@ -54,25 +54,25 @@ class TPrecica : public QObject {
   /// What a click on entry n (1-based) does.
   void Izaberi(int n);
 
-  int Count() const { return count_; }
+  int BrojStavki() const { return brojStavki_; }
   /// Entry n, 1-based.
-  QString Stavka(int n) const { return slots_[n]; }
+  QString Stavka(int n) const { return stavke_[n]; }
   QStringList Stavke() const;
 
   /// Parent for the questions and messages the list shows.
-  QWidget* DialogParent = nullptr;
+  QWidget* RoditeljDijaloga = nullptr;
 
  private:
-  void Procitaj(const QString& newName);
+  void Procitaj(const QString& noviNaziv);
   void Zapisi();
   void Osvezi();
-  void UkloniStavke(QMenu* holder);
-  bool Prihvati(const QString& line);
+  void UkloniStavke(QMenu* meni);
+  bool Prihvati(const QString& linija);
 
-  QString slots_[kMaxStavki + 2];  // 1..11; 11 only receives the entry pushed off the end
-  int count_ = 0;
+  QString stavke_[kMaxStavki + 2];  // 1..11; 11 only receives the entry pushed off the end
+  int brojStavki_ = 0;
   int maxBrojStavki_ = 5;
-  QPointer<QMenu> holder_;
+  QPointer<QMenu> nadredjena_;
   QString nazivFajla_;
   TANP akoNemaPrecice_ = TANP_Ignorisi;
 };

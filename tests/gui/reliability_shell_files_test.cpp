@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <QtTest>
 #include <memory>
 
@@ -33,6 +36,21 @@ QByteArray Le32(qint64 n) {
   QByteArray out;
   for (int i = 0; i < 4; ++i) out += char((quint64(n) >> (8 * i)) & 0xFF);
   return out;
+}
+
+/// Each paragraph as its first-line indent, ":" and its text, bold runs between stars.
+QString Shown(const QTextDocument& doc) {
+  QStringList paragraphs;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QString p = QString::number(b.blockFormat().textIndent()) + QLatin1Char(':');
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const QString star = f.charFormat().fontWeight() >= QFont::Bold ? QStringLiteral("*") : "";
+      p += star + f.text() + star;
+    }
+    paragraphs << p;
+  }
+  return paragraphs.join(QLatin1Char('|'));
 }
 
 QByteArray Binary(int size) {
@@ -112,7 +130,7 @@ class ReliabilityShellFilesTest : public QObject {
       TPrecica p;
       p.SetNadredjena_stavka(&holder);
       p.SetNaziv_Fajla(ini);
-      QCOMPARE(p.Count(), TPrecica::kMaxStavki);
+      QCOMPARE(p.BrojStavki(), TPrecica::kMaxStavki);
       QCOMPARE(p.Stavka(10), QStringLiteral("/m/model9"));
       QCOMPARE(holder.actions().size(), 5);
     }
@@ -139,7 +157,7 @@ class ReliabilityShellFilesTest : public QObject {
       TPrecica p;
       p.SetNadredjena_stavka(&holder);
       p.SetNaziv_Fajla(ini);
-      QCOMPARE(p.Count(), 2);
+      QCOMPARE(p.BrojStavki(), 2);
       QCOMPARE(p.Stavka(1).size(), 100000);
       QCOMPARE(p.Stavka(2), QStringLiteral("/m/a"));
     }
@@ -212,18 +230,37 @@ class ReliabilityShellFilesTest : public QObject {
   }
 
   void rezBrokenRtfStillLoads_data() {
+    // What the report view shows: per paragraph its first-line indent, then its text with bold
+    // runs in stars. A null text: any text will do, as long as it survives a save.
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("header only") << QByteArray("{\\rtf");
-    QTest::newRow("unclosed groups") << QByteArray("{\\rtf1{{{{{{{{\\b text");
-    QTest::newRow("stray closers") << QByteArray("{\\rtf1 a}}}}}} b");
-    QTest::newRow("bad escapes") << QByteArray("{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\");
-    QTest::newRow("binary body") << QByteArray("{\\rtf1 ") + Binary(5000);
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("header only") << QByteArray("{\\rtf") << QStringLiteral("0:");
+    QTest::newRow("unclosed groups") << QByteArray("{\\rtf1{{{{{{{{\\b text")
+                                     << QStringLiteral("0:*text*");
+    QTest::newRow("stray closers") << QByteArray("{\\rtf1 a}}}}}} b") << QStringLiteral("0:a");
+    // "\'" takes the next two characters whatever they are, here the "\u" that follows; an
+    // indent beyond the int range is no indent.
+    QTest::newRow("bad escapes")
+        << QByteArray("{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\")
+        << QStringLiteral("0:-99999999999? ");
+    QTest::newRow("binary body") << QByteArray("{\\rtf1 ") + Binary(5000) << QString();
   }
   void rezBrokenRtfStillLoads() {
     QFETCH(QByteArray, data);
+    QFETCH(QString, shown);
+    // Read as RTF: the markup never shows as text.
+    QVERIFY(IsRtf(data));
     QTextDocument doc;
+    doc.setPlainText(QStringLiteral("stale"));
     LoadReport(data, doc);
-    WriteRtf(doc);
+    QVERIFY(!doc.toPlainText().contains(QStringLiteral("rtf")));
+    QVERIFY(!doc.toPlainText().contains(QStringLiteral("stale")));
+    if (!shown.isNull()) QCOMPARE(Shown(doc), shown);
+    // Saved again, it reads back as the same report.
+    const QByteArray saved = WriteRtf(doc);
+    QTextDocument again;
+    QVERIFY(ReadRtf(saved, again));
+    QCOMPARE(Shown(again), Shown(doc));
   }
 
   void saveIntoMissingFolderTellsTheUser() {

@@ -181,7 +181,7 @@ class ShellAutoMenuTest : public QObject {
     dialogs.openNames.push_back(QString());
     h.am->Stavka(2)->trigger();
     QVERIFY(h.events.isEmpty());
-    QCOMPARE(h.am->Precica()->Count(), 0);
+    QCOMPARE(h.am->Precica()->BrojStavki(), 0);
   }
 
   void saveWithoutNameOpensSaveAs() {

@@ -40,7 +40,7 @@ class ShellPrecicaTest : public QObject {
       TPrecica p;
       p.SetNadredjena_stavka(&holder);
       p.SetNaziv_Fajla(list_);
-      QCOMPARE(p.Count(), 0);
+      QCOMPARE(p.BrojStavki(), 0);
       QVERIFY(!holder.menuAction()->isEnabled());
       QVERIFY(holder.actions().isEmpty());
     }
@@ -55,7 +55,7 @@ class ShellPrecicaTest : public QObject {
       p.SetNadredjena_stavka(&holder);
       p.SetNaziv_Fajla(list_);
       for (int i = 1; i <= 11; ++i) p.Dodaj(QStringLiteral("/m/model%1").arg(i));
-      QCOMPARE(p.Count(), 10);
+      QCOMPARE(p.BrojStavki(), 10);
       QCOMPARE(p.Stavka(1), QStringLiteral("/m/model11"));
       QCOMPARE(p.Stavka(10), QStringLiteral("/m/model2"));
       QCOMPARE(Captions(&holder), QStringList({"1: /m/model11", "2: /m/model10", "3: /m/model9",
@@ -66,7 +66,7 @@ class ShellPrecicaTest : public QObject {
 
       // An entry already third moves to the top; the count stays.
       p.Dodaj(QStringLiteral("/m/model9"));
-      QCOMPARE(p.Count(), 10);
+      QCOMPARE(p.BrojStavki(), 10);
       QCOMPARE(p.Stavke().mid(0, 4),
                QStringList({"/m/model9", "/m/model11", "/m/model10", "/m/model8"}));
     }
@@ -77,7 +77,7 @@ class ShellPrecicaTest : public QObject {
     // ...and the next start reads them back in order.
     TPrecica again;
     again.SetNaziv_Fajla(list_);
-    QCOMPARE(again.Count(), 10);
+    QCOMPARE(again.BrojStavki(), 10);
     QCOMPARE(again.Stavka(1), QStringLiteral("/m/model9"));
   }
 
@@ -85,7 +85,7 @@ class ShellPrecicaTest : public QObject {
     TPrecica p;
     p.Dodaj(QStringLiteral("/m/A"));
     p.Dodaj(QStringLiteral("/m/a"));
-    QCOMPARE(p.Count(), 2);
+    QCOMPARE(p.BrojStavki(), 2);
   }
 
   void textAroundTheBlockIsKept() {
@@ -111,7 +111,7 @@ class ShellPrecicaTest : public QObject {
     {
       TPrecica p;
       p.SetNaziv_Fajla(list_);
-      QCOMPARE(p.Count(), 0);
+      QCOMPARE(p.BrojStavki(), 0);
       p.Dodaj(QStringLiteral("/x"));
     }
     QCOMPARE(ReadAll(list_), QByteArray("[Other]\r\nkey=value\r\n[Spisak precica]\r\n/x\r\n"
@@ -125,7 +125,7 @@ class ShellPrecicaTest : public QObject {
     WriteAll(list_, data);
     TPrecica p;
     p.SetNaziv_Fajla(list_);
-    QCOMPARE(p.Count(), 10);
+    QCOMPARE(p.BrojStavki(), 10);
     QCOMPARE(p.Stavka(10), QStringLiteral("/e10"));
   }
 
@@ -134,7 +134,7 @@ class ShellPrecicaTest : public QObject {
     WriteAll(list_, "[spisak precica]\r\n/a\r\n [Spisak precica]\r\n/b\r\n");
     TPrecica p;
     p.SetNaziv_Fajla(list_);
-    QCOMPARE(p.Count(), 0);
+    QCOMPARE(p.BrojStavki(), 0);
   }
 
   void leftoverTempFileStopsTheWrite() {

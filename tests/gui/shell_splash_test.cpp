@@ -68,7 +68,7 @@ class ShellSplashTest : public QObject {
     FakeDialogs dialogs;
     TAForm w(dir_->path());
     TfSplash splash(kRes + "splash.jpg", &w);
-    w.SetSplash(&splash);
+    w.PostaviUvodniProzor(&splash);
     w.move(100, 120);
     w.show();
     // The splash runs its own modal loop; watch it from a timer.
@@ -124,7 +124,7 @@ class ShellSplashTest : public QObject {
     FakeDialogs dialogs;
     TAForm w(dir_->path());
     TfAbout about(kRes + "about.jpg", &w);
-    w.SetAbout(&about);
+    w.PostaviOProgramu(&about);
     QTimer::singleShot(50, about.BitBtn1, &QPushButton::click);
     w.AM->Stavka(8)->trigger();
     QVERIFY(dialogs.informations.isEmpty());  // no message of the file menu's own
