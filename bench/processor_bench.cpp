@@ -41,8 +41,8 @@ void RunModel(benchmark::State& state, const std::string& model, int termination
   const MessageFile messages = MessageFile::Read(ORVELA_BIN_DIR, kProcessorMessageFile);
   ModelImage image;
   TMSLst listing;
-  if (Assemble(model, MessageFile::Read(ORVELA_BIN_DIR, kAssemblerMessageFile), image,
-               listing) != 0) {
+  if (Assemble(model, MessageFile::Read(ORVELA_BIN_DIR, kAssemblerMessageFile), image, listing) !=
+      0) {
     state.SkipWithError(("model does not assemble:\n" + listing.Text()).c_str());
     return;
   }

@@ -188,7 +188,8 @@ int AssembleFile(const std::string& baseName, const MessageFile& messages, Model
   s.Listing = &listing;
   s.Messages = &messages;
   WriteHeading(s);
-  listing.WriteLn("*** Izvorni fajl \"" + path + "\" ne moze da se otvori: " + std::strerror(error));
+  listing.WriteLn("*** Izvorni fajl \"" + path +
+                  "\" ne moze da se otvori: " + std::strerror(error));
   s.ErrorReported = true;
   WriteClosingLines(s);
   return 1;

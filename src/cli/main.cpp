@@ -213,9 +213,8 @@ int Run(int argc, char** argv) {
 
   ModelImage image;
   TMSLst listing;
-  const int assembled =
-      Assemble(model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image,
-               listing);
+  const int assembled = Assemble(
+      model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image, listing);
   const std::string listingText = listing.Text("\n");
 
   if (assembled != 0) {

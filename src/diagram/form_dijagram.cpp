@@ -66,7 +66,8 @@ QString SaNastavkomBd(const QString& name) {
                                          : name + QStringLiteral(".bd");
 }
 
-TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod, std::function<void()> prikaziIzvor)
+TFormDijagram::TFormDijagram(QWidget* parent, QPlainTextEdit* kod,
+                             std::function<void()> prikaziIzvor)
     : QDialog(parent), kod_(kod), prikaziIzvor_(std::move(prikaziIzvor)) {
   setObjectName(QStringLiteral("FormDijagram"));
   setWindowTitle(QStringLiteral("Blok dijagram"));

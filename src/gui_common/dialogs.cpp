@@ -13,8 +13,12 @@ QtDialogs& RealDialogs() {
 Dialogs* installed = nullptr;
 }  // namespace
 
-Dialogs& CurrentDialogs() { return installed ? *installed : RealDialogs(); }
-void SetDialogs(Dialogs* dialogs) { installed = dialogs; }
+Dialogs& CurrentDialogs() {
+  return installed ? *installed : RealDialogs();
+}
+void SetDialogs(Dialogs* dialogs) {
+  installed = dialogs;
+}
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter) {

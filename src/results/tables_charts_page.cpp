@@ -13,10 +13,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui_common/dialogs.h"
 #include "results/bar_chart.h"
 #include "results/result_grid_pages.h"
 #include "results/string_grid.h"
-#include "gui_common/dialogs.h"
 
 namespace orvela {
 

@@ -184,7 +184,8 @@ void TAutoMenu::Komanda(int n) {
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      vlasnik_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      vlasnik_,
+      QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();
@@ -227,8 +228,8 @@ void TAutoMenu::Snimi() {
 }
 
 void TAutoMenu::SnimiKao() {
-  QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_, QFileInfo(Tekuci_naziv).path(),
-                                               QtFilter(Filter));
+  QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_,
+                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
   if (path.isEmpty()) return;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;

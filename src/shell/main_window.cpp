@@ -24,12 +24,12 @@
 #include "assembler/assembler.h"
 #include "assembler/model_image.h"
 #include "diagram/form_dijagram.h"
+#include "gui_common/dialogs.h"
 #include "processor/processor.h"
 #include "results/result_grid_pages.h"
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
-#include "gui_common/dialogs.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
 #include "shell/rtf.h"
@@ -358,8 +358,9 @@ void TAForm::Simuliraj1Click() {
   PageControl->setCurrentWidget(TabGreske);
 
   TMSLst listing;
-  const int rezultat = AssembleFile(
-      "", MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile), *prevedeniModel_, listing);
+  const int rezultat =
+      AssembleFile("", MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
+                   *prevedeniModel_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {
@@ -367,8 +368,9 @@ void TAForm::Simuliraj1Click() {
     SimulationOutput output;
     {
       GuiHost host(this);
-      RunSimulation(*prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
-                    host, output);
+      RunSimulation(*prevedeniModel_,
+                    MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
+                    output);
     }
     // The hidden host page is never laid out; its page control carries the window's width.
     straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());

@@ -131,8 +131,8 @@ bool TPrecica::Prihvati(const QString& linija) {
   if (akoNemaPrecice_ == TANP_AutomatskiIzbaci) return false;
   const QString question = QStringLiteral("Precica : \"") + linija +
                            QStringLiteral("\" ne postoji. Da li zelite da ignorisem ovu precicu?");
-  return CurrentDialogs().Question(RoditeljDijaloga, question, QMessageBox::Yes | QMessageBox::No) !=
-         QMessageBox::Yes;
+  return CurrentDialogs().Question(RoditeljDijaloga, question,
+                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes;
 }
 
 void TPrecica::Procitaj(const QString& noviNaziv) {
@@ -161,7 +161,8 @@ void TPrecica::Zapisi() {
   if (!QFileInfo::exists(nazivFajla_)) {
     QFile f(nazivFajla_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(f, block))
-      CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + f.errorString());
+      CurrentDialogs().Error(RoditeljDijaloga,
+                             nazivFajla_ + QStringLiteral(": ") + f.errorString());
     return;
   }
   const QString temp = QDir::current().absoluteFilePath(QString::fromLatin1(kTempName));
@@ -203,9 +204,10 @@ void TPrecica::Zapisi() {
     QFile::remove(temp);
     return;
   }
-  CurrentDialogs().Error(RoditeljDijaloga, QStringLiteral("%1 se ne moze preimenovati u %2; spisak je "
-                                                      "sacuvan u %1.")
-                                           .arg(temp, nazivFajla_));
+  CurrentDialogs().Error(RoditeljDijaloga,
+                         QStringLiteral("%1 se ne moze preimenovati u %2; spisak je "
+                                        "sacuvan u %1.")
+                             .arg(temp, nazivFajla_));
 }
 
 void TPrecica::UkloniStavke(QMenu* meni) {

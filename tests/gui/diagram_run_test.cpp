@@ -40,14 +40,13 @@ class DiagramRunTest : public QObject {
     ModelImage image;
     TMSLst listing;
     const int rezultat =
-        Assemble(izvor.toStdString(), MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile),
-                 image, listing);
+        Assemble(izvor.toStdString(),
+                 MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile), image, listing);
     QVERIFY2(rezultat == 0, listing.Text().c_str());
 
     TihiHost host;
     SimulationOutput out;
-    RunSimulation(image, MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile), host,
-                  out);
+    RunSimulation(image, MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile), host, out);
     QCOMPARE(out.ErrorNumber, 0);
     QVERIFY(!host.poruke.empty());
     QCOMPARE(host.poruke.back(), std::string("Simulacija je uspesno zavrsena"));

@@ -235,14 +235,14 @@ class ReliabilityShellFilesTest : public QObject {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("shown");
     QTest::newRow("header only") << QByteArray("{\\rtf") << QStringLiteral("0:");
-    QTest::newRow("unclosed groups") << QByteArray("{\\rtf1{{{{{{{{\\b text")
-                                     << QStringLiteral("0:*text*");
+    QTest::newRow("unclosed groups")
+        << QByteArray("{\\rtf1{{{{{{{{\\b text") << QStringLiteral("0:*text*");
     QTest::newRow("stray closers") << QByteArray("{\\rtf1 a}}}}}} b") << QStringLiteral("0:a");
     // "\'" takes the next two characters whatever they are, here the "\u" that follows; an
     // indent beyond the int range is no indent.
-    QTest::newRow("bad escapes")
-        << QByteArray("{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\")
-        << QStringLiteral("0:-99999999999? ");
+    QTest::newRow("bad escapes") << QByteArray(
+                                        "{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\")
+                                 << QStringLiteral("0:-99999999999? ");
     QTest::newRow("binary body") << QByteArray("{\\rtf1 ") + Binary(5000) << QString();
   }
   void rezBrokenRtfStillLoads() {

@@ -6,15 +6,9 @@
 #include <string>
 
 #include "assembler/assembler.h"
+#include "core/shipped_messages.h"
 
 namespace orvela::test {
-
-/// The shipped GPSSASM.ERR, read once for every test.
-inline const MessageFile& AssemblerMessages() {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
-  return messages;
-}
 
 /// Assembles `source` with the shipped message texts.
 inline int AssembleSource(const std::string& source, ModelImage& image, TMSLst& listing) {

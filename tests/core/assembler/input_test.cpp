@@ -141,8 +141,8 @@ TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
   std::filesystem::create_directories(folder + ".gps");
   TMSLst again;
   EXPECT_EQ(AssembleFile(folder, test::AssemblerMessages(), image, again), 1);
-  EXPECT_EQ(again.Lines[2], "*** Izvorni fajl \"" + folder +
-                                ".gps\" ne moze da se otvori: Is a directory");
+  EXPECT_EQ(again.Lines[2],
+            "*** Izvorni fajl \"" + folder + ".gps\" ne moze da se otvori: Is a directory");
   EXPECT_EQ(again.Lines[4], "Error detected");
 }
 

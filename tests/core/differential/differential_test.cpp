@@ -9,6 +9,7 @@
 
 #include "assembler/assembler.h"
 #include "core/differential/model_generator.h"
+#include "core/shipped_messages.h"
 #include "processor/processor_state.h"
 
 namespace orvela::test {
@@ -36,20 +37,13 @@ struct ScanRun {
   QuietHost Host;
 };
 
-int AssembleText(const std::string& text, ModelImage& image, TMSLst& listing) {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
-  return Assemble(text, messages, image, listing);
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void RunBothWays(const ModelImage& image, ScanRun& skipping, ScanRun& straightforward) {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile);
+  const MessageFile& messages = ProcessorMessages();
   RunSimulationWith(image, messages, skipping.Host, skipping.Output, false);
   RunSimulationWith(image, messages, straightforward.Host, straightforward.Output, true);
 }
@@ -99,7 +93,7 @@ TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
     SCOPED_TRACE(base);
     ModelImage image;
     TMSLst listing;
-    if (AssembleText(ReadFile(base + ".gps"), image, listing) != 0) continue;
+    if (Assemble(ReadFile(base + ".gps"), AssemblerMessages(), image, listing) != 0) continue;
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);
@@ -115,7 +109,7 @@ TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
     SCOPED_TRACE("model " + std::to_string(i) + ":\n" + text);
     ModelImage image;
     TMSLst listing;
-    ASSERT_EQ(AssembleText(text, image, listing), 0) << listing.Text();
+    ASSERT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);

@@ -504,13 +504,14 @@ RunResult AssembleAndRun(const std::string& model) {
 
 TEST(Driver, GenerateRedefinedAfterStartKeepsOneArrivalStream) {
   // The pending arrival at 30 stays; the new interval applies from it on: 30, 35.
-  RunResult run = AssembleAndRun("         SIMULATE\n"
-                                 "GEN      GENERATE 10\n"
-                                 "         TERMINATE 1\n"
-                                 "         START 2\n"
-                                 "GEN      GENERATE 5\n"
-                                 "         START 2\n"
-                                 "         END\n");
+  RunResult run = AssembleAndRun(
+      "         SIMULATE\n"
+      "GEN      GENERATE 10\n"
+      "         TERMINATE 1\n"
+      "         START 2\n"
+      "GEN      GENERATE 5\n"
+      "         START 2\n"
+      "         END\n");
   EXPECT_EQ(run.Output.ErrorNumber, 0);
   EXPECT_EQ(run.Output.RelativeClock, 35);
 }

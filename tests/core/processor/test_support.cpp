@@ -315,18 +315,6 @@ void AddVariable(ModelImage& image, int n, const std::vector<std::string>& postf
   image.StatementTable.insert(image.StatementTable.begin(), st);
 }
 
-const MessageFile& AssemblerMessages() {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
-  return messages;
-}
-
-const MessageFile& ProcessorMessages() {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile);
-  return messages;
-}
-
 RunResult RunImage(const ModelImage& image) {
   RunResult r;
   RunSimulation(image, ProcessorMessages(), r.Host, r.Output);

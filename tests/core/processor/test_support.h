@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assembler/model_image.h"
+#include "core/shipped_messages.h"
 #include "processor/processor.h"
 
 namespace orvela::test {
@@ -39,10 +40,6 @@ ModelImage BuildImage(const std::string& text);
 /// Adds VARIABLE number n before the END statement, with tokens in postfix order written
 /// as words: numbers, attributes (Q1, P2, RN1, ...) and the operators + - * / @ ^.
 void AddVariable(ModelImage& image, int n, const std::vector<std::string>& postfix);
-
-/// The shipped message texts, read once for every test.
-const MessageFile& AssemblerMessages();
-const MessageFile& ProcessorMessages();
 
 /// Runs a model text with the shipped GPSS.ERR.
 struct RunResult {

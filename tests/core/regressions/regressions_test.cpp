@@ -8,12 +8,15 @@
 #include <regex>
 
 #include "assembler/assembler.h"
+#include "core/shipped_messages.h"
 #include "processor/processor.h"
 
 namespace orvela {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AssemblerMessages;
+using test::ProcessorMessages;
 
 // Silent host that stops a run at its third progress poll, so every run is bounded.
 class BoundedHost : public Host {
@@ -30,18 +33,6 @@ class BoundedHost : public Host {
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-const MessageFile& AssemblerMessages() {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile);
-  return messages;
-}
-
-const MessageFile& ProcessorMessages() {
-  static const MessageFile messages =
-      MessageFile::Read(ORVELA_RESOURCES_DIR, kProcessorMessageFile);
-  return messages;
 }
 
 std::vector<std::string> StoredInputs() {

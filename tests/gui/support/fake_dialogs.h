@@ -1,8 +1,7 @@
 #pragma once
 
-#include <deque>
-
 #include <QStringList>
+#include <deque>
 
 #include "gui_common/dialogs.h"
 
