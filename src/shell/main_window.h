@@ -18,6 +18,7 @@ class QTextEdit;
 namespace orvela {
 
 struct ModelImage;
+class RecoveryCopy;
 class TAutoMenu;
 class TablesChartsPage;
 class TFormDijagram;
@@ -68,6 +69,10 @@ class TAForm : public QMainWindow {
   QString ConfigPath() const;
   /// Reads config.dat into the window font (adds styles, never removes them).
   void ProcitajConfig();
+  /// Offers the unsaved text that a program which ended abnormally left behind.
+  void PonudiOporavak();
+  /// The copy of unsaved editor text kept for a crash.
+  RecoveryCopy* Oporavak() const { return oporavak_; }
 
   QMenu* Program1 = nullptr;
   QMenu* Blokdijagram1 = nullptr;
@@ -112,6 +117,8 @@ class TAForm : public QMainWindow {
   void PostaviUvlacenje();
   bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
   void Greska(const QString& putanja, const QString& poruka);
+  /// The saved model's text as the editor would hold it; empty when it cannot be read.
+  QString SnimljeniTekst(const QString& naziv) const;
 
   QPointer<QTabWidget> straniceRezultata_;
   std::unique_ptr<ModelImage> prevedeniModel_;
@@ -119,6 +126,7 @@ class TAForm : public QMainWindow {
   QPointer<TfAbout> oProgramu_;
   QPointer<TfSplash> uvodniProzor_;
   QPointer<TFormDijagram> dijagram_;
+  RecoveryCopy* oporavak_ = nullptr;
 };
 
 /// Applies a config.dat's font name and styles to `font` (styles are only ever added). False,
