@@ -60,7 +60,7 @@ void PostaviFolderSlicica(const QString& folder) {
 }
 
 QString SledecePolje(QString& line) {
-  int kraj = line.indexOf(QLatin1Char('~'));
+  const qsizetype kraj = line.indexOf(QLatin1Char('~'));
   if (kraj < 0) return QString();
   QString polje = line.left(kraj);
   line.remove(0, kraj + 1);

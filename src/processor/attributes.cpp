@@ -206,7 +206,7 @@ void EvaluateFunction(ProcessorState& s, TFunction& f) {
   }
   for (int k = 0; k + 1 < n; ++k) {
     const TFunctionPoint& a = p[static_cast<size_t>(k)];
-    const TFunctionPoint& b = p[static_cast<size_t>(k + 1)];
+    const TFunctionPoint& b = p[static_cast<size_t>(k) + 1];
     if (a.X < x && x <= b.X) {
       f.Value = f.Discrete ? b.Y : a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X);
     }

@@ -88,7 +88,8 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
        "Kumulativni ostatak", "Multiple of mean", "Odstupanje od sr.vr."});
   grids[grid].Rows.resize(static_cast<size_t>(t.ClassCount),
                           std::vector<std::string>(grids[grid].ColumnTitles.size()));
-  int64_t cumulative = 0;
+  // Whole numbers well below 2^53, so the sum is exact as a double.
+  double cumulative = 0;
   for (int k = 1; k <= t.ClassCount; ++k) {
     const TTableClass& c = t.Classes[static_cast<size_t>(k)];
     cumulative += c.Frequency;
@@ -114,7 +115,7 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
         {Int(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
          GridCell(remainder, 2), GridCell(multiple, 2), GridCell(fromMean, 2)});
   }
-  const TTableClass& over = t.Classes[static_cast<size_t>(t.ClassCount + 1)];
+  const TTableClass& over = t.Classes[static_cast<size_t>(t.ClassCount) + 1];
   if (over.Frequency > 0) {
     cumulative += over.Frequency;
     const double percent = n >= 1 ? over.Frequency / n * 100 : 0;
