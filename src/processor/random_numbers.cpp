@@ -1,4 +1,6 @@
-#include "processor/processor_state.h"
+// The multiplicative random number generators and their seeds.
+
+#include "processor/attributes.h"
 
 namespace orvela {
 

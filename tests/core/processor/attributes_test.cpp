@@ -1,12 +1,18 @@
 // Attributes, functions, variables and random numbers, read straight from a processor state.
 
+#include "processor/attributes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "processor/processor_state.h"
+#include "processor/definitions.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/numbers.h"
+#include "processor/state.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -20,7 +26,7 @@ struct State {
   State() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
   double Read(int code, int index, int indexIsParam = 0) {
     TOperand op;
-    op.Form = kFormAttribute;
+    op.Form = kAttribute;
     op.AttrCode = code;
     op.Index = index;
     op.IndexIsParam = static_cast<uint8_t>(indexIsParam);
@@ -121,7 +127,7 @@ TEST(Functions, ContinuousAndDiscrete) {
     arg.Exists = 1;
     arg.PointCount = 1;
     arg.Points[0] = {0, c.argument};
-    arg.Argument.Form = kFormAttribute;
+    arg.Argument.Form = kAttribute;
     arg.Argument.AttrCode = kAttrC1;
     TFunction& f = st.s->Functions[1];
     f.Exists = 1;
@@ -129,7 +135,7 @@ TEST(Functions, ContinuousAndDiscrete) {
     f.PointCount = 2;
     f.Points[0] = {0, 0};
     f.Points[1] = {10, 100};
-    f.Argument.Form = kFormAttribute;
+    f.Argument.Form = kAttribute;
     f.Argument.AttrCode = kAttrFN;
     f.Argument.Index = 2;
     EXPECT_DOUBLE_EQ(st.Read(kAttrFN, 1), c.expected) << c.discrete << " " << c.argument;
@@ -143,13 +149,13 @@ TEST(Functions, RandomArgumentIsAFractionAndEmptyFunctionStops) {
   f.PointCount = 2;
   f.Points[0] = {0, 0};
   f.Points[1] = {1, 1000};
-  f.Argument.Form = kFormAttribute;
+  f.Argument.Form = kAttribute;
   f.Argument.AttrCode = kAttrRN;
   f.Argument.Index = 1;
   EXPECT_NEAR(st.Read(kAttrFN, 1), 0.0391318, 1e-6);  // x = 0.0000391318
   TFunction& empty = st.s->Functions[2];
   empty.Exists = 1;
-  empty.Argument.Form = kFormAttribute;
+  empty.Argument.Form = kAttribute;
   empty.Argument.AttrCode = kAttrC1;
   EXPECT_EQ(st.Read(kAttrFN, 2), 0);
   EXPECT_EQ(st.s->ErrorNumber, kErrEmptyFunction);
@@ -235,10 +241,28 @@ TEST(Numbers, IntRangeChecks) {
 TEST(Numbers, RoundHalfEvenMatchesTheLibraryRounding) {
   const double halfBelow = std::nextafter(0.5, 0.0);
   const double big = 4503599627370496.0;  // 2^52
-  const std::vector<double> cases = {0.0,   -0.0,  0.5,   1.5,       2.5,       -0.5,
-                                     -1.5,  -2.5,  0.3,   -0.3,      halfBelow, -halfBelow,
-                                     1e9,   -1e9,  big,   big - 0.5, big + 1,   -(big - 1.5),
-                                     1e300, -1e300, 2147483647.5, -2147483648.5,
+  const std::vector<double> cases = {0.0,
+                                     -0.0,
+                                     0.5,
+                                     1.5,
+                                     2.5,
+                                     -0.5,
+                                     -1.5,
+                                     -2.5,
+                                     0.3,
+                                     -0.3,
+                                     halfBelow,
+                                     -halfBelow,
+                                     1e9,
+                                     -1e9,
+                                     big,
+                                     big - 0.5,
+                                     big + 1,
+                                     -(big - 1.5),
+                                     1e300,
+                                     -1e300,
+                                     2147483647.5,
+                                     -2147483648.5,
                                      std::numeric_limits<double>::infinity(),
                                      -std::numeric_limits<double>::infinity(),
                                      std::numeric_limits<double>::denorm_min()};

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "assembler/assembler.h"
-#include "processor/processor_state.h"
+#include "processor/error_stop.h"
 #include "test_support.h"
 
 namespace orvela::test {
