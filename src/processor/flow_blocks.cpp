@@ -64,7 +64,7 @@ void HandleAdvance(ProcessorState& s, int n) {
     a = a * spread;
     spread = 0;
   }
-  TRandomGenerator& gen = s.BlockGenerators[2];
+  TRandomGenerator& gen = s.BlockGenerators[kAdvanceSpread];
   if (spread > 0) StepGenerator(gen);
   int32_t delay = 0;
   if (!RoundToInt(s, a + spread * (gen.Sample - 500) * 0.002, delay)) {
@@ -104,7 +104,7 @@ void HandleTransfer(ProcessorState& s, int n) {
   }
   const bool arrived = CountArrival(s, n);
   if (a != kTransferBoth) {
-    TRandomGenerator& gen = s.BlockGenerators[3];
+    TRandomGenerator& gen = s.BlockGenerators[kTransferSelection];
     StepGenerator(gen);
     t->NextBlock = gen.Sample >= a ? b : c;
   } else if (EntryTest(s, b)) {
@@ -369,7 +369,7 @@ void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
       a = a * spread;
       spread = 0;
     }
-    TRandomGenerator& gen = s.BlockGenerators[1];
+    TRandomGenerator& gen = s.BlockGenerators[kGenerateSpread];
     if (spread > 0) StepGenerator(gen);
     if (!TruncToInt(s, (gen.Sample - 500) * 0.002 * spread + a, interval)) return;
   }

@@ -17,6 +17,13 @@ namespace orvela {
 
 inline constexpr int kProgressInterval = 65536;
 
+/// The block generators that draw for the blocks themselves (the others are never stepped).
+enum BlockGenerator : int {
+  kGenerateSpread = 1,     ///< GENERATE: the interval's spread
+  kAdvanceSpread = 2,      ///< ADVANCE: the delay's spread
+  kTransferSelection = 3,  ///< TRANSFER: the choice between B and C
+};
+
 struct ProcessorState {
   const ModelImage* Image = nullptr;
   Host* UserInterface = nullptr;  ///< beeps, messages and progress go here
