@@ -56,7 +56,8 @@ enum StatementClass : uint8_t {
   kControlClass = 2,     ///< steers the assembly or the run
 };
 
-/// Classes of named entities, in the order the assembler numbers them and lists their names.
+/// Classes of named entities, in the order the assembler numbers them and lists their names
+/// (ORDER SYMBOL: the assembler's limits, dump headers and fatal-line words follow it).
 enum SymbolClass : uint8_t {
   kNoSymbols = 0,  ///< names no entity
   kChainSymbols,   ///< user chains
