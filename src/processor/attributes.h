@@ -24,5 +24,7 @@ double Power(ProcessorState& s, double base, double exponent);
 // Random numbers (random_numbers.cpp).
 void StepGenerator(TRandomGenerator& g);
 void SeedGenerators(ProcessorState& s);
+/// Turns the seeded generators into the replication streams of `key`.
+void UseStreams(ProcessorState& s, const StreamKey& key);
 
 }  // namespace orvela

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assembler/model_image.h"
+#include "replications/random_stream.h"
 
 namespace orvela {
 
@@ -224,6 +225,11 @@ struct TRandomGenerator {
   int32_t Seed = 0;
   int32_t Multiplier = 16807;
   double Sample = 0;
+  // A replication run draws from a stream instead: its number in the counter (0: the
+  // classic generator above) and the draws taken so far.
+  uint32_t Stream = 0;
+  uint64_t Draws = 0;
+  StreamKey Key;
 };
 
 /// Entity records in fixed chunks: growing never moves a record, so references taken

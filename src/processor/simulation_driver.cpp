@@ -111,12 +111,19 @@ void RunSimulation(const ModelImage& image, const std::string& messageFolder, Ho
   RunSimulationWith(image, messageFolder, host, output, false);
 }
 
+void RunReplication(const ModelImage& image, const std::string& messageFolder, Host& host,
+                    SimulationOutput& output, const StreamKey& key) {
+  RunSimulationWith(image, messageFolder, host, output, false, &key);
+}
+
 void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
-                       SimulationOutput& output, bool straightforwardScan) {
+                       SimulationOutput& output, bool straightforwardScan,
+                       const StreamKey* streams) {
   output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
   InitialiseProcessor(s, image, host, messageFolder, output);
+  if (streams != nullptr) UseStreams(s, *streams);
   s.StraightforwardScan = straightforwardScan;
   // A model without statements has no END either; one error says so.
   if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);

@@ -11,6 +11,7 @@ namespace orvela {
 /// RunSimulation with the scan chosen: the straightforward one, which retries every
 /// waiting transaction, is kept for the tests that compare the two.
 void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
-                       SimulationOutput& output, bool straightforwardScan);
+                       SimulationOutput& output, bool straightforwardScan,
+                       const StreamKey* streams = nullptr);
 
 }  // namespace orvela
