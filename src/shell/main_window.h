@@ -11,6 +11,7 @@
 
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"
+#include "shell/program_folders.h"
 #include "shell/splash.h"
 
 class QAction;
@@ -32,8 +33,10 @@ class TAForm : public QMainWindow {
 
  public:
   /// `folderPrograma`: the program folder, where the scratch source, the message files and
-  /// config.dat live; empty means the folder of the executable.
+  /// config.dat live (when it is writable); empty means the folder of the executable, or the
+  /// installed package's data folder.
   explicit TAForm(const QString& folderPrograma = QString(), QWidget* parent = nullptr);
+  explicit TAForm(const ProgramFolders& folders, QWidget* parent = nullptr);
   ~TAForm() override;
 
   /// The windows made at program start; without them the window makes its own when needed.
@@ -105,7 +108,7 @@ class TAForm : public QMainWindow {
 
  private:
   void NapraviKontrole();
-  void FormCreate(const QString& folderPrograma);
+  void FormCreate();
   void FormActivate();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
@@ -114,6 +117,8 @@ class TAForm : public QMainWindow {
   bool ZapisiFajl(const QString& path, const QByteArray& data);
   void Greska(const QString& path, const QString& error);
 
+  ProgramFolders folders_;
+  ScratchFolder scratch_;
   QPointer<QTabWidget> straniceRezultata_;
   std::unique_ptr<ModelImage> image_;
   bool simulacijaUToku_ = false;
@@ -121,9 +126,5 @@ class TAForm : public QMainWindow {
   QPointer<TfSplash> splash_;
   QPointer<TFormDijagram> dijagram_;
 };
-
-/// Applies a config.dat's font name and styles to `font` (styles are only ever added). False,
-/// with `font` untouched, when the data is shorter than its fields claim.
-bool FontIzConfig(const QByteArray& data, QFont& font);
 
 }  // namespace orvela
