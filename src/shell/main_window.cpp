@@ -341,8 +341,8 @@ void TAForm::Simuliraj1Click() {
   PageControl->setCurrentWidget(TabGreske);
 
   TMSLst listing;
-  const int rezultat = Assemble(LocalPath(scratchFolder), LocalPath(FolderPrograma), *image_,
-                                listing);
+  const int rezultat =
+      Assemble(LocalPath(scratchFolder), LocalPath(FolderPrograma), *image_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {

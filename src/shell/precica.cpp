@@ -165,10 +165,10 @@ void TPrecica::Zapisi() {
       CurrentDialogs().Error(DialogParent, nazivFajla_ + QStringLiteral(": ") + f.errorString());
     return;
   }
-  // In the current directory; where that may not be written (an installed program's folder,
-  // current after a run), beside the list file.
-  const QDir tempFolder = FolderWritable(QDir::currentPath()) ? QDir::current()
-                                                               : QFileInfo(nazivFajla_).dir();
+  // In the current directory; where that may not be written (a read-only program folder after
+  // a run, or a read-only start folder), beside the list file.
+  const QDir tempFolder =
+      FolderWritable(QDir::currentPath()) ? QDir::current() : QFileInfo(nazivFajla_).dir();
   const QString temp = tempFolder.absoluteFilePath(QString::fromLatin1(kTempName));
   if (QFileInfo::exists(temp)) {
     CurrentDialogs().Information(

@@ -15,8 +15,7 @@ class ShellConfigFileTest : public QObject {
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("plain") << "Arial" << false << false
-                           << QByteArray("\x05\0\0\0Arial\0\0", 11);
+    QTest::newRow("plain") << "Arial" << false << false << QByteArray("\x05\0\0\0Arial\0\0", 11);
     QTest::newRow("bold italic") << "DejaVu Serif" << true << true
                                  << QByteArray("\x0c\0\0\0DejaVu Serif\1\1", 18);
     QTest::newRow("single-byte letters") << QString::fromLatin1("Ott\xe9") << true << false

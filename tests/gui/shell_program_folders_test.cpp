@@ -1,5 +1,7 @@
 // Where config.dat, the scratch source and the recent list go: a writable program folder keeps
 // them, a read-only or installed one is never written into.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-
-#include <unistd.h>
 
 #include "shell/auto_menu.h"
 #include "shell/main_window.h"
@@ -119,8 +119,8 @@ class ShellProgramFoldersTest : public QObject {
       QVERIFY(!path.startsWith(prog_));
       QVERIFY(path.endsWith(QLatin1Char('/')));
       // Private: only the owner may enter it.
-      QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther |
-                                                QFile::WriteGroup | QFile::WriteOther),
+      QCOMPARE(QFileInfo(path).permissions() &
+                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                QFileDevice::Permissions());
       temp = path;
       WriteAll(temp + QStringLiteral(".gps"), "x");
@@ -145,8 +145,7 @@ class ShellProgramFoldersTest : public QObject {
     // A list file already there is rewritten through a temporary file.
     WriteAll(root_ + QStringLiteral("ORVELA.ini"), "[Spisak precica]\r\n[Kraj spiska precica]\r\n");
     const QStringList before = Entries(prog_);
-    if (::geteuid() != 0)
-      QVERIFY(QFile::setPermissions(prog_, QFile::ReadOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) QVERIFY(QFile::setPermissions(prog_, QFile::ReadOwner | QFile::ExeOwner));
     {
       TAForm w(ProgramFolders::ForFolder(prog_, false));
       QCOMPARE(w.FolderPrograma, prog_);

@@ -67,9 +67,14 @@ class ShellStartFileTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("information");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing model") << "gone.gps" << "Izabrana datoteka ne postoji!" << "";
-    QTest::newRow("missing diagram") << "gone.bd" << "Izabrana datoteka ne postoji!" << "";
-    QTest::newRow("another kind") << "m.txt" << ""
+    QTest::newRow("missing model") << "gone.gps"
+                                   << "Izabrana datoteka ne postoji!"
+                                   << "";
+    QTest::newRow("missing diagram") << "gone.bd"
+                                     << "Izabrana datoteka ne postoji!"
+                                     << "";
+    QTest::newRow("another kind") << "m.txt"
+                                  << ""
                                   << "Orvela otvara GPSS modele (.gps) i blok dijagrame (.bd)";
   }
   void missingOrForeignFileOpensNothing() {
@@ -81,7 +86,8 @@ class ShellStartFileTest : public QObject {
     TAForm w(root_ + QStringLiteral("prog"));
     TFormDijagram d(&w, w.kod, [] {});
     OpenStartFile(w, d, root_ + name);
-    QCOMPARE(dialogs.informations, information.isEmpty() ? QStringList() : QStringList(information));
+    QCOMPARE(dialogs.informations,
+             information.isEmpty() ? QStringList() : QStringList(information));
     QCOMPARE(dialogs.errors.size(), error.isEmpty() ? 0 : 1);
     if (!error.isEmpty()) QVERIFY(dialogs.errors.first().startsWith(error));
     QCOMPARE(w.windowTitle(), QStringLiteral("Orvela"));
