@@ -185,7 +185,7 @@ void TAutoMenu::Komanda(int n) {
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      owner_, QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      owner_, QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();

@@ -1,5 +1,6 @@
 #include "shell/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFontDialog>
 
@@ -39,7 +40,15 @@ void QtDialogs::Information(QWidget* parent, const QString& text) {
 
 QMessageBox::StandardButton QtDialogs::Question(QWidget* parent, const QString& text,
                                                 QMessageBox::StandardButtons buttons) {
-  return QMessageBox::question(parent, QStringLiteral("Orvela"), text, buttons);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Orvela"), text, buttons, parent);
+  // The answers in the program's own language.
+  const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+      {QMessageBox::Yes, "&Da"}, {QMessageBox::No, "&Ne"}, {QMessageBox::Cancel, "Otkazi"}};
+  for (const auto& [button, name] : names)
+    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromLatin1(name));
+  box.exec();
+  const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
+  return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
 }
 
 void QtDialogs::Error(QWidget* parent, const QString& text) {

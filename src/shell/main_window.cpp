@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include "shell/dialogs.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
+#include "shell/plain_paste.h"
+#include "shell/recovery_copy.h"
 #include "shell/rtf.h"
 #include "shell/splash.h"
 
@@ -105,7 +108,8 @@ TAForm::TAForm(const ProgramFolders& folders, QWidget* parent)
   FormCreate();
 }
 
-TAForm::~TAForm() = default;
+// The window goes only when the program ends through its exit path, after the save question.
+TAForm::~TAForm() { oporavak_->Discard(); }
 
 void TAForm::NapraviKontrole() {
   setObjectName(QStringLiteral("AForm"));
@@ -157,7 +161,7 @@ void TAForm::NapraviKontrole() {
     return page;
   };
 
-  kod = new QPlainTextEdit();
+  kod = new PlainPaste<QPlainTextEdit>();
   kod->setObjectName(QStringLiteral("kod"));
   kod->setFont(courier12);
   kod->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -166,7 +170,7 @@ void TAForm::NapraviKontrole() {
   kod->installEventFilter(this);
   TabKod = addPage(kod, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
 
-  greske = new QPlainTextEdit();
+  greske = new PlainPaste<QPlainTextEdit>();
   greske->setObjectName(QStringLiteral("greske"));
   greske->setFont(courier12);
   greske->setReadOnly(true);
@@ -174,7 +178,7 @@ void TAForm::NapraviKontrole() {
   greske->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   TabGreske = addPage(greske, QStringLiteral("TabGreske"), QStringLiteral("Listing"));
 
-  Rezultati = new QTextEdit();
+  Rezultati = new PlainPaste<QTextEdit>();
   Rezultati->setObjectName(QStringLiteral("Rezultati"));
   Rezultati->setFont(Font(QStringLiteral("Courier New"), 13, QFont::Monospace));
   Rezultati->setReadOnly(true);
@@ -188,7 +192,7 @@ void TAForm::NapraviKontrole() {
   Grafikoni->setObjectName(QStringLiteral("Grafikoni"));
   TabGraph = addPage(Grafikoni, QStringLiteral("TabGraph"), QStringLiteral("Tabele i grafikoni"));
 
-  Pomoc = new QPlainTextEdit();
+  Pomoc = new PlainPaste<QPlainTextEdit>();
   Pomoc->setObjectName(QStringLiteral("Pomoc"));
   Pomoc->setFont(Font(QStringLiteral("Arial"), 15, QFont::SansSerif));
   Pomoc->setReadOnly(true);
@@ -213,6 +217,14 @@ void TAForm::NapraviKontrole() {
   AM->OnNovi = [this](QObject* s) { AMNovi(s); };
   AM->OnKraj = [this](QObject* s, bool& c) { AMKraj(s, c); };
   AM->OnOProgramu = [this](bool& d) { AMOProgramu(d); };
+
+  oporavak_ = new RecoveryCopy(QString(), this);
+  connect(kod, &QPlainTextEdit::textChanged, this,
+          [this] { oporavak_->Changed(AM->Tekuci_naziv, [this] { return kod->toPlainText(); }); });
+  connect(oporavak_, &RecoveryCopy::WriteFailed, this, [this](const QString& reason) {
+    CurrentDialogs().Error(
+        this, QStringLiteral("Kopija izmena za oporavak ne moze da se zapise: ") + reason);
+  });
 }
 
 void TAForm::FormCreate() {
@@ -414,6 +426,7 @@ void TAForm::AMNovi(QObject*) {
   PageControl->setCurrentWidget(TabKod);
   setWindowTitle(QStringLiteral("Orvela"));
   KodIzmenjen = false;
+  oporavak_->Discard();
 }
 
 void TAForm::AMUcitaj(const QString& naziv) {
@@ -464,10 +477,12 @@ void TAForm::AMUcitaj(const QString& naziv) {
   PostaviNaslov(naziv);
   KodIzmenjen = false;
   AM->Modifikovan = false;
+  oporavak_->Discard();
 }
 
 void TAForm::AMSnimi(const QString& naziv) {
   if (!ZapisiFajl(naziv + QStringLiteral(".gps"), JoinCrLf(LinijeKoda()))) return;
+  oporavak_->Discard();
   const QString lst = naziv + QStringLiteral(".lst");
   const QString rez = naziv + QStringLiteral(".rez");
   if (KodIzmenjen) {
@@ -547,11 +562,62 @@ bool TAForm::event(QEvent* event) {
 }
 
 void TAForm::FormActivate() {
-  if (!splash_) return;
-  const QPoint pos = this->pos();
-  move(2000, 2000);
-  splash_->exec();
-  move(pos);
+  if (splash_) {
+    const QPoint pos = this->pos();
+    move(2000, 2000);
+    splash_->exec();
+    move(pos);
+  }
+  PonudiOporavak();
+}
+
+void TAForm::PonudiOporavak() {
+  std::vector<RecoveryCopy::Broken> neispravne;
+  const std::vector<RecoveryCopy::Found> kopije = oporavak_->Orphans(neispravne);
+  for (const RecoveryCopy::Broken& b : neispravne)
+    CurrentDialogs().Error(this, QStringLiteral("Kopija za oporavak %1 ne moze da se procita (%2); "
+                                                "sklonjena je pod nazivom %3.")
+                                     .arg(QDir::toNativeSeparators(b.path), b.reason,
+                                          QFileInfo(b.path).fileName() +
+                                              QStringLiteral(".neispravna")));
+  bool vracena = false;
+  for (const RecoveryCopy::Found& k : kopije) {
+    if (k.model.isEmpty() ? k.text.isEmpty() : k.text == SnimljeniTekst(k.model)) {
+      RecoveryCopy::Remove(k.path);  // nothing was lost
+      continue;
+    }
+    if (vracena) continue;  // one model at a time; the rest are offered at the next start
+    const QString kada =
+        QDateTime::fromMSecsSinceEpoch(k.written).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString pitanje =
+        k.model.isEmpty()
+            ? QStringLiteral("Pronadjen je nesnimljen model bez naziva (%1). Da li zelite da ga "
+                             "vratite?")
+                  .arg(kada)
+            : QStringLiteral("Pronadjene su nesnimljene izmene modela %1 (%2). Da li zelite da ih "
+                             "vratite?")
+                  .arg(QDir::toNativeSeparators(k.model) + QStringLiteral(".gps"), kada);
+    if (CurrentDialogs().Question(this, pitanje, QMessageBox::Yes | QMessageBox::No) ==
+        QMessageBox::Yes) {
+      AM->Tekuci_naziv = k.model;
+      kod->setPlainText(k.text);
+      kod->document()->setModified(true);
+      AM->Modifikovan = true;
+      KodIzmenjen = true;
+      PostaviNaslov(k.model);
+      PageControl->setCurrentWidget(TabKod);
+      vracena = true;
+    }
+    // Restored text gets a copy of this program's own at once.
+    RecoveryCopy::Remove(k.path);
+    if (vracena) oporavak_->WriteNow();
+  }
+}
+
+QString TAForm::SnimljeniTekst(const QString& naziv) const {
+  QFile f(naziv + QStringLiteral(".gps"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return SplitLines(DecodeText(f.readAll())).join(QLatin1Char('\n'));
 }
 
 }  // namespace orvela

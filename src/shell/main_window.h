@@ -23,6 +23,7 @@ class QTextEdit;
 namespace orvela {
 
 struct ModelImage;
+class RecoveryCopy;
 class TAutoMenu;
 class TablesChartsPage;
 
@@ -72,6 +73,10 @@ class TAForm : public QMainWindow {
   QString ConfigPath() const;
   /// Reads config.dat into the window font (adds styles, never removes them).
   void ProcitajConfig();
+  /// Offers the unsaved text that a program which ended abnormally left behind.
+  void PonudiOporavak();
+  /// The copy of unsaved editor text kept for a crash.
+  RecoveryCopy* Oporavak() const { return oporavak_; }
 
   QMenu* Program1 = nullptr;
   QMenu* Blokdijagram1 = nullptr;
@@ -116,6 +121,8 @@ class TAForm : public QMainWindow {
   void PostaviUvlacenje();
   bool ZapisiFajl(const QString& path, const QByteArray& data);
   void Greska(const QString& path, const QString& error);
+  /// The saved model's text as the editor would hold it; empty when it cannot be read.
+  QString SnimljeniTekst(const QString& naziv) const;
 
   ProgramFolders folders_;
   ScratchFolder scratch_;
@@ -125,6 +132,7 @@ class TAForm : public QMainWindow {
   QPointer<TfAbout> about_;
   QPointer<TfSplash> splash_;
   QPointer<TFormDijagram> dijagram_;
+  RecoveryCopy* oporavak_ = nullptr;
 };
 
 }  // namespace orvela

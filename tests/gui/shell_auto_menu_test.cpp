@@ -15,7 +15,7 @@ using namespace orvela;
 namespace {
 
 const QString kPrompt =
-    QStringLiteral("Dosada{nji podaci su bili modifikovani! Da li zelite da ih snimite?");
+    QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?");
 
 /// A document window with a file menu that records the events it gets.
 struct Harness {
