@@ -1,4 +1,6 @@
-#include "processor/processor_state.h"
+// The multiplicative random number generators and their seeds.
+
+#include "processor/attributes.h"
 
 namespace orvela {
 
@@ -18,9 +20,9 @@ void SeedGenerators(ProcessorState& s) {
     if (k >= 1 && k <= 8) g.Seed = 2 * k + 3;
   }
   for (size_t k = 0; k < s.BlockGenerators.size(); ++k) s.BlockGenerators[k] = TRandomGenerator{};
-  s.BlockGenerators[1].Seed = 21;
-  s.BlockGenerators[2].Seed = 23;
-  s.BlockGenerators[3].Seed = 25;
+  s.BlockGenerators[kGenerateSpread].Seed = 21;
+  s.BlockGenerators[kAdvanceSpread].Seed = 23;
+  s.BlockGenerators[kTransferSelection].Seed = 25;
 }
 
 }  // namespace orvela

@@ -1,7 +1,16 @@
+// The simulation driver: runs the statements in order and a simulation at every START.
+
+#include "processor/simulation_driver.h"
+
 #include <memory>
 
-#include "processor/processor.h"
-#include "processor/processor_state.h"
+#include "processor/block_handlers.h"
+#include "processor/definitions.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/report_writer.h"
+#include "processor/scan.h"
 
 namespace orvela {
 
@@ -48,7 +57,7 @@ void ProcessStatements(ProcessorState& s) {
     s.OperandIndex = 0;
     const TStatement& st = s.Image->Statement(s.StatementIndex);
     s.StatementKind = st.Kind;
-    if (st.Kind < 1 || st.Kind > kStatementKindCount) {
+    if (!IsStatementKind(st.Kind)) {
       ErrorStop(s, kErrBadStatement);
     } else {
       switch (ClassOfKind(st.Kind)) {
