@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, only when some are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev qt6-base-dev qt6-charts-dev
-  libjpeg62-turbo-dev xvfb xauth fonts-dejavu-core fonts-liberation libgl1-mesa-dev)
+  librandom123-dev libboost-math-dev nlohmann-json3-dev libcli11-dev parallel
+  libjpeg62-turbo-dev xvfb xauth fonts-dejavu-core fonts-liberation libgl1-mesa-dev
+  help2man dpkg-dev file desktop-file-utils shared-mime-info debootstrap)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

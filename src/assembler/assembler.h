@@ -10,7 +10,9 @@
 
 namespace orvela {
 
-/// The most cards one source may have; the card after them stops the assembly.
+/// The most cards one source may have; the card after them stops the assembly. Every card
+/// stays in the listing, and a source of millions of blank or comment lines would cost many
+/// times its size in memory; no model of at most 1500 statements comes near this.
 inline constexpr int kMaxSourceCards = 100000;
 /// Characters of a source line the card reader keeps; the rest of the line is skipped.
 inline constexpr size_t kMaxSourceLine = 255;

@@ -48,12 +48,12 @@ void ReadCard(AssemblerState& s) {
     s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
                        " kartica; ostatak se ne cita");
     s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, 1);
+    ReportError(s, kAsmNoEnd);
     return;
   }
   std::string line;
   if (!s.Source.ReadLine(line, kMaxSourceLine)) {
-    ReportError(s, 1);
+    ReportError(s, kAsmNoEnd);
     return;
   }
   std::string card;
@@ -72,7 +72,7 @@ void ReadCard(AssemblerState& s) {
   }
   if (card.size() > kMaxSourceLine) card.resize(kMaxSourceLine);
   if (static_cast<int>(card.size()) > kMaxCard) {
-    ReportError(s, 2);
+    ReportError(s, kAsmCardTooLong);
     return;
   }
   s.Card = card + "   ";
@@ -84,7 +84,7 @@ void NextChar(AssemblerState& s) {
   ++s.Column;
   if (s.Column >= s.CardLength) {
     s.Column = s.CardLength;
-    ReportError(s, 8);
+    ReportError(s, kAsmCardEnded);
     s.CurrentChar = '*';
     return;
   }

@@ -6,7 +6,7 @@ namespace orvela {
 
 namespace {
 
-// Kept in the order of SymbolClass.
+// ORDER SYMBOL: row = class - 1.
 constexpr std::array<const char*, kEntitySymbolClasses> kDumpHeaders = {
     "Chains ",  "Facility ", "Function ", "Logic ",   "Savevalue ",
     "Storage ", "Queue ",    "Table ",    "Variable "};
@@ -27,7 +27,7 @@ void WriteHeading(AssemblerState& s) {
   s.Listing->WriteLn(std::string(37, '-'));
 }
 
-void ReportError(AssemblerState& s, int n) {
+void ReportError(AssemblerState& s, AssemblerError n) {
   if (s.ErrorReported) return;
   s.Result = 1;
   s.FirstError = n;

@@ -18,6 +18,7 @@
 #include "cli/model_source.h"
 #include "cli/output_file.h"
 #include "cli/stop_signal.h"
+#include "common/data_folder.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
 #include "processor/processor.h"
@@ -34,7 +35,7 @@ void PrintError(const std::string& text) {
   std::fputs(line.c_str(), stderr);
 }
 
-/// The folder of this executable; the message files lie there.
+/// The folder of this executable, symlinks resolved.
 std::string ProgramFolder(const char* argv0) {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -208,7 +209,7 @@ int Run(int argc, char** argv) {
     return kExitFailure;
   }
 
-  const std::string messageFolder = ProgramFolder(argv[0]);
+  const std::string messageFolder = DataFolder(ProgramFolder(argv[0]));
   CliHost host;
 
   ModelImage image;

@@ -1,21 +1,23 @@
-#include "processor/processor_state.h"
+// Error stops and the progress poll.
+
+#include "processor/error_stop.h"
 
 namespace orvela {
 
 void ErrorStop(ProcessorState& s, int n) {
-  for (int i = 0; i < 4; ++i) s.TheHost->Beep();
+  for (int i = 0; i < 4; ++i) s.UserInterface->Beep();
   s.ErrorNumber = n;
   s.StopFlag = true;
   // Without the message file the number alone still tells the user what happened.
   const std::string& text =
       s.Messages->Available() ? s.Messages->Line(n) : std::string("(nema datoteke GPSS.ERR)");
-  s.TheHost->ShowMessage("**** Error " + std::to_string(n) + "\r" + text);
+  s.UserInterface->ShowMessage("**** Error " + std::to_string(n) + "\r" + text);
 }
 
 void PollProgress(ProcessorState& s) {
   s.ProgressCountdown = kProgressInterval;
   if (s.StopFlag) return;
-  if (!s.TheHost->Progress(s.RelativeClock, s.TerminationCount)) {
+  if (!s.UserInterface->Progress(s.RelativeClock, s.TerminationCount)) {
     // The user's stop ends the run like an error stop, but without beeps or an error box.
     s.Cancelled = true;
     s.StopFlag = true;

@@ -6,6 +6,7 @@
 #include "assembler/model_image.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
+#include "replications/random_stream.h"
 
 namespace orvela {
 
@@ -62,5 +63,10 @@ struct SimulationOutput {
 /// line of `messages` (the texts of GPSS.ERR).
 void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,
                    SimulationOutput& output);
+
+/// Runs replication `key.Replication` of an experiment: as RunSimulation, but every generator
+/// that steps draws from its own stream of `key` (see replications/random_stream.h).
+void RunReplication(const ModelImage& image, const MessageFile& messages, Host& host,
+                    SimulationOutput& output, const StreamKey& key);
 
 }  // namespace orvela

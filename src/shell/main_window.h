@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "shell/program_folders.h"
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -32,8 +34,10 @@ class TAForm : public QMainWindow {
 
  public:
   /// `folderPrograma`: the program folder, where the scratch source, the message files and
-  /// config.dat live; empty means the folder of the executable.
+  /// config.dat live (when it is writable); empty means the folder of the executable, or the
+  /// installed package's data folder.
   explicit TAForm(const QString& folderPrograma = QString(), QWidget* parent = nullptr);
+  explicit TAForm(const ProgramFolders& folderi, QWidget* parent = nullptr);
   ~TAForm() override;
 
   /// The windows made at program start; without them the window makes its own when needed.
@@ -109,7 +113,7 @@ class TAForm : public QMainWindow {
 
  private:
   void NapraviKontrole();
-  void FormCreate(const QString& folderPrograma);
+  void FormCreate();
   void FormActivate();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
@@ -120,6 +124,8 @@ class TAForm : public QMainWindow {
   /// The saved model's text as the editor would hold it; empty when it cannot be read.
   QString SnimljeniTekst(const QString& naziv) const;
 
+  ProgramFolders folderi_;
+  ScratchFolder radniFolder_;
   QPointer<QTabWidget> straniceRezultata_;
   std::unique_ptr<ModelImage> prevedeniModel_;
   bool simulacijaUToku_ = false;
@@ -128,9 +134,5 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   RecoveryCopy* oporavak_ = nullptr;
 };
-
-/// Applies a config.dat's font name and styles to `font` (styles are only ever added). False,
-/// with `font` untouched, when the data is shorter than its fields claim.
-bool FontIzConfig(const QByteArray& data, QFont& font);
 
 }  // namespace orvela
