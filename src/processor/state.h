@@ -26,7 +26,7 @@ enum BlockGenerator : int {
 
 struct ProcessorState {
   const ModelImage* Image = nullptr;
-  Host* UserInterface = nullptr;  ///< beeps, messages and progress go here
+  Host* UserInterface = nullptr;          ///< beeps, messages and progress go here
   const MessageFile* Messages = nullptr;  ///< GPSS.ERR
   SimulationOutput* Output = nullptr;
 

@@ -185,7 +185,8 @@ void TAutoMenu::Komanda(int n) {
 bool TAutoMenu::SmeDaNastavi() {
   if (!Modifikovan) return true;
   const auto answer = CurrentDialogs().Question(
-      vlasnik_, QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?"),
+      vlasnik_,
+      QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     Snimi();

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "diagram/form_dijagram.h"
-#include "shell/auto_menu.h"
 #include "gui_common/dialogs.h"
+#include "shell/auto_menu.h"
 #include "shell/main_window.h"
 
 namespace orvela {
