@@ -8,7 +8,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvela"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orvela"));
   // The window ends the program itself, through the file menu's exit path.
   QApplication::setQuitOnLastWindowClosed(false);
 

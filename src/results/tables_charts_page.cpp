@@ -64,6 +64,7 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   tableLayout->setContentsMargins(0, 0, 0, 0);
   sgTabela = NewStringGrid(TabSheet1);
   sgTabela->setObjectName(QStringLiteral("sgTabela"));
+  KeepStringGridFitted(sgTabela);
   sgTabela->hide();
   tableLayout->addWidget(sgTabela);
   PageControl1->addTab(TabSheet1, QStringLiteral("Tabelarni prikaz"));
@@ -175,7 +176,7 @@ void TablesChartsPage::TabelaCBChange() {
           }
         }
       }
-      FitStringGridTitles(sgTabela);
+      FitStringGridColumns(sgTabela);
     }
     for (const DataKind& kind : DataKindsOf(TabelaCB->currentText()))
       VrstaCB->addItem(QString::fromLatin1(kind.Text));

@@ -30,7 +30,9 @@
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
+#include "shell/code_editor.h"
 #include "shell/dialogs.h"
+#include "shell/gps_highlighter.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
 #include "shell/plain_paste.h"
@@ -151,13 +153,14 @@ void TAForm::NapraviKontrole() {
     return page;
   };
 
-  kod = new PlainPaste<QPlainTextEdit>();
+  kod = new CodeEditor();
   kod->setObjectName(QStringLiteral("kod"));
   kod->setFont(courier12);
   kod->setLineWrapMode(QPlainTextEdit::NoWrap);
   kod->setTabChangesFocus(false);
   kod->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   kod->installEventFilter(this);
+  new GpsHighlighter(kod->document());
   TabKod = addPage(kod, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
 
   greske = new PlainPaste<QPlainTextEdit>();
@@ -368,6 +371,7 @@ void TAForm::Simuliraj1Click() {
     SimulationOutput output;
     {
       GuiHost host(this);
+      host.ProgressDelayMs = ProgressDelayMs;
       RunSimulation(*image_, LocalPath(FolderPrograma), host, output);
     }
     // The hidden host page is never laid out; its page control carries the window's width.
@@ -382,6 +386,8 @@ void TAForm::Simuliraj1Click() {
   OsveziSpisakTabela();
   KodIzmenjen = false;
   Grafikoni->ShowFirstTable();
+  // The progress and message windows are gone; the keyboard belongs here again.
+  activateWindow();
 }
 
 QString TAForm::NaslovStampe() const {
@@ -569,10 +575,15 @@ bool TAForm::event(QEvent* event) {
 
 void TAForm::FormActivate() {
   if (splash_) {
-    const QPoint pos = this->pos();
-    move(2000, 2000);
+    // Out of sight by hiding: a window manager may clamp a move off the screen, and a moved
+    // window loses its maximised state.
+    const Qt::WindowStates state = windowState();
+    hide();
     splash_->exec();
-    move(pos);
+    setWindowState(state);
+    show();
+    raise();
+    activateWindow();
   }
   PonudiOporavak();
 }

@@ -11,6 +11,7 @@
 
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"
+#include "shell/code_editor.h"
 #include "shell/splash.h"
 
 class QAction;
@@ -89,7 +90,7 @@ class TAForm : public QMainWindow {
   QWidget* TabRezultati = nullptr;
   QWidget* TabGraph = nullptr;
   QWidget* TabPomoc = nullptr;
-  QPlainTextEdit* kod = nullptr;
+  CodeEditor* kod = nullptr;
   QPlainTextEdit* greske = nullptr;
   QTextEdit* Rezultati = nullptr;
   TablesChartsPage* Grafikoni = nullptr;
@@ -100,6 +101,8 @@ class TAForm : public QMainWindow {
   TAutoMenu* AM = nullptr;
 
   QString FolderPrograma;
+  /// How long a run goes before its progress window shows.
+  int ProgressDelayMs = 500;
   bool KodIzmenjen = false;
   bool PrviPut = false;
 
