@@ -243,7 +243,7 @@ void TAutoMenu::Font() {
   // The dialog starts from its own previous choice, not from the window's font.
   imaFontDijalog_ = true;
   QFont chosen = fontDijaloga_;
-  if (!CurrentDialogs().ChooseFont(owner_, chosen)) return;
+  if (!CurrentDialogs().ChooseFont(owner_, chosen, Max_velicina_fonta)) return;
   if (Max_velicina_fonta > 0) {
     if (chosen.pointSizeF() > Max_velicina_fonta) chosen.setPointSize(Max_velicina_fonta);
     if (chosen.pixelSize() > 0 && chosen.pointSizeF() <= 0) {

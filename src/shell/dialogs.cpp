@@ -1,8 +1,9 @@
 #include "shell/dialogs.h"
 
+#include "shell/font_dialog.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QFontDialog>
 
 namespace orvela {
 
@@ -27,11 +28,11 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const Q
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
-bool QtDialogs::ChooseFont(QWidget* parent, QFont& font) {
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, font, parent);
-  if (ok) font = chosen;
-  return ok;
+bool QtDialogs::ChooseFont(QWidget* parent, QFont& font, int maxSize) {
+  FontDialog dialog(font, maxSize, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  font = dialog.SelectedFont();
+  return true;
 }
 
 void QtDialogs::Information(QWidget* parent, const QString& text) {

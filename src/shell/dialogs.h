@@ -19,8 +19,9 @@ class Dialogs {
                                const QString& filter) = 0;
   virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter) = 0;
-  /// Lets the user pick a font starting from `font`; false when cancelled.
-  virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
+  /// Lets the user pick a font starting from `font`, offering no size above `maxSize` points
+  /// (0: no limit); false when cancelled.
+  virtual bool ChooseFont(QWidget* parent, QFont& font, int maxSize) = 0;
   /// Information box with an OK button.
   virtual void Information(QWidget* parent, const QString& text) = 0;
   /// Confirmation question; `buttons` is Yes|No or Yes|No|Cancel. Returns the button chosen.
@@ -37,7 +38,7 @@ class QtDialogs : public Dialogs {
                        const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;
-  bool ChooseFont(QWidget* parent, QFont& font) override;
+  bool ChooseFont(QWidget* parent, QFont& font, int maxSize) override;
   void Information(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons) override;

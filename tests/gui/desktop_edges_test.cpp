@@ -3,6 +3,10 @@
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QProgressDialog>
@@ -17,6 +21,8 @@
 #include "results/result_grid_pages.h"
 #include "results/string_grid.h"
 #include "results/tables_charts_page.h"
+#include "shell/auto_menu.h"
+#include "shell/font_dialog.h"
 #include "shell/main_window.h"
 #include "support/fake_dialogs.h"
 #include "support/sample_results.h"
@@ -162,6 +168,27 @@ class DesktopEdgesTest : public QObject {
         QVERIFY(grid->horizontalHeader()->height() >= box.height());
       }
     }
+  }
+
+  void fontDialogOffersOnlySizesThatApply() {
+    FontDialog dialog(QFont(QStringLiteral("DejaVu Sans"), 40), 25);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Font"));
+    QCOMPARE(dialog.Size->maximum(), 25);
+    QCOMPARE(dialog.Size->value(), 25);
+    QVERIFY(dialog.Sizes->count() > 5);
+    for (int i = 0; i < dialog.Sizes->count(); ++i)
+      QVERIFY(dialog.Sizes->item(i)->text().toInt() <= 25);
+    dialog.Size->setValue(40);
+    QCOMPARE(dialog.SelectedFont().pointSize(), 25);
+    QStringList buttons;
+    for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons()) buttons << b->text();
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Otkazi", "U redu"}));
+    // The Font command asks for the main window's limit.
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.AM->Stavka(7)->trigger();
+    QCOMPARE(dialogs.fontMaxSizes, QList<int>({25}));
   }
 
  private:

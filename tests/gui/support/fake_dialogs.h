@@ -25,18 +25,23 @@ class FakeDialogs : public Dialogs {
   QStringList questions;     ///< texts asked with Question
   QStringList errors;        ///< texts shown with Error
   QStringList captions;      ///< captions of file dialogs, in order
+  QStringList dirs;          ///< folders file dialogs were started in, in order
+  QList<int> fontMaxSizes;   ///< largest sizes ChooseFont was told to offer
 
-  QString OpenFileName(QWidget*, const QString& caption, const QString&,
+  QString OpenFileName(QWidget*, const QString& caption, const QString& dir,
                        const QString&) override {
     captions << caption;
+    dirs << dir;
     return Take(openNames, QString());
   }
-  QString SaveFileName(QWidget*, const QString& caption, const QString&,
+  QString SaveFileName(QWidget*, const QString& caption, const QString& dir,
                        const QString&) override {
     captions << caption;
+    dirs << dir;
     return Take(saveNames, QString());
   }
-  bool ChooseFont(QWidget*, QFont& font) override {
+  bool ChooseFont(QWidget*, QFont& font, int maxSize) override {
+    fontMaxSizes << maxSize;
     if (!Take(fontAnswers, false)) return false;
     font = fontToChoose;
     return true;
