@@ -3,7 +3,9 @@
 #include "shell/font_dialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace orvela {
 
@@ -18,14 +20,22 @@ Dialogs* installed = nullptr;
 Dialogs& CurrentDialogs() { return installed ? *installed : RealDialogs(); }
 void SetDialogs(Dialogs* dialogs) { installed = dialogs; }
 
+QString FileDialogStart(const QString& folder) {
+  // The file dialog takes a path that is no folder as the name to offer, so a missing start
+  // folder would show up as a file name to type over: start in the current folder instead.
+  if (folder.isEmpty()) return folder;
+  const QFileInfo info(folder);
+  return (info.isDir() ? info.absoluteFilePath() : QDir::currentPath()) + QLatin1Char('/');
+}
+
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  return QFileDialog::getOpenFileName(parent, caption, FileDialogStart(dir), filter);
 }
 
 QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  return QFileDialog::getSaveFileName(parent, caption, FileDialogStart(dir), filter);
 }
 
 bool QtDialogs::ChooseFont(QWidget* parent, QFont& font, int maxSize) {

@@ -45,6 +45,10 @@ class QtDialogs : public Dialogs {
   void Error(QWidget* parent, const QString& text) override;
 };
 
+/// The folder a file dialog really starts in for `folder`: the folder itself (absolute, with a
+/// trailing "/") when it exists, otherwise the current folder; "" stays "".
+QString FileDialogStart(const QString& folder);
+
 /// The dialogs in use (QtDialogs unless a test installed others).
 Dialogs& CurrentDialogs();
 /// Installs `dialogs` (not owned); nullptr restores the real dialogs.
