@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -32,9 +35,11 @@
 #include "shell/auto_menu.h"
 #include "shell/code_editor.h"
 #include "shell/dialogs.h"
+#include "shell/find_replace.h"
 #include "shell/gps_highlighter.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
+#include "shell/listing_error.h"
 #include "shell/plain_paste.h"
 #include "shell/recovery_copy.h"
 #include "shell/rtf.h"
@@ -126,6 +131,8 @@ void TAForm::NapraviKontrole() {
   connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
           &TAForm::IskopirajrezultatenaClipboard1Click);
 
+  NapraviMeniUredi();
+
   auto* central = new QWidget(this);
   setCentralWidget(central);
   // The hidden host page lies under the page control and is never seen.
@@ -161,7 +168,15 @@ void TAForm::NapraviKontrole() {
   kod->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   kod->installEventFilter(this);
   new GpsHighlighter(kod->document());
-  TabKod = addPage(kod, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
+  auto* izvor = new QWidget();
+  auto* izvorLayout = new QVBoxLayout(izvor);
+  izvorLayout->setContentsMargins(0, 0, 0, 0);
+  izvorLayout->setSpacing(0);
+  izvorLayout->addWidget(kod, 1);
+  Pronadji = new FindReplaceBar(kod, izvor);
+  izvorLayout->addWidget(Pronadji);
+  connect(Pronadji, &FindReplaceBar::Replaced, this, &TAForm::kodKeyUp);
+  TabKod = addPage(izvor, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
 
   greske = new PlainPaste<QPlainTextEdit>();
   greske->setObjectName(QStringLiteral("greske"));
@@ -169,6 +184,7 @@ void TAForm::NapraviKontrole() {
   greske->setReadOnly(true);
   greske->setLineWrapMode(QPlainTextEdit::NoWrap);
   greske->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  greske->viewport()->installEventFilter(this);
   TabGreske = addPage(greske, QStringLiteral("TabGreske"), QStringLiteral("Listing"));
 
   Rezultati = new PlainPaste<QTextEdit>();
@@ -546,6 +562,51 @@ void TAForm::PageControlChange() {
   }
 }
 
+void TAForm::NapraviMeniUredi() {
+  // Our own addition, after the menus the program always had.
+  Uredi1 = menuBar()->addMenu(QStringLiteral("&Uredi"));
+  Pronadji1 = Uredi1->addAction(QStringLiteral("&Pronadji..."));
+  Pronadji1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  Zameni1 = Uredi1->addAction(QStringLiteral("&Zameni..."));
+  Zameni1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  PronadjiSledece1 = Uredi1->addAction(QStringLiteral("Pronadji &sledece"));
+  PronadjiSledece1->setShortcut(QKeySequence(Qt::Key_F3));
+  Uredi1->addSeparator();
+  IdiNaGresku1 = Uredi1->addAction(QStringLiteral("&Idi na gresku iz listinga"));
+  IdiNaGresku1->setShortcut(QKeySequence(Qt::Key_F8));
+  const auto naIzvor = [this] {
+    PageControl->setCurrentWidget(TabKod);
+    kod->setFocus();
+  };
+  connect(Pronadji1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    Pronadji->ShowFind();
+  });
+  connect(Zameni1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    Pronadji->ShowReplace();
+  });
+  connect(PronadjiSledece1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    if (Pronadji->FindText->text().isEmpty())
+      Pronadji->ShowFind();
+    else
+      Pronadji->FindNext();
+  });
+  connect(IdiNaGresku1, &QAction::triggered, this, &TAForm::IdiNaGreskuClick);
+}
+
+void TAForm::IdiNaGreskuClick() {
+  const QString poruka = ShowListingError(greske->toPlainText().split(QLatin1Char('\n')), kod);
+  if (poruka.isEmpty()) {
+    CurrentDialogs().Information(this, QStringLiteral("Listing ne prijavljuje nijednu gresku."));
+    return;
+  }
+  PageControl->setCurrentWidget(TabKod);
+  kod->setFocus();
+  statusBar()->showMessage(poruka);
+}
+
 void TAForm::kodKeyUp() {
   if (kod->document()->isModified()) {
     AM->Modifikovan = true;
@@ -555,6 +616,16 @@ void TAForm::kodKeyUp() {
 
 bool TAForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kod && event->type() == QEvent::KeyRelease) kodKeyUp();
+  if (greske && watched == greske->viewport() &&
+      event->type() == QEvent::MouseButtonDblClick) {
+    // A double-click on the error report goes to the card it is about.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int line = greske->cursorForPosition(mouse->position().toPoint()).blockNumber();
+    if (IsListingErrorLine(greske->toPlainText().split(QLatin1Char('\n')), line)) {
+      IdiNaGreskuClick();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -25,6 +25,7 @@ namespace orvela {
 struct ModelImage;
 class RecoveryCopy;
 class TAutoMenu;
+class FindReplaceBar;
 class TablesChartsPage;
 
 /// The main window: source editor, listing, report, tables and charts, help; the run command
@@ -57,6 +58,8 @@ class TAForm : public QMainWindow {
   void AMOProgramu(bool& dozvoli);
 
   void UnosGPSSprogramaprekografickogblokdijagrama1Click();
+  /// Shows the card of the listing's error on the source page, with its message below.
+  void IdiNaGreskuClick();
   void PageControlChange();
   void kodKeyUp();
 
@@ -83,6 +86,12 @@ class TAForm : public QMainWindow {
   QAction* Simuliraj1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
+  // "&Uredi": our own menu for the source editor.
+  QMenu* Uredi1 = nullptr;
+  QAction* Pronadji1 = nullptr;
+  QAction* Zameni1 = nullptr;
+  QAction* PronadjiSledece1 = nullptr;
+  QAction* IdiNaGresku1 = nullptr;
 
   QTabWidget* PageControl = nullptr;
   QWidget* TabKod = nullptr;
@@ -91,6 +100,7 @@ class TAForm : public QMainWindow {
   QWidget* TabGraph = nullptr;
   QWidget* TabPomoc = nullptr;
   CodeEditor* kod = nullptr;
+  FindReplaceBar* Pronadji = nullptr;
   QPlainTextEdit* greske = nullptr;
   QTextEdit* Rezultati = nullptr;
   TablesChartsPage* Grafikoni = nullptr;
@@ -113,6 +123,7 @@ class TAForm : public QMainWindow {
 
  private:
   void NapraviKontrole();
+  void NapraviMeniUredi();
   void FormCreate(const QString& folderPrograma);
   void FormActivate();
   void UnistiStraniceRezultata();

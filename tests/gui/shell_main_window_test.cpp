@@ -54,7 +54,7 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.FolderPrograma, prog_);
     QStringList menus;
     for (QAction* a : w.menuBar()->actions()) menus << a->text();
-    QCOMPARE(menus, QStringList({"&Program", "Blok dijagram", "&Simulacija"}));
+    QCOMPARE(menus, QStringList({"&Program", "Blok dijagram", "&Simulacija", "&Uredi"}));
     QStringList sim;
     for (QAction* a : w.Simulacija1->actions()) sim << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(sim, QStringList({"&Zapocni simulaciju", "-", "Stampaj rezultate",
