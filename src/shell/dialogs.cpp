@@ -3,6 +3,11 @@
 #include "shell/font_dialog.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,6 +47,32 @@ bool QtDialogs::ChooseFont(QWidget* parent, QFont& font, int maxSize) {
   FontDialog dialog(font, maxSize, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   font = dialog.SelectedFont();
+  return true;
+}
+
+bool QtDialogs::ChooseImageSize(QWidget* parent, QSize& size) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("Velicina slike"));
+  auto* width = new QSpinBox(&dialog);
+  auto* height = new QSpinBox(&dialog);
+  for (QSpinBox* box : {width, height}) {
+    box->setRange(50, 10000);
+    box->setSuffix(QStringLiteral(" px"));
+  }
+  width->setValue(size.width());
+  height->setValue(size.height());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("U redu"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Otkazi"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* form = new QFormLayout(&dialog);
+  form->addRow(QStringLiteral("&Sirina:"), width);
+  form->addRow(QStringLiteral("&Visina:"), height);
+  form->addRow(new QLabel(QStringLiteral("Ponudjena je velicina grafikona na ekranu."), &dialog));
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  size = QSize(width->value(), height->value());
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "assembler/model_image.h"
 #include "diagram/form_dijagram.h"
 #include "processor/processor.h"
+#include "results/export.h"
 #include "results/result_grid_pages.h"
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
@@ -126,6 +127,8 @@ void TAForm::NapraviKontrole() {
   Stampajrezlutate1 = Simulacija1->addAction(QStringLiteral("Stampaj rezultate"));
   IskopirajrezultatenaClipboard1 =
       Simulacija1->addAction(QStringLiteral("Kopiraj rezultate na \"clipboard\""));
+  SacuvajRezultatePdf1 = Simulacija1->addAction(QStringLiteral("Sacuvaj rezultate kao PDF..."));
+  connect(SacuvajRezultatePdf1, &QAction::triggered, this, &TAForm::SacuvajRezultatePdfClick);
   connect(Simuliraj1, &QAction::triggered, this, &TAForm::Simuliraj1Click);
   connect(Stampajrezlutate1, &QAction::triggered, this, &TAForm::Stampajrezlutate1Click);
   connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
@@ -429,6 +432,20 @@ void TAForm::Stampajrezlutate1Click() {
   Rezultati->document()->print(&printer);
   if (printer.printerState() == QPrinter::Error)
     CurrentDialogs().Error(this, QStringLiteral("Stampanje rezultata nije uspelo."));
+}
+
+void TAForm::SacuvajRezultatePdfClick() {
+  if (BrojRedovaRezultata() < 2) {
+    CurrentDialogs().Information(this, QStringLiteral("Nema rezultata koji bi mogli da se sacuvaju!"));
+    return;
+  }
+  QString path = CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj rezultate kao PDF"),
+                                               ExportFolder(), QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  RememberExportFolder(path);
+  if (!SaveReportPdf(SplitLines(Rezultati->toPlainText()), NaslovStampe(), path))
+    Greska(path, QStringLiteral("PDF ne moze da se zapise"));
 }
 
 void TAForm::IskopirajrezultatenaClipboard1Click() {

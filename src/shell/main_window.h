@@ -48,6 +48,8 @@ class TAForm : public QMainWindow {
   void Simuliraj1Click();
   void Stampajrezlutate1Click();
   void IskopirajrezultatenaClipboard1Click();
+  /// Our own addition: the report as a PDF file with numbered pages.
+  void SacuvajRezultatePdfClick();
   void OsveziSpisakTabela();
 
   // The file menu's events.
@@ -86,6 +88,7 @@ class TAForm : public QMainWindow {
   QAction* Simuliraj1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
+  QAction* SacuvajRezultatePdf1 = nullptr;
   // "&Uredi": our own menu for the source editor.
   QMenu* Uredi1 = nullptr;
   QAction* Pronadji1 = nullptr;

@@ -20,6 +20,7 @@ class FakeDialogs : public Dialogs {
   std::deque<QMessageBox::StandardButton> answers;  ///< answers to Question
   std::deque<bool> fontAnswers;    ///< ChooseFont: accept?
   QFont fontToChoose;              ///< the font an accepted ChooseFont returns
+  std::deque<QSize> imageSizes;    ///< ChooseImageSize answers (none: the size offered)
 
   QStringList informations;  ///< texts shown with Information
   QStringList questions;     ///< texts asked with Question
@@ -45,6 +46,10 @@ class FakeDialogs : public Dialogs {
     if (!Take(fontAnswers, false)) return false;
     font = fontToChoose;
     return true;
+  }
+  bool ChooseImageSize(QWidget*, QSize& size) override {
+    size = Take(imageSizes, size);
+    return size.isValid();  // an invalid size stands for Cancel
   }
   void Information(QWidget*, const QString& text) override { informations << text; }
   QMessageBox::StandardButton Question(QWidget*, const QString& text,
