@@ -4,10 +4,12 @@
 #include "shell/about.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
+#include "shell/translation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvela"));
+  orvela::InstallSerbianTranslation(&app);
   // The window ends the program itself, through the file menu's exit path.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -83,7 +83,8 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   sgTabela->setObjectName(QStringLiteral("sgTabela"));
   KeepStringGridFitted(sgTabela);
   sgTabela->hide();
-  tableLayout->addWidget(sgTabela);
+  tableLayout->addWidget(sgTabela, 1);
+  tableLayout->addStretch(0);  // keeps the buttons on top while no grid is shown
   PageControl1->addTab(TabSheet1, QStringLiteral("Tabelarni prikaz"));
 
   TabSheet2 = new QWidget;

@@ -35,8 +35,11 @@ FontDialog::FontDialog(const QFont& initial, int maxSize, QWidget* parent)
   Size = new QSpinBox(this);
   Size->setRange(1, maxSize_);
   Sizes = new QListWidget(this);
+  QList<int> sizes;
   for (int s : QFontDatabase::standardSizes())
-    if (s <= maxSize_) Sizes->addItem(QString::number(s));
+    if (s <= maxSize_) sizes << s;
+  if (!sizes.contains(maxSize_)) sizes << maxSize_;  // the largest allowed is always offered
+  for (int s : sizes) Sizes->addItem(QString::number(s));
   const int start = initial.pointSize() > 0 ? initial.pointSize() : 10;
   Size->setValue(std::clamp(start, 1, maxSize_));
 

@@ -178,6 +178,7 @@ class DesktopEdgesTest : public QObject {
     QVERIFY(dialog.Sizes->count() > 5);
     for (int i = 0; i < dialog.Sizes->count(); ++i)
       QVERIFY(dialog.Sizes->item(i)->text().toInt() <= 25);
+    QCOMPARE(dialog.Sizes->item(dialog.Sizes->count() - 1)->text(), QStringLiteral("25"));
     dialog.Size->setValue(40);
     QCOMPARE(dialog.SelectedFont().pointSize(), 25);
     QStringList buttons;
