@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only when some are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev qt6-base-dev qt6-charts-dev
-  libjpeg62-turbo-dev xvfb xauth fonts-dejavu-core fonts-liberation libgl1-mesa-dev)
+  qt6-svg-dev qt6-l10n-tools libjpeg62-turbo-dev xvfb xauth openbox x11-utils fonts-dejavu-core
+  fonts-liberation libgl1-mesa-dev poppler-utils cups printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -15,6 +15,8 @@ run_suite() {
 }
 
 run_suite build
+# Printing on a real print server (CUPS with the cups-pdf printer); needs root.
+scripts/print_test.sh build
 if [ "${ORVELA_SKIP_SANITIZE:-0}" != 1 ]; then
   # Qt and fontconfig keep caches for the life of the process; only our own leaks matter.
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
