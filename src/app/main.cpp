@@ -2,16 +2,13 @@
 
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
-#include "shell/translation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Orvela"));
-  orvela::InstallSerbianTranslation(&app);
-  // The window ends the program itself, through the file menu's exit path.
-  QApplication::setQuitOnLastWindowClosed(false);
+  orvela::PrepareApplication(app);
 
   orvela::TAForm aform;
   orvela::TfAbout about(aform.FolderPrograma + QStringLiteral("about.jpg"), &aform);

@@ -13,7 +13,7 @@
 
 #include "shell/auto_menu.h"
 #include "shell/dialogs.h"
-#include "shell/translation.h"
+#include "shell/application.h"
 
 using namespace orvela;
 
@@ -33,7 +33,7 @@ class SerbianTextsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(InstallSerbianTranslation(qApp)); }
+  void initTestCase() { QVERIFY(InstallSerbianTranslation(*qApp)); }
 
   void questionBox() {
     // The real dialogs seam, answered by a click on "Ne".
