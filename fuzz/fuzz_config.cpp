@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_gui_app.h"
-#include "shell/main_window.h"
+#include "shell/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvela::FuzzGuiApp();

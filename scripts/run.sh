@@ -7,8 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
+# Only the program that runs, not the tests.
 if [ $# -gt 0 ]; then
+  cmake --build build --target orvela-cli
   exec build/bin/orvela-cli "$@"
 fi
+cmake --build build --target orvela
 exec build/bin/orvela

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (core, command-line tool and windows), first in a
 # normal build (build/), then again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/). ORVELA_SKIP_SANITIZE=1 runs the normal build only.
+# (build-asan/). ORVELA_SKIP_SANITIZE=1 runs the normal build only. Between the two,
+# scripts/package-check.sh builds the Debian package from build/ and proves it on a fresh
+# minimal Debian system (ORVELA_SKIP_PACKAGE_CHECK=1 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,6 +17,9 @@ run_suite() {
 }
 
 run_suite build
+if [ "${ORVELA_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
+  ORVELA_PACKAGE_BUILD=build scripts/package-check.sh
+fi
 # Printing on a real print server (CUPS with the cups-pdf printer); needs root.
 scripts/print_test.sh build
 if [ "${ORVELA_SKIP_SANITIZE:-0}" != 1 ]; then

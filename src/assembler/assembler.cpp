@@ -28,7 +28,7 @@ void ListStatement(AssemblerState& s) {
 }
 
 void StatementStep(AssemblerState& s) {
-  if (s.Image->StatementCount() + 1 > kMaxStatements) return ReportError(s, 35);
+  if (s.Image->StatementCount() + 1 > kMaxStatements) return ReportError(s, kAsmStatementLimit);
   s.Image->StatementTable.emplace_back();
   TStatement& st = s.Statement();
   st.Kind = s.StatementKind;
@@ -46,7 +46,7 @@ void StatementStep(AssemblerState& s) {
     case kControlClass:
       st.StatementClass = kControlClass;
       st.Number = s.LabelNumber;
-      if (s.LabelNumber != 0 || !IsBlankName(s.LabelName)) return ReportError(s, 24);
+      if (s.LabelNumber != 0 || !IsBlankName(s.LabelName)) return ReportError(s, kAsmControlLabel);
       EncodeControl(s);
       break;
   }
@@ -89,26 +89,26 @@ void CardStep(AssemblerState& s) {
     s.LabelNumber = ReadInteger(s, IntegerMode::kLabel);
     SkipBlanks(s);
     if (s.StopReading) return;
-    if (!IsLetter(s.CurrentChar)) return ReportError(s, 15);
+    if (!IsLetter(s.CurrentChar)) return ReportError(s, kAsmExpectedLetter);
     kind = ReadWord(s);
     if (s.StopReading) return;
-    if (kind <= 0) return ReportError(s, 17);
+    if (kind <= 0) return ReportError(s, kAsmUnknownStatement);
   } else if (IsLetter(s.CurrentChar)) {
     kind = ReadWord(s);
     if (s.StopReading) return;
-    if (kind < 0) return ReportError(s, 17);
+    if (kind < 0) return ReportError(s, kAsmUnknownStatement);
     if (kind == 0) {
       s.LabelName = s.Word;
-      if (s.CurrentChar != ' ') return ReportError(s, 9);
+      if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
       SkipBlanks(s);
       if (s.StopReading) return;
-      if (!IsLetter(s.CurrentChar)) return ReportError(s, 15);
+      if (!IsLetter(s.CurrentChar)) return ReportError(s, kAsmExpectedLetter);
       kind = ReadWord(s);
       if (s.StopReading) return;
-      if (kind <= 0) return ReportError(s, 17);
+      if (kind <= 0) return ReportError(s, kAsmUnknownStatement);
     }
   } else {
-    return ReportError(s, 18);
+    return ReportError(s, kAsmBadCharacter);
   }
   s.StatementKind = kind;
   StatementStep(s);

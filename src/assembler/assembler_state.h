@@ -10,25 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assembler/assembler_errors.h"
 #include "assembler/model_image.h"
 #include "common/ms_lst.h"
 
 namespace orvela {
-
-/// Symbol classes, in the order they are numbered and dumped (blocks last, never dumped).
-enum SymbolClass : int {
-  kChainSymbols = 1,
-  kFacilitySymbols,   // 2
-  kFunctionSymbols,   // 3
-  kLogicSymbols,      // 4
-  kSavevalueSymbols,  // 5
-  kStorageSymbols,    // 6
-  kQueueSymbols,      // 7
-  kTableSymbols,      // 8
-  kVariableSymbols,   // 9
-  kBlockSymbols,      // 10
-};
-inline constexpr int kEntitySymbolClasses = 9;
 
 struct TSymbolEntry {
   int32_t Number = 0;  ///< 0 while a named entity has no number yet
@@ -121,7 +107,8 @@ TStatementOperand ExitOperand(int32_t block);
 // Symbol tables (symbol_table.cpp).
 void BlockLabelStep(AssemblerState& s);
 void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& operand);
-void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int32_t limit, int error);
+/// A direct reference beyond the limit of its symbol class is that class's limit error.
+void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int symbolClass);
 /// Adds or finds the entity a definition names; returns its index in the class table, -1 on error.
 int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const TName& name);
 void NumberSymbols(AssemblerState& s);
@@ -134,7 +121,7 @@ void EncodeControl(AssemblerState& s);
 
 // Listing (listing.cpp).
 void WriteHeading(AssemblerState& s);
-void ReportError(AssemblerState& s, int n);
+void ReportError(AssemblerState& s, AssemblerError n);
 void WriteCardText(AssemblerState& s);
 void WriteSymbolDump(AssemblerState& s, int symbolClass);
 void WriteFatalLine(AssemblerState& s, int symbolClass, const TName& name);

@@ -9,10 +9,6 @@ namespace orvela {
 namespace {
 
 constexpr int32_t kMaxPriority = 127;
-constexpr int32_t kFifo = 51;
-constexpr int32_t kLifo = 52;
-constexpr int32_t kAll = kIntMax;
-constexpr int32_t kBoth = 1000;
 
 bool IsBlankOrCr(char c) {
   return c == ' ' || c == '\r';
@@ -25,7 +21,7 @@ bool IsDirect(const TStatementOperand& op) {
 bool OperandFieldStart(AssemblerState& s) {
   if (s.StopReading) return false;
   if (s.CurrentChar != ' ') {
-    ReportError(s, 9);
+    ReportError(s, kAsmExpectedBlank);
     return false;
   }
   NextChar(s);
@@ -42,13 +38,15 @@ bool Expect(AssemblerState& s, std::string_view text) {
   return !s.StopReading;
 }
 
-// The mode word of GATE, LOGIC and TEST into slot A; the cursor ends past its blank.
-void ModeWord(AssemblerState& s, const std::initializer_list<std::string_view>& mnemonics) {
+// The mode word of GATE, LOGIC and TEST into slot A, as its code in `modes`; the cursor
+// ends past its blank.
+template <class ModeTable>
+void ModeWord(AssemblerState& s, const ModeTable& modes) {
   std::string word;
   for (;;) {
     if (s.StopReading) return;
     if (word.size() >= static_cast<size_t>(kNameLength)) {
-      ReportError(s, 3);
+      ReportError(s, kAsmModeTooLong);
       return;
     }
     word.push_back(s.CurrentChar);
@@ -56,18 +54,13 @@ void ModeWord(AssemblerState& s, const std::initializer_list<std::string_view>& 
     NextChar(s);
   }
   if (word.back() != ' ') {
-    ReportError(s, 9);
+    ReportError(s, kAsmExpectedBlank);
     return;
   }
   word.pop_back();
-  int code = 0;
-  int i = 1;
-  for (std::string_view m : mnemonics) {
-    if (m == word) code = i;
-    ++i;
-  }
+  const int code = CodeOfName(modes, word);
   if (code == 0) {
-    ReportError(s, 36);
+    ReportError(s, kAsmUnknownMode);
     return;
   }
   s.Statement().Operands[0] = ConstantOperand(code);
@@ -79,11 +72,11 @@ void ReadExit(AssemblerState& s, TStatementOperand& slot, int32_t whenAbsent) {
   ReadOperand(s, OperandMode::kReference, slot);
   if (s.StopReading) return;
   if (slot.OperandForm == kAbsent) slot = ExitOperand(whenAbsent);
-  if (IsDirect(slot) && slot.Ref.Number > kMaxBlocks) ReportError(s, 7);
+  if (IsDirect(slot) && slot.Ref.Number > kMaxBlocks) ReportError(s, kAsmBlockLimit);
 }
 
 void ExpectBlank(AssemblerState& s) {
-  if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, 9);
+  if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, kAsmExpectedBlank);
 }
 
 void EncodeAdvance(AssemblerState& s) {
@@ -92,36 +85,37 @@ void EncodeAdvance(AssemblerState& s) {
     ReadOperand(s, OperandMode::kValue, ops[i]);
     if (s.StopReading) return;
     if (ops[i].OperandForm == kAbsent) {
-      if (i == 0) return ReportError(s, 27);
+      if (i == 0) return ReportError(s, kAsmMissingOperand);
       ops[i] = ConstantOperand(0);
     }
     if (s.CurrentChar == ',') {
-      if (i == 1) return ReportError(s, 9);
+      if (i == 1) return ReportError(s, kAsmExpectedBlank);
       NextChar(s);
-      if (s.CurrentChar == ' ') return ReportError(s, 9);
+      if (s.CurrentChar == ' ') return ReportError(s, kAsmExpectedBlank);
     }
   }
 }
 
 void EncodeGenerate(AssemblerState& s) {
-  static constexpr std::array<int32_t, 5> kDefaults = {0, 0, 0, kIntMax, 0};
+  static constexpr std::array<int32_t, 5> kDefaults = {0, 0, 0, kGenerateNoLimit, 0};
   auto& ops = s.Statement().Operands;
   for (int i = 0; i < 5 && !s.StopReading; ++i) {
     ReadOperand(s, OperandMode::kValue, ops[i]);
     if (s.StopReading) return;
     if (ops[i].OperandForm == kAbsent) {
-      if (i == 0) return ReportError(s, 27);
+      if (i == 0) return ReportError(s, kAsmMissingOperand);
       ops[i] = ConstantOperand(kDefaults[i]);
     }
     // Nothing moves through a GENERATE whose parameters could be read.
-    if (ops[i].OperandForm == kAttribute && ops[i].Ref.IsParam) return ReportError(s, 28);
+    if (ops[i].OperandForm == kAttribute && ops[i].Ref.IsParam)
+      return ReportError(s, kAsmGenerateParameter);
     if (i == 4 && ops[i].OperandForm == kConstant &&
         (ops[i].Value < 0 || ops[i].Value > kMaxPriority))
-      return ReportError(s, 32);
+      return ReportError(s, kAsmPriorityRange);
     if (s.CurrentChar == ',') {
-      if (i == 4) return ReportError(s, 9);
+      if (i == 4) return ReportError(s, kAsmExpectedBlank);
       NextChar(s);
-      if (s.CurrentChar == ' ') return ReportError(s, 9);
+      if (s.CurrentChar == ' ') return ReportError(s, kAsmExpectedBlank);
     }
   }
 }
@@ -132,30 +126,30 @@ void EncodeAssignSavevalue(AssemblerState& s) {
   if (s.StopReading) return;
   if (s.StatementKind == kAssign && ops[0].OperandForm == kReference &&
       (ops[0].Ref.IsParam || ops[0].Ref.Number == 0))
-    return ReportError(s, 30);
+    return ReportError(s, kAsmAssignTarget);
   switch (s.CurrentChar) {
     case '+':
     case '-':
-      ops[1] = ConstantOperand(s.CurrentChar == '+' ? 1 : -1);
+      ops[1] = ConstantOperand(s.CurrentChar == '+' ? kModifyAdd : kModifySubtract);
       NextChar(s);
       if (s.StopReading) return;
-      if (s.CurrentChar != ',') return ReportError(s, 10);
+      if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
       break;
     case ',':
-      ops[1] = ConstantOperand(0);
+      ops[1] = ConstantOperand(kModifyReplace);
       break;
     default:
-      return ReportError(s, 23);
+      return ReportError(s, kAsmBadOperand);
   }
   NextChar(s);
   ReadOperand(s, OperandMode::kValue, ops[2]);
   if (s.StopReading) return;
-  if (ops[2].OperandForm == kAbsent) return ReportError(s, 27);
+  if (ops[2].OperandForm == kAbsent) return ReportError(s, kAsmMissingOperand);
   ExpectBlank(s);
 }
 
 void EncodeSingle(AssemblerState& s) {
-  if (IsBlankOrCr(s.CurrentChar)) return ReportError(s, 27);
+  if (IsBlankOrCr(s.CurrentChar)) return ReportError(s, kAsmMissingOperand);
   TStatementOperand& a = s.Statement().Operands[0];
   ReadOperand(s, OperandMode::kReference, a);
   ExpectBlank(s);
@@ -168,17 +162,17 @@ void EncodeSingle(AssemblerState& s) {
       EntityUse(s, kFacilitySymbols, a);
       break;
     case kDepart:
-      RangeCheck(s, a, 50, 29);
+      RangeCheck(s, a, kQueueSymbols);
       break;
     case kEnter:
     case kLeave:
-      RangeCheck(s, a, 50, 41);
+      RangeCheck(s, a, kStorageSymbols);
       break;
     case kRelease:
-      RangeCheck(s, a, 50, 31);
+      RangeCheck(s, a, kFacilitySymbols);
       break;
     case kTabulate:
-      RangeCheck(s, a, 50, 47);
+      RangeCheck(s, a, kTableSymbols);
       break;
     default:
       break;
@@ -186,7 +180,7 @@ void EncodeSingle(AssemblerState& s) {
 }
 
 void EncodeGate(AssemblerState& s) {
-  ModeWord(s, {"LR", "LS", "SE", "SF", "SNE", "SNF", "NU", "U"});
+  ModeWord(s, kGateModeTable);
   auto& ops = s.Statement().Operands;
   ReadOperand(s, OperandMode::kReference, ops[1]);
   if (s.StopReading) return;
@@ -197,7 +191,7 @@ void EncodeGate(AssemblerState& s) {
     ReadExit(s, ops[2], 0);
     ExpectBlank(s);
   } else {
-    ReportError(s, 10);
+    ReportError(s, kAsmExpectedComma);
   }
 }
 
@@ -206,30 +200,30 @@ void EncodeLink(AssemblerState& s) {
   ReadOperand(s, OperandMode::kReference, ops[0]);
   EntityUse(s, kChainSymbols, ops[0]);
   if (s.StopReading) return;
-  if (s.CurrentChar != ',') return ReportError(s, 10);
+  if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
   NextChar(s);
   if (s.StopReading) return;
   char c = s.CurrentChar;
   if (c == 'F' || c == 'L') {
-    if (!Expect(s, c == 'F' ? "FIFO " : "LIFO ")) return ReportError(s, 37);
-    ops[1] = ConstantOperand(c == 'F' ? kFifo : kLifo);
+    if (!Expect(s, c == 'F' ? "FIFO " : "LIFO ")) return ReportError(s, kAsmLinkOrdering);
+    ops[1] = ConstantOperand(c == 'F' ? kLinkFifo : kLinkLifo);
   } else if (IsDigit(c)) {
     ops[1] = ConstantOperand(ReadInteger(s, IntegerMode::kParameter));
   } else if (c == 'P') {
     NextChar(s);
     ops[1] = ConstantOperand(ReadInteger(s, IntegerMode::kParameter));
   } else {
-    ReportError(s, 37);
+    ReportError(s, kAsmLinkOrdering);
   }
 }
 
 void EncodeLogic(AssemblerState& s) {
-  ModeWord(s, {"R", "S", "I"});
+  ModeWord(s, kLogicOperationNames);
   TStatementOperand& b = s.Statement().Operands[1];
   ReadOperand(s, OperandMode::kReference, b);
   ExpectBlank(s);
   if (s.StopReading) return;
-  if (b.OperandForm == kAbsent) return ReportError(s, 21);
+  if (b.OperandForm == kAbsent) return ReportError(s, kAsmBadReference);
   EntityUse(s, kLogicSymbols, b);
 }
 
@@ -244,16 +238,16 @@ void EncodeTerminate(AssemblerState& s) {
 }
 
 void EncodeTest(AssemblerState& s) {
-  ModeWord(s, {"G", "GE", "E", "NE", "L", "LE"});
+  ModeWord(s, kTestRelationNames);
   auto& ops = s.Statement().Operands;
   ReadOperand(s, OperandMode::kValue, ops[1]);
   if (s.StopReading) return;
-  if (s.CurrentChar != ',') return ReportError(s, 10);
-  if (ops[1].OperandForm == kAbsent) return ReportError(s, 27);
+  if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
+  if (ops[1].OperandForm == kAbsent) return ReportError(s, kAsmMissingOperand);
   NextChar(s);
   ReadOperand(s, OperandMode::kValue, ops[2]);
   if (s.StopReading) return;
-  if (ops[2].OperandForm == kAbsent) return ReportError(s, 27);
+  if (ops[2].OperandForm == kAbsent) return ReportError(s, kAsmMissingOperand);
   if (s.CurrentChar == ' ') {
     ops[3] = ExitOperand(0);
   } else if (s.CurrentChar == ',') {
@@ -261,7 +255,7 @@ void EncodeTest(AssemblerState& s) {
     ReadExit(s, ops[3], 0);
     ExpectBlank(s);
   } else {
-    ReportError(s, 10);
+    ReportError(s, kAsmExpectedComma);
   }
 }
 
@@ -270,7 +264,7 @@ void EncodeTransfer(AssemblerState& s) {
   const int32_t nextBlock = s.BlockCount() + 1;
   char c = s.CurrentChar;
   if (c == ',') {
-    ops[0] = ConstantOperand(0);
+    ops[0] = ConstantOperand(kTransferUnconditional);
     NextChar(s);
     ReadOperand(s, OperandMode::kReference, ops[1]);
     ExpectBlank(s);
@@ -280,7 +274,7 @@ void EncodeTransfer(AssemblerState& s) {
   if (c == '.') {
     NextChar(s);
     if (s.StopReading) return;
-    if (!IsDigit(s.CurrentChar)) return ReportError(s, 20);
+    if (!IsDigit(s.CurrentChar)) return ReportError(s, kAsmExpectedDigit);
     int32_t value = 0;
     int32_t weight = 100;
     while (IsDigit(s.CurrentChar) && !s.StopReading) {
@@ -289,13 +283,13 @@ void EncodeTransfer(AssemblerState& s) {
       NextChar(s);
     }
     if (s.StopReading) return;
-    if (s.CurrentChar != ',') return ReportError(s, 10);
+    if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
     ops[0] = ConstantOperand(value);
   } else if (c == 'B') {
-    if (!Expect(s, "BOTH,")) return ReportError(s, 23);
-    ops[0] = ConstantOperand(kBoth);
+    if (!Expect(s, "BOTH,")) return ReportError(s, kAsmBadOperand);
+    ops[0] = ConstantOperand(kTransferBoth);
   } else {
-    return ReportError(s, 23);
+    return ReportError(s, kAsmBadOperand);
   }
   NextChar(s);
   for (int slot = 1; slot <= 2 && !s.StopReading; ++slot) {
@@ -304,7 +298,7 @@ void EncodeTransfer(AssemblerState& s) {
     if (ops[slot].OperandForm == kAbsent) ops[slot] = ExitOperand(nextBlock);
     if (slot == 1 && s.CurrentChar == ',') {
       NextChar(s);
-      if (s.CurrentChar == ' ') return ReportError(s, 14);
+      if (s.CurrentChar == ' ') return ReportError(s, kAsmTransferBlank);
     }
   }
   ExpectBlank(s);
@@ -313,26 +307,26 @@ void EncodeTransfer(AssemblerState& s) {
 void EncodeUnlink(AssemblerState& s) {
   auto& ops = s.Statement().Operands;
   const int32_t nextBlock = s.BlockCount() + 1;
-  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, 27);
+  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, kAsmMissingOperand);
   ReadOperand(s, OperandMode::kReference, ops[0]);
-  RangeCheck(s, ops[0], 50, 40);
+  RangeCheck(s, ops[0], kChainSymbols);
   if (s.StopReading) return;
-  if (s.CurrentChar != ',') return ReportError(s, 10);
+  if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
   NextChar(s);
   if (s.StopReading) return;
-  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, 27);
+  if (s.CurrentChar == ' ' || s.CurrentChar == ',') return ReportError(s, kAsmMissingOperand);
   ReadOperand(s, OperandMode::kReference, ops[1]);
-  RangeCheck(s, ops[1], kMaxBlocks, 7);
+  RangeCheck(s, ops[1], kBlockSymbols);
   if (s.StopReading) return;
-  if (s.CurrentChar != ',') return ReportError(s, 10);
+  if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
   NextChar(s);
   if (s.StopReading) return;
   if (IsDigit(s.CurrentChar)) {
     ops[2] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
   } else {
-    if (!Expect(s, "ALL")) return ReportError(s, 38);
+    if (!Expect(s, "ALL")) return ReportError(s, kAsmUnlinkCount);
     NextChar(s);
-    ops[2] = ConstantOperand(kAll);
+    ops[2] = ConstantOperand(kUnlinkAll);
   }
   if (s.StopReading) return;
   if (s.CurrentChar == ' ') {
@@ -342,7 +336,7 @@ void EncodeUnlink(AssemblerState& s) {
     ReadExit(s, ops[3], nextBlock);
     ExpectBlank(s);
   } else {
-    ReportError(s, 12);
+    ReportError(s, kAsmExpectedBlankOrComma);
   }
 }
 
@@ -351,7 +345,7 @@ void EncodeUnlink(AssemblerState& s) {
 void EncodeBlock(AssemblerState& s) {
   // MARK needs only the blank after it; every other block has an operand field.
   if (s.StatementKind == kMark) {
-    if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, 9);
+    if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, kAsmExpectedBlank);
     return;
   }
   if (!OperandFieldStart(s)) return;

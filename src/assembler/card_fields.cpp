@@ -40,9 +40,7 @@ CardSpan Rest(std::string_view line, int from) {
 int StatementCode(std::string_view word) {
   std::string upper;
   for (char c : word) upper.push_back(Upper(c));
-  for (size_t i = 0; i < kStatementNames.size(); ++i)
-    if (upper == kStatementNames[i]) return static_cast<int>(i) + 1;
-  return 0;
+  return CodeOfName(kStatementTable, upper);
 }
 
 // "RN1,C5": the number after "C" or "D" in the second operand.

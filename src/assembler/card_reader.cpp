@@ -93,7 +93,7 @@ void ReadCard(AssemblerState& s) {
     s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxCards) +
                        " kartica; ostatak se ne cita");
     s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, 1);
+    ReportError(s, kAsmNoEnd);
     return;
   }
   std::string line;
@@ -105,7 +105,7 @@ void ReadCard(AssemblerState& s) {
       s.Listing->WriteLn(std::strerror(s.Source.Error));
       s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
     }
-    ReportError(s, 1);
+    ReportError(s, kAsmNoEnd);
     return;
   }
   std::string card;
@@ -124,7 +124,7 @@ void ReadCard(AssemblerState& s) {
   }
   if (card.size() > kMaxLine) card.resize(kMaxLine);
   if (static_cast<int>(card.size()) > kMaxCard) {
-    ReportError(s, 2);
+    ReportError(s, kAsmCardTooLong);
     return;
   }
   s.Card = card + "   ";
@@ -136,7 +136,7 @@ void NextChar(AssemblerState& s) {
   ++s.Column;
   if (s.Column >= s.CardLength) {
     s.Column = s.CardLength;
-    ReportError(s, 8);
+    ReportError(s, kAsmCardEnded);
     s.CurrentChar = '*';
     return;
   }

@@ -14,7 +14,7 @@ constexpr int32_t kMaxSavevalue = 250;
 bool RequireBlank(AssemblerState& s) {
   if (s.StopReading) return false;
   if (s.CurrentChar != ' ') {
-    ReportError(s, 9);
+    ReportError(s, kAsmExpectedBlank);
     return false;
   }
   NextChar(s);
@@ -22,13 +22,13 @@ bool RequireBlank(AssemblerState& s) {
 }
 
 void ExpectBlank(AssemblerState& s) {
-  if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, 9);
+  if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, kAsmExpectedBlank);
 }
 
 bool ExpectComma(AssemblerState& s) {
   if (s.StopReading) return false;
   if (s.CurrentChar != ',') {
-    ReportError(s, 10);
+    ReportError(s, kAsmExpectedComma);
     return false;
   }
   return true;
@@ -52,7 +52,7 @@ void ReadFunctionPoints(AssemblerState& s, int n, std::vector<TFunctionPoint>& p
       if (s.StopReading) return;
       ++i;
       points.push_back(p);
-      if (s.CurrentChar != ' ' && s.CurrentChar != '/') return ReportError(s, 53);
+      if (s.CurrentChar != ' ' && s.CurrentChar != '/') return ReportError(s, kAsmPointSeparator);
       if (s.CurrentChar == '/' && i < n) NextChar(s);
       // A blank (after the last point of a card, or after its "/") ends the card.
       if (s.StopReading || s.CurrentChar == ' ' || i == n) break;
@@ -66,18 +66,18 @@ void EncodeFunction(AssemblerState& s) {
   auto& ops = s.Statement().Operands;
   ReadOperand(s, OperandMode::kValue, ops[0]);
   if (s.StopReading) return;
-  if (ops[0].OperandForm != kAttribute) return ReportError(s, 23);
-  if (ops[0].Ref.IsParam) return ReportError(s, 55);
+  if (ops[0].OperandForm != kAttribute) return ReportError(s, kAsmBadOperand);
+  if (ops[0].Ref.IsParam) return ReportError(s, kAsmFunctionArgument);
   if (!ExpectComma(s)) return;
   NextChar(s);
   if (s.StopReading) return;
   char type = s.CurrentChar;
-  if (type != 'C' && type != 'D') return ReportError(s, 52);
+  if (type != 'C' && type != 'D') return ReportError(s, kAsmFunctionType);
   NextChar(s);
   int32_t n = ReadInteger(s, IntegerMode::kGeneral);
   if (s.StopReading) return;
-  if (n > kMaxFunctionPoints) return ReportError(s, 54);
-  if (s.CurrentChar != ' ') return ReportError(s, 9);
+  if (n > kMaxFunctionPoints) return ReportError(s, kAsmPointLimit);
+  if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
   ops[1] = ConstantOperand(type == 'C' ? n : -n);
   std::vector<TFunctionPoint> points;
   ReadFunctionPoints(s, n, points);
@@ -86,13 +86,13 @@ void EncodeFunction(AssemblerState& s) {
 }
 
 void EncodeInitial(AssemblerState& s) {
-  if (s.LabelNumber != 0 || !IsBlankName(s.LabelName)) return ReportError(s, 43);
+  if (s.LabelNumber != 0 || !IsBlankName(s.LabelName)) return ReportError(s, kAsmInitialLabel);
   if (!RequireBlank(s)) return;
-  if (s.CurrentChar != 'X') return ReportError(s, 11);
+  if (s.CurrentChar != 'X') return ReportError(s, kAsmExpectedX);
   NextChar(s);
   TEntityRef ref = ReadReference(s, true);
   if (s.StopReading) return;
-  if (ref.IsParam) return ReportError(s, 21);
+  if (ref.IsParam) return ReportError(s, kAsmBadReference);
   if (!ExpectComma(s)) return;
   if (EntityDefinition(s, kSavevalueSymbols, ref.Number, ref.Name) < 0) return;
   auto& ops = s.Statement().Operands;
@@ -121,8 +121,8 @@ void EncodeTable(AssemblerState& s) {
   auto& ops = s.Statement().Operands;
   ReadOperand(s, OperandMode::kValue, ops[0]);
   if (!ExpectComma(s)) return;
-  if (ops[0].OperandForm != kAttribute) return ReportError(s, 22);
-  if (ops[0].Ref.IsParam) return ReportError(s, 49);
+  if (ops[0].OperandForm != kAttribute) return ReportError(s, kAsmExpectedValue);
+  if (ops[0].Ref.IsParam) return ReportError(s, kAsmTableArgument);
   for (int slot = 1; slot <= 3; ++slot) {
     NextChar(s);
     ops[slot] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
@@ -138,7 +138,8 @@ struct ExpressionReader {
 
   void Append(const TExpressionToken& token) {
     if (s.StopReading) return;
-    if (static_cast<int>(tokens.size()) >= kMaxExpressionTokens) return ReportError(s, 59);
+    if (static_cast<int>(tokens.size()) >= kMaxExpressionTokens)
+      return ReportError(s, kAsmExpressionLimit);
     tokens.push_back(token);
   }
   void AppendOperator(char op) {
@@ -172,7 +173,7 @@ struct ExpressionReader {
       NextChar(s);
       Expression();
       if (s.StopReading) return;
-      if (s.CurrentChar != ')') return ReportError(s, 58);
+      if (s.CurrentChar != ')') return ReportError(s, kAsmMissingParenthesis);
       NextChar(s);
       return;
     }
@@ -204,18 +205,19 @@ void EncodeClear(AssemblerState& s) {
       ops[slot] = ExitOperand(0);
       continue;
     }
-    if (c != 'X') return ReportError(s, 11);
+    if (c != 'X') return ReportError(s, kAsmExpectedX);
     NextChar(s);
     TEntityRef ref = ReadReference(s, true);
     if (s.StopReading) return;
-    if (ref.IsParam) return ReportError(s, 25);
-    if (ref.Number > kMaxSavevalue) return ReportError(s, 26);
-    if (s.CurrentChar != ' ' && s.CurrentChar != ',') return ReportError(s, 12);
+    if (ref.IsParam) return ReportError(s, kAsmClearParameter);
+    if (ref.Number > kMaxSavevalue) return ReportError(s, kAsmClearRange);
+    if (s.CurrentChar != ' ' && s.CurrentChar != ',')
+      return ReportError(s, kAsmExpectedBlankOrComma);
     ops[slot].OperandForm = kReference;
     ops[slot].Ref = ref;
     if (s.CurrentChar == ',') {
       NextChar(s);
-      if (s.CurrentChar == ' ' && !s.StopReading) return ReportError(s, 9);
+      if (s.CurrentChar == ' ' && !s.StopReading) return ReportError(s, kAsmExpectedBlank);
     }
   }
 }
@@ -234,7 +236,7 @@ void EncodeStart(AssemblerState& s) {
   if (s.StopReading) return;
   for (char expected : std::string_view("NP ")) {
     if (s.StopReading) return;
-    if (s.CurrentChar != expected) return ReportError(s, 23);
+    if (s.CurrentChar != expected) return ReportError(s, kAsmBadOperand);
     if (expected != ' ') NextChar(s);
   }
   ops[1] = ConstantOperand(0);
@@ -273,7 +275,7 @@ void EncodeControl(AssemblerState& s) {
       EncodeStart(s);
       break;
     default:
-      if (s.CurrentChar != ' ') return ReportError(s, 9);
+      if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
       if (s.StatementKind == kEnd) s.StopReading = true;
       break;
   }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMessageWidth = 64;
 
-// Kept in the order of SymbolClass.
+// ORDER SYMBOL: row = class - 1.
 constexpr std::array<const char*, kEntitySymbolClasses> kDumpHeaders = {
     "Chains ",  "Facility ", "Function ", "Logic ",   "Savevalue ",
     "Storage ", "Queue ",    "Table ",    "Variable "};
@@ -31,7 +31,7 @@ void WriteHeading(AssemblerState& s) {
   s.Listing->WriteLn(std::string(37, '-'));
 }
 
-void ReportError(AssemblerState& s, int n) {
+void ReportError(AssemblerState& s, AssemblerError n) {
   if (s.ErrorReported) return;
   s.Result = 1;
   s.FirstError = n;

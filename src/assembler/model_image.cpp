@@ -1,15 +1,30 @@
+// The compiled model image: name helpers, and the checks that keep the code tables in order.
+
 #include "assembler/model_image.h"
 
 namespace orvela {
 
-const std::array<const char*, kStatementKindCount> kStatementNames = {
-    "ADVANCE", "ASSIGN",   "CLEAR",    "DEPART",    "END",       "ENTER",    "FUNCTION", "GATE",
-    "GENERATE", "INITIAL", "LEAVE",    "LINK",      "LOGIC",     "MARK",     "QUEUE",    "RELEASE",
-    "RESET",   "SAVEVALUE", "SEIZE",   "SIMULATE",  "START",     "STORAGE",  "TABLE",    "TABULATE",
-    "TERMINATE", "TEST",   "TRANSFER", "UNLINK",    "VARIABLE"};
+namespace {
 
-const std::array<const char*, kAttributeCount> kAttributeNames = {
-    "C1", "CA", "CC", "CH", "CM", "CT", "F", "FC", "FN", "FR", "FT", "M1", "MP", "N", "P", "PR", "Q", "QA", "QC", "QM", "QT", "QX", "QZ", "R", "RN", "S", "SA", "SC", "SM", "SR", "ST", "TB", "TC", "TD", "V", "W", "X"};
+// Statement names and attribute codes are looked up by halving: each table must be in
+// ascending order of its names, and its last row must be the last code.
+template <class Table>
+constexpr bool Ascending(const Table& table) {
+  for (size_t i = 1; i < table.size(); ++i)
+    if (!(table[i - 1].Name < table[i].Name)) return false;
+  return true;
+}
+static_assert(Ascending(kStatementTable));
+static_assert(Ascending(kAttributeTable));
+static_assert(kStatementTable[kVariable - 1].Name == "VARIABLE");
+static_assert(kAttributeTable[kAttrX - 1].Name == "X");
+static_assert(kGateModeTable[kGateU - 1].Name == "U");
+static_assert(kTestRelationNames[kTestLE - 1] == "LE");
+static_assert(kLogicOperationNames[kLogicI - 1] == "I");
+// A parameter ordering never reads as FIFO or LIFO.
+static_assert(kParamCount < kLinkFifo && kParamCount < kLinkLifo);
+
+}  // namespace
 
 TName MakeName(std::string_view text) {
   TName name;
@@ -28,25 +43,6 @@ bool IsBlankName(const TName& name) {
   for (char c : name)
     if (c != ' ') return false;
   return true;
-}
-
-StatementClass ClassOfKind(int32_t kind) {
-  switch (kind) {
-    case kFunction:
-    case kInitial:
-    case kStorage:
-    case kTable:
-    case kVariable:
-      return kDefinitionClass;
-    case kClear:
-    case kEnd:
-    case kReset:
-    case kSimulate:
-    case kStart:
-      return kControlClass;
-    default:
-      return kBlockClass;
-  }
 }
 
 void ModelImage::Clear() {

@@ -1,8 +1,12 @@
 #pragma once
 
-// The compiled model image: the only thing the assembler hands to the processor.
-// Every symbolic name is already replaced by its number; the processor reads
-// `Number` and never `Name`.
+// The compiled model image: the only thing the assembler hands to the processor, and the
+// instruction set both of them read. Every code set lives here once, as an enum with one
+// line of meaning per code and, where codes carry more than a number, a table kept in the
+// same order ("ORDER ..."). The encoder, the handlers and the tests use these names.
+//
+// Every symbolic name is already replaced by its number; the processor reads `Number` and
+// never `Name`.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +23,7 @@ inline constexpr int kMaxFunctions = 30;
 inline constexpr int kMaxFunctionPoints = 40;
 inline constexpr int kMaxVariables = 50;
 inline constexpr int kMaxExpressionTokens = 50;
+inline constexpr int kParamCount = 25;  ///< parameters P1..P25
 inline constexpr int32_t kIntMax = 2147483647;
 
 /// Symbolic name: 12 characters, upper case, blank-padded; all blanks = given by number.
@@ -29,94 +34,278 @@ TName MakeName(std::string_view text);
 std::string NameText(const TName& name);
 bool IsBlankName(const TName& name);
 
-/// Statement type codes: positions of the statement names in alphabetical order.
-/// Kept in the same order as kStatementNames.
+/// The 1-based code of `name` in a table of rows with a `Name` (or of plain names); 0 when
+/// the table has no such row.
+template <class Table>
+constexpr int CodeOfName(const Table& table, std::string_view name) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    if constexpr (requires { table[i].Name; }) {
+      if (table[i].Name == name) return static_cast<int>(i) + 1;
+    } else {
+      if (table[i] == name) return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+// --- statement classes and symbol classes ----------------------------------------------------
+
+enum StatementClass : uint8_t {
+  kDefinitionClass = 0,  ///< defines an entity before or between runs
+  kBlockClass = 1,       ///< a block transactions move through
+  kControlClass = 2,     ///< steers the assembly or the run
+};
+
+/// Classes of named entities, in the order the assembler numbers them and lists their names
+/// (ORDER SYMBOL: the assembler's limits, dump headers and fatal-line words follow it).
+enum SymbolClass : uint8_t {
+  kNoSymbols = 0,  ///< names no entity
+  kChainSymbols,   ///< user chains
+  kFacilitySymbols,
+  kFunctionSymbols,
+  kLogicSymbols,  ///< logic switches
+  kSavevalueSymbols,
+  kStorageSymbols,
+  kQueueSymbols,
+  kTableSymbols,
+  kVariableSymbols,
+  kBlockSymbols,  ///< block labels: numbered as the blocks are read, never listed
+};
+inline constexpr int kEntitySymbolClasses = 9;  ///< the classes before kBlockSymbols
+
+// --- statements ------------------------------------------------------------------------------
+
+/// Statement kinds. The code is the position of the name in alphabetical order
+/// (ORDER STATEMENT: kStatementTable follows this order).
 enum StatementKind : int32_t {
-  kAdvance = 1,
-  kAssign,     // 2
-  kClear,      // 3
-  kDepart,     // 4
-  kEnd,        // 5
-  kEnter,      // 6
-  kFunction,   // 7
-  kGate,       // 8
-  kGenerate,   // 9
-  kInitial,    // 10
-  kLeave,      // 11
-  kLink,       // 12
-  kLogic,      // 13
-  kMark,       // 14
-  kQueue,      // 15
-  kRelease,    // 16
-  kReset,      // 17
-  kSavevalue,  // 18
-  kSeize,      // 19
-  kSimulate,   // 20
-  kStart,      // 21
-  kStorage,    // 22
-  kTable,      // 23
-  kTabulate,   // 24
-  kTerminate,  // 25
-  kTest,       // 26
-  kTransfer,   // 27
-  kUnlink,     // 28
-  kVariable,   // 29
+  kAdvance = 1,  ///< ADVANCE A,B: hold the transaction A +- B time units
+  kAssign,       ///< ASSIGN A[+-],C: set, add to or subtract from parameter A
+  kClear,        ///< CLEAR [A..E]: empty the model; savevalues A..E keep their values
+  kDepart,       ///< DEPART A: leave queue A
+  kEnd,          ///< END: the last card
+  kEnter,        ///< ENTER A: take one unit of storage A, or wait
+  kFunction,     ///< FUNCTION A,Cn/Dn: a function of argument A over the n points that follow
+  kGate,         ///< GATE mode B,C: go on when entity B is in the state the mode names
+  kGenerate,     ///< GENERATE A,B,C,D,E: arrivals every A +- B, first at C, at most D, priority E
+  kInitial,      ///< INITIAL X,value: give a savevalue its starting value
+  kLeave,        ///< LEAVE A: give back one unit of storage A
+  kLink,         ///< LINK A,B: put the transaction on user chain A in ordering B
+  kLogic,        ///< LOGIC op A: reset, set or invert logic switch A
+  kMark,         ///< MARK: the transit time starts again
+  kQueue,        ///< QUEUE A: join queue A
+  kRelease,      ///< RELEASE A: free facility A
+  kReset,        ///< RESET: statistics start again, transactions stay
+  kSavevalue,    ///< SAVEVALUE A[+-],C: set, add to or subtract from savevalue A
+  kSeize,        ///< SEIZE A: take facility A (preempting a lower priority), or wait
+  kSimulate,     ///< SIMULATE: the model may run
+  kStart,        ///< START A[,NP]: run until A terminations; NP: no report
+  kStorage,      ///< STORAGE capacity: a storage of that many units
+  kTable,        ///< TABLE A,B,C,D: frequencies of A in D classes of width C, the first up to B
+  kTabulate,     ///< TABULATE A: one observation into table A
+  kTerminate,    ///< TERMINATE A: the transaction leaves; A counts off the termination count
+  kTest,         ///< TEST rel A,B,C: go on when A rel B holds, else to C (or wait)
+  kTransfer,     ///< TRANSFER A,B,C: go to B or C as selection A says
+  kUnlink,       ///< UNLINK A,B,C,D: send C members of user chain A to B; the unlinker to D
+  kVariable,     ///< VARIABLE expression: an arithmetic variable
 };
 inline constexpr int kStatementKindCount = 29;
 
-/// Statement names, index = code - 1 (same order as StatementKind).
-extern const std::array<const char*, kStatementKindCount> kStatementNames;
-
-/// Standard numerical attribute codes: positions of the 37 attribute names in
-/// alphabetical order (C1 = 1 .. X = 37). Index = code - 1.
-inline constexpr int kAttributeCount = 37;
-extern const std::array<const char*, kAttributeCount> kAttributeNames;
-
-/// Attribute codes, kept in the same order as kAttributeNames.
-enum AttributeCode : uint8_t {
-  kAttrC1 = 1,  // 1
-  kAttrCA,  // 2
-  kAttrCC,  // 3
-  kAttrCH,  // 4
-  kAttrCM,  // 5
-  kAttrCT,  // 6
-  kAttrF,  // 7
-  kAttrFC,  // 8
-  kAttrFN,  // 9
-  kAttrFR,  // 10
-  kAttrFT,  // 11
-  kAttrM1,  // 12
-  kAttrMP,  // 13
-  kAttrN,  // 14
-  kAttrP,  // 15
-  kAttrPR,  // 16
-  kAttrQ,  // 17
-  kAttrQA,  // 18
-  kAttrQC,  // 19
-  kAttrQM,  // 20
-  kAttrQT,  // 21
-  kAttrQX,  // 22
-  kAttrQZ,  // 23
-  kAttrR,  // 24
-  kAttrRN,  // 25
-  kAttrS,  // 26
-  kAttrSA,  // 27
-  kAttrSC,  // 28
-  kAttrSM,  // 29
-  kAttrSR,  // 30
-  kAttrST,  // 31
-  kAttrTB,  // 32
-  kAttrTC,  // 33
-  kAttrTD,  // 34
-  kAttrV,  // 35
-  kAttrW,  // 36
-  kAttrX,  // 37
+struct StatementInfo {
+  std::string_view Name;
+  StatementClass Class;
+  uint8_t OperandCount;  ///< slots A.. in use: decoded by the processor, resolved by the assembler
 };
 
-enum StatementClass : uint8_t { kDefinitionClass = 0, kBlockClass = 1, kControlClass = 2 };
-StatementClass ClassOfKind(int32_t kind);
+/// ORDER STATEMENT: row = code - 1.
+inline constexpr std::array<StatementInfo, kStatementKindCount> kStatementTable = {{
+    {"ADVANCE", kBlockClass, 2},       {"ASSIGN", kBlockClass, 3},
+    {"CLEAR", kControlClass, 5},       {"DEPART", kBlockClass, 1},
+    {"END", kControlClass, 0},         {"ENTER", kBlockClass, 1},
+    {"FUNCTION", kDefinitionClass, 2}, {"GATE", kBlockClass, 3},
+    {"GENERATE", kBlockClass, 5},      {"INITIAL", kDefinitionClass, 2},
+    {"LEAVE", kBlockClass, 1},         {"LINK", kBlockClass, 2},
+    {"LOGIC", kBlockClass, 2},         {"MARK", kBlockClass, 0},
+    {"QUEUE", kBlockClass, 1},         {"RELEASE", kBlockClass, 1},
+    {"RESET", kControlClass, 0},       {"SAVEVALUE", kBlockClass, 3},
+    {"SEIZE", kBlockClass, 1},         {"SIMULATE", kControlClass, 0},
+    {"START", kControlClass, 2},       {"STORAGE", kDefinitionClass, 1},
+    {"TABLE", kDefinitionClass, 4},    {"TABULATE", kBlockClass, 1},
+    {"TERMINATE", kBlockClass, 1},     {"TEST", kBlockClass, 4},
+    {"TRANSFER", kBlockClass, 3},      {"UNLINK", kBlockClass, 4},
+    {"VARIABLE", kDefinitionClass, 1},
+}};
 
-enum OperandForm : uint8_t { kConstant = 0, kReference = 1, kAttribute = 2, kAbsent = 3 };
+constexpr bool IsStatementKind(int32_t kind) {
+  return kind >= 1 && kind <= kStatementKindCount;
+}
+/// The class of a statement kind; an unknown kind counts as a block.
+constexpr StatementClass ClassOfKind(int32_t kind) {
+  return IsStatementKind(kind) ? kStatementTable[static_cast<size_t>(kind - 1)].Class : kBlockClass;
+}
+/// The operand slots a statement kind uses; 0 for an unknown kind.
+constexpr int OperandCount(int32_t kind) {
+  return IsStatementKind(kind) ? kStatementTable[static_cast<size_t>(kind - 1)].OperandCount : 0;
+}
+
+// --- standard numerical attributes -----------------------------------------------------------
+
+/// Attribute codes. The code is the position of the name in ascending character order
+/// (ORDER ATTRIBUTE: kAttributeTable follows this order).
+enum AttributeCode : uint8_t {
+  kAttrC1 = 1,  ///< relative clock
+  kAttrCA,      ///< user chain: average contents
+  kAttrCC,      ///< user chain: entries
+  kAttrCH,      ///< user chain: current contents
+  kAttrCM,      ///< user chain: maximum contents
+  kAttrCT,      ///< user chain: average time per transaction
+  kAttrF,       ///< facility: 1 while seized
+  kAttrFC,      ///< facility: captures
+  kAttrFN,      ///< function: its value now
+  kAttrFR,      ///< facility: utilisation, a fraction
+  kAttrFT,      ///< facility: average holding time
+  kAttrM1,      ///< transit time of the moving transaction
+  kAttrMP,      ///< mark time of the moving transaction
+  kAttrN,       ///< block: entries
+  kAttrP,       ///< parameter of the moving transaction
+  kAttrPR,      ///< priority of the moving transaction
+  kAttrQ,       ///< queue: current contents
+  kAttrQA,      ///< queue: average contents
+  kAttrQC,      ///< queue: entries
+  kAttrQM,      ///< queue: maximum contents
+  kAttrQT,      ///< queue: average time per entry
+  kAttrQX,      ///< queue: average time per entry that had to wait
+  kAttrQZ,      ///< queue: entries that did not wait
+  kAttrR,       ///< storage: capacity
+  kAttrRN,      ///< random generator: a new sample, 0..999
+  kAttrS,       ///< storage: current contents
+  kAttrSA,      ///< storage: average contents
+  kAttrSC,      ///< storage: entries
+  kAttrSM,      ///< storage: maximum contents
+  kAttrSR,      ///< storage: utilisation, a fraction
+  kAttrST,      ///< storage: average time per unit
+  kAttrTB,      ///< table: mean
+  kAttrTC,      ///< table: entries
+  kAttrTD,      ///< table: mean of the squares
+  kAttrV,       ///< variable: its value now
+  kAttrW,       ///< block: current contents
+  kAttrX,       ///< savevalue
+};
+inline constexpr int kAttributeCount = 37;
+
+struct AttributeInfo {
+  std::string_view Name;
+  bool TakesArgument;  ///< false: the code stands alone (C1, M1, MP, PR)
+  SymbolClass Entity;  ///< the class a named argument is found in; kNoSymbols: a plain number
+};
+
+/// ORDER ATTRIBUTE: row = code - 1.
+inline constexpr std::array<AttributeInfo, kAttributeCount> kAttributeTable = {{
+    {"C1", false, kNoSymbols},      {"CA", true, kChainSymbols},    {"CC", true, kChainSymbols},
+    {"CH", true, kChainSymbols},    {"CM", true, kChainSymbols},    {"CT", true, kChainSymbols},
+    {"F", true, kFacilitySymbols},  {"FC", true, kFacilitySymbols}, {"FN", true, kFunctionSymbols},
+    {"FR", true, kFacilitySymbols}, {"FT", true, kFacilitySymbols}, {"M1", false, kNoSymbols},
+    {"MP", false, kNoSymbols},      {"N", true, kBlockSymbols},     {"P", true, kNoSymbols},
+    {"PR", false, kNoSymbols},      {"Q", true, kQueueSymbols},     {"QA", true, kQueueSymbols},
+    {"QC", true, kQueueSymbols},    {"QM", true, kQueueSymbols},    {"QT", true, kQueueSymbols},
+    {"QX", true, kQueueSymbols},    {"QZ", true, kQueueSymbols},    {"R", true, kStorageSymbols},
+    {"RN", true, kNoSymbols},       {"S", true, kStorageSymbols},   {"SA", true, kStorageSymbols},
+    {"SC", true, kStorageSymbols},  {"SM", true, kStorageSymbols},  {"SR", true, kStorageSymbols},
+    {"ST", true, kStorageSymbols},  {"TB", true, kTableSymbols},    {"TC", true, kTableSymbols},
+    {"TD", true, kTableSymbols},    {"V", true, kVariableSymbols},  {"W", true, kBlockSymbols},
+    {"X", true, kSavevalueSymbols},
+}};
+
+/// The row of an attribute code (1..kAttributeCount).
+constexpr const AttributeInfo& AttributeOf(int code) {
+  return kAttributeTable[static_cast<size_t>(code - 1)];
+}
+
+// --- mode codes of GATE, TEST and LOGIC (slot A, a constant) ---------------------------------
+
+/// GATE modes (ORDER GATE: kGateModeTable follows this order).
+enum GateMode : int32_t {
+  kGateLR = 1,  ///< logic switch reset
+  kGateLS,      ///< logic switch set
+  kGateSE,      ///< storage empty
+  kGateSF,      ///< storage full
+  kGateSNE,     ///< storage not empty
+  kGateSNF,     ///< storage not full
+  kGateNU,      ///< facility not in use
+  kGateU,       ///< facility in use
+};
+
+struct GateModeInfo {
+  std::string_view Name;
+  SymbolClass Entity;  ///< what operand B names
+};
+
+/// ORDER GATE: row = mode - 1.
+inline constexpr std::array<GateModeInfo, 8> kGateModeTable = {{
+    {"LR", kLogicSymbols},
+    {"LS", kLogicSymbols},
+    {"SE", kStorageSymbols},
+    {"SF", kStorageSymbols},
+    {"SNE", kStorageSymbols},
+    {"SNF", kStorageSymbols},
+    {"NU", kFacilitySymbols},
+    {"U", kFacilitySymbols},
+}};
+
+/// TEST relations between operands B and C (ORDER TEST: kTestRelationNames).
+enum TestRelation : int32_t {
+  kTestG = 1,  ///< B > C
+  kTestGE,     ///< B >= C
+  kTestE,      ///< B = C
+  kTestNE,     ///< B <> C
+  kTestL,      ///< B < C
+  kTestLE,     ///< B <= C
+};
+inline constexpr std::array<std::string_view, 6> kTestRelationNames = {"G",  "GE", "E",
+                                                                       "NE", "L",  "LE"};
+
+/// LOGIC operations on switch B (ORDER LOGIC: kLogicOperationNames).
+enum LogicOperation : int32_t {
+  kLogicR = 1,  ///< reset: the switch becomes 0
+  kLogicS,      ///< set: the switch becomes 1
+  kLogicI,      ///< invert
+};
+inline constexpr std::array<std::string_view, 3> kLogicOperationNames = {"R", "S", "I"};
+
+// --- other constants with a meaning ----------------------------------------------------------
+
+/// LINK operand B: a parameter number 1..kParamCount orders the chain by that parameter;
+/// these two codes order it by arrival.
+enum LinkOrdering : int32_t {
+  kLinkFifo = 51,  ///< FIFO: behind the last member
+  kLinkLifo = 52,  ///< LIFO: before the first member
+};
+
+/// TRANSFER operand A: 0 unconditional (always B), 1..999 the share in thousandths sent to
+/// C, or BOTH: B if it can be entered, else C, else wait.
+inline constexpr int32_t kTransferUnconditional = 0;
+inline constexpr int32_t kTransferBoth = 1000;
+
+/// UNLINK operand C when the source says ALL: every member.
+inline constexpr int32_t kUnlinkAll = kIntMax;
+/// GENERATE operand D when the source leaves it out: no limit.
+inline constexpr int32_t kGenerateNoLimit = kIntMax;
+
+/// ASSIGN and SAVEVALUE operand B: what the value does to the target.
+enum ModifyMode : int32_t {
+  kModifySubtract = -1,  ///< "-": subtract
+  kModifyReplace = 0,    ///< replace
+  kModifyAdd = 1,        ///< "+": add
+};
+
+// --- operands and statements -----------------------------------------------------------------
+
+/// How an operand is given; the image and the processor's decoded operands share it.
+enum OperandForm : uint8_t {
+  kConstant = 0,   ///< Value
+  kReference = 1,  ///< an entity or block number, given directly or by a parameter
+  kAttribute = 2,  ///< a standard numerical attribute of an entity
+  kAbsent = 3,     ///< left out in the source (the image only)
+};
 
 struct TEntityRef {
   uint8_t IsParam = 0;      ///< 1: entity number is parameter ParamNumber of the moving transaction

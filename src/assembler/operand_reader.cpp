@@ -12,7 +12,6 @@ namespace {
 constexpr int kMaxGeneralDigits = 9;
 constexpr int kMaxLabelDigits = 3;
 constexpr int kMaxLabel = 999;
-constexpr int kMaxParameter = 25;
 
 std::string_view WordText(const TName& word) {
   size_t n = word.size();
@@ -20,14 +19,13 @@ std::string_view WordText(const TName& word) {
   return std::string_view(word.data(), n);
 }
 
-// Halving search in a table kept in ascending order; returns the 1-based code or 0.
-template <size_t N>
-int LookUp(const std::array<const char*, N>& table, std::string_view word) {
-  auto it = std::lower_bound(
-      table.begin(), table.end(), word,
-      [](const char* entry, std::string_view w) { return std::string_view(entry) < w; });
-  if (it != table.end() && std::string_view(*it) == word)
-    return static_cast<int>(it - table.begin()) + 1;
+// Halving search in a table kept in ascending order of its names; returns the 1-based code
+// or 0.
+template <class Table>
+int LookUp(const Table& table, std::string_view word) {
+  auto it = std::lower_bound(table.begin(), table.end(), word,
+                             [](const auto& row, std::string_view w) { return row.Name < w; });
+  if (it != table.end() && it->Name == word) return static_cast<int>(it - table.begin()) + 1;
   return 0;
 }
 
@@ -37,7 +35,7 @@ bool IsAttributeFollower(char c) {
 
 // One or two letters in Word: the negative attribute code, or 0 for a plain name.
 int AttributeOrName(const AssemblerState& s) {
-  return -LookUp(kAttributeNames, WordText(s.Word));
+  return -LookUp(kAttributeTable, WordText(s.Word));
 }
 
 bool IsWordChar(char c) {
@@ -64,7 +62,7 @@ int ReadWord(AssemblerState& s) {
   s.Word.fill(' ');
   if (s.StopReading) return 0;
   if (!IsLetter(s.CurrentChar)) {
-    ReportError(s, 15);
+    ReportError(s, kAsmExpectedLetter);
     return 0;
   }
   s.Word[0] = s.CurrentChar;
@@ -78,21 +76,22 @@ int ReadWord(AssemblerState& s) {
       int length = 2;
       while (IsWordChar(s.CurrentChar) && !s.StopReading) {
         if (length >= kNameLength) {
-          ReportError(s, 8);
+          ReportError(s, kAsmCardEnded);
           return 0;
         }
         s.Word[length++] = s.CurrentChar;
         NextChar(s);
       }
       if (s.StopReading) return 0;
-      return LookUp(kStatementNames, WordText(s.Word));
+      return LookUp(kStatementTable, WordText(s.Word));
     }
     if (IsAttributeFollower(s.CurrentChar)) return AttributeOrName(s);
-    // MP and PR take no argument, so they stand as complete words.
-    if (!IsWordChar(s.CurrentChar) && (WordText(s.Word) == "MP" || WordText(s.Word) == "PR")) {
-      return AttributeOrName(s);
+    // Two-letter codes without an argument (MP, PR) stand as complete words.
+    if (!IsWordChar(s.CurrentChar)) {
+      const int code = LookUp(kAttributeTable, WordText(s.Word));
+      if (code != 0 && !AttributeOf(code).TakesArgument) return -code;
     }
-    ReportError(s, 13);
+    ReportError(s, kAsmBadWord);
     return 0;
   }
   if (IsAttributeFollower(s.CurrentChar)) {
@@ -103,14 +102,14 @@ int ReadWord(AssemblerState& s) {
     }
     return AttributeOrName(s);
   }
-  ReportError(s, 13);
+  ReportError(s, kAsmBadWord);
   return 0;
 }
 
 int32_t ReadInteger(AssemblerState& s, IntegerMode mode) {
   if (s.StopReading) return 0;
   if (!IsDigit(s.CurrentChar)) {
-    ReportError(s, 20);
+    ReportError(s, kAsmExpectedDigit);
     return 0;
   }
   // Accumulated wide and capped, so that any run of digits stays defined.
@@ -124,15 +123,15 @@ int32_t ReadInteger(AssemblerState& s, IntegerMode mode) {
   if (s.StopReading) return 0;
   switch (mode) {
     case IntegerMode::kLabel:
-      if (s.CurrentChar != ' ') return ReportError(s, 9), 0;
-      if (digits > kMaxLabelDigits) return ReportError(s, 5), 0;
-      if (value > kMaxLabel) return ReportError(s, 4), 0;
+      if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank), 0;
+      if (digits > kMaxLabelDigits) return ReportError(s, kAsmLabelDigits), 0;
+      if (value > kMaxLabel) return ReportError(s, kAsmLabelTooLarge), 0;
       break;
     case IntegerMode::kGeneral:
-      if (digits > kMaxGeneralDigits) return ReportError(s, 16), 0;
+      if (digits > kMaxGeneralDigits) return ReportError(s, kAsmIntegerDigits), 0;
       break;
     case IntegerMode::kParameter:
-      if (value > kMaxParameter) return ReportError(s, 6), 0;
+      if (value > kParamCount) return ReportError(s, kAsmParamNumber), 0;
       break;
   }
   return static_cast<int32_t>(value);
@@ -147,7 +146,7 @@ double ReadReal(AssemblerState& s) {
     if (s.StopReading) return 0;
   }
   if (s.CurrentChar != '.' && !IsDigit(s.CurrentChar)) {
-    ReportError(s, 39);
+    ReportError(s, kAsmExpectedReal);
     return 0;
   }
   double whole = 0;
@@ -179,23 +178,23 @@ TEntityRef ReadReference(AssemblerState& s, bool afterAttribute) {
     NextChar(s);
     int32_t param = ReadInteger(s, IntegerMode::kParameter);
     // Parameters are P1..P25: *0 names none of them.
-    if (!s.StopReading && param == 0) ReportError(s, 6);
+    if (!s.StopReading && param == 0) ReportError(s, kAsmParamNumber);
     ref.IsParam = 1;
     ref.ParamNumber = static_cast<uint8_t>(param);
     return ref;
   }
   if (afterAttribute) {
     if (s.CurrentChar != '$') {
-      ReportError(s, 21);
+      ReportError(s, kAsmBadReference);
       return ref;
     }
     NextChar(s);
   } else if (!IsLetter(s.CurrentChar)) {
-    ReportError(s, 18);
+    ReportError(s, kAsmBadCharacter);
     return ref;
   }
   if (ReadWord(s) != 0) {
-    ReportError(s, 21);
+    ReportError(s, kAsmBadReference);
     return ref;
   }
   ref.Name = s.Word;
@@ -221,7 +220,7 @@ void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target)
   }
   if (c == '*') {
     if (mode == OperandMode::kValue) {
-      ReportError(s, 23);
+      ReportError(s, kAsmBadOperand);
       return;
     }
     target.OperandForm = kReference;
@@ -233,11 +232,11 @@ void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target)
     if (s.StopReading) return;
     if (kind >= 0) {
       if (mode == OperandMode::kValue) {
-        ReportError(s, 22);
+        ReportError(s, kAsmExpectedValue);
         return;
       }
       if (kind > 0) {
-        ReportError(s, 21);
+        ReportError(s, kAsmBadReference);
         return;
       }
       target.OperandForm = kReference;
@@ -246,14 +245,10 @@ void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target)
     }
     target.OperandForm = kAttribute;
     target.AttrCode = static_cast<uint8_t>(-kind);
-    if (target.AttrCode == kAttrC1 || target.AttrCode == kAttrM1 || target.AttrCode == kAttrMP ||
-        target.AttrCode == kAttrPR) {
-      return;
-    }
-    target.Ref = ReadReference(s, true);
+    if (AttributeOf(target.AttrCode).TakesArgument) target.Ref = ReadReference(s, true);
     return;
   }
-  ReportError(s, 18);
+  ReportError(s, kAsmBadCharacter);
 }
 
 }  // namespace orvela

@@ -11,21 +11,22 @@ namespace {
 
 struct ClassLimits {
   int32_t Capacity;
-  int LimitError;
-  int DuplicateError;
+  AssemblerError LimitError;
+  AssemblerError DuplicateError;
 };
 
-// Index = class - 1, kept in the order of SymbolClass.
-constexpr std::array<ClassLimits, kEntitySymbolClasses> kLimits = {{
-    {50, 40, 0},    // chain
-    {50, 31, 0},    // facility
-    {30, 50, 51},   // function
-    {250, 46, 0},   // logic switch
-    {250, 44, 42},  // savevalue
-    {50, 41, 42},   // storage
-    {50, 29, 0},    // queue
-    {50, 47, 48},   // table
-    {50, 57, 56},   // variable
+// ORDER SYMBOL: row = class - 1.
+constexpr std::array<ClassLimits, kBlockSymbols> kLimits = {{
+    {50, kAsmChainLimit, kAsmNone},
+    {50, kAsmFacilityLimit, kAsmNone},
+    {kMaxFunctions, kAsmFunctionLimit, kAsmFunctionTwice},
+    {250, kAsmSwitchLimit, kAsmNone},
+    {250, kAsmSavevalueLimit, kAsmStorageOrSavevalueTwice},
+    {50, kAsmStorageLimit, kAsmStorageOrSavevalueTwice},
+    {50, kAsmQueueLimit, kAsmNone},
+    {50, kAsmTableLimit, kAsmTableTwice},
+    {kMaxVariables, kAsmVariableLimit, kAsmVariableTwice},
+    {kMaxBlocks, kAsmBlockLimit, kAsmBlockLabelTwice},
 }};
 
 std::string Key(const TName& name) {
@@ -41,61 +42,6 @@ int Find(const std::vector<TSymbolEntry>& table, int32_t number, const TName& na
   for (size_t i = 0; i < table.size(); ++i)
     if (SameEntity(table[i], number, name)) return static_cast<int>(i);
   return -1;
-}
-
-// The class whose names an attribute's argument gives; 0 when it names no entity.
-int AttributeClass(uint8_t code) {
-  switch (code) {
-    case kAttrCA:
-    case kAttrCC:
-    case kAttrCH:
-    case kAttrCM:
-    case kAttrCT:
-      return kChainSymbols;
-    case kAttrF:
-    case kAttrFC:
-    case kAttrFR:
-    case kAttrFT:
-      return kFacilitySymbols;
-    case kAttrFN:
-      return kFunctionSymbols;
-    case kAttrN:
-    case kAttrW:
-      return kBlockSymbols;
-    case kAttrQ:
-    case kAttrQA:
-    case kAttrQC:
-    case kAttrQM:
-    case kAttrQT:
-    case kAttrQX:
-    case kAttrQZ:
-      return kQueueSymbols;
-    case kAttrR:
-    case kAttrS:
-    case kAttrSA:
-    case kAttrSC:
-    case kAttrSM:
-    case kAttrSR:
-    case kAttrST:
-      return kStorageSymbols;
-    case kAttrTB:
-    case kAttrTC:
-    case kAttrTD:
-      return kTableSymbols;
-    case kAttrV:
-      return kVariableSymbols;
-    case kAttrX:
-      return kSavevalueSymbols;
-    default:  // C1, M1, MP, P, PR, RN
-      return 0;
-  }
-}
-
-int OperandCount(int32_t kind) {
-  // Kept in the order of StatementKind.
-  static constexpr std::array<int, kStatementKindCount> kCounts = {
-      2, 3, 5, 1, 0, 1, 2, 3, 5, 2, 1, 2, 2, 0, 1, 1, 0, 3, 1, 0, 2, 1, 4, 1, 1, 4, 3, 4, 1};
-  return kind >= 1 && kind <= kStatementKindCount ? kCounts[kind - 1] : 0;
 }
 
 // The class of a direct reference in slot `slot` (0-based) of a statement.
@@ -125,18 +71,9 @@ int ReferenceClass(const TStatement& st, int slot) {
     }
   }
   if (slot == 1 && st.Kind == kGate) {
-    switch (st.Operands[0].Value) {
-      case 1:
-      case 2:
-        return kLogicSymbols;
-      case 3:
-      case 4:
-      case 5:
-      case 6:
-        return kStorageSymbols;
-      default:
-        return kFacilitySymbols;
-    }
+    const int32_t mode = st.Operands[0].Value;
+    return mode >= kGateLR && mode <= kGateU ? kGateModeTable[static_cast<size_t>(mode - 1)].Entity
+                                             : kFacilitySymbols;
   }
   if (slot == 1 && st.Kind == kLogic) return kLogicSymbols;
   return kBlockSymbols;
@@ -166,8 +103,8 @@ void ResolveOperand(AssemblerState& s, TStatementOperand& op, int referenceClass
   if (op.OperandForm == kReference) {
     ResolveName(s, referenceClass, op.Ref.Name, op.Ref.Number);
   } else if (op.OperandForm == kAttribute) {
-    int attributeClass = AttributeClass(op.AttrCode);
-    if (attributeClass != 0) ResolveName(s, attributeClass, op.Ref.Name, op.Ref.Number);
+    const int attributeClass = AttributeOf(op.AttrCode).Entity;
+    if (attributeClass != kNoSymbols) ResolveName(s, attributeClass, op.Ref.Name, op.Ref.Number);
   }
 }
 
@@ -179,7 +116,7 @@ void BlockLabelStep(AssemblerState& s) {
     auto it = s.BlockByLabel.find(Key(s.LabelName));
     if (it != s.BlockByLabel.end()) {
       if (!s.StartSeen) {
-        ReportError(s, 34);
+        ReportError(s, kAsmBlockLabelTwice);
         return;
       }
       st.StatementClass = kBlockClass;
@@ -188,11 +125,11 @@ void BlockLabelStep(AssemblerState& s) {
     }
   }
   if (s.BlockCount() + 1 > kMaxBlocks) {
-    ReportError(s, 7);
+    ReportError(s, kAsmBlockLimit);
     return;
   }
   if (s.LabelNumber != 0) {
-    ReportError(s, 33);
+    ReportError(s, kAsmBlockNumberLabel);
     return;
   }
   s.BlockLabels.push_back(s.LabelName);
@@ -218,16 +155,17 @@ void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& oper
       TSymbolEntry{IsBlankName(operand.Ref.Name) ? operand.Ref.Number : 0, operand.Ref.Name});
 }
 
-void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int32_t limit, int error) {
+void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int symbolClass) {
   if (s.StopReading || operand.OperandForm != kReference || operand.Ref.IsParam != 0) return;
-  if (operand.Ref.Number > limit) ReportError(s, error);
+  const ClassLimits& limits = kLimits[symbolClass - 1];
+  if (operand.Ref.Number > limits.Capacity) ReportError(s, limits.LimitError);
 }
 
 int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const TName& name) {
   if (s.StopReading) return -1;
   const ClassLimits& limits = kLimits[symbolClass - 1];
   if (number == 0 && IsBlankName(name) && symbolClass != kSavevalueSymbols) {
-    ReportError(s, 19);
+    ReportError(s, kAsmDefinitionLabel);
     return -1;
   }
   std::vector<TSymbolEntry>& table = s.Table(symbolClass);

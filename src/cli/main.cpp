@@ -20,6 +20,7 @@
 
 #include "assembler/assembler.h"
 #include "cli/json_writer.h"
+#include "common/data_folder.h"
 #include "common/ms_lst.h"
 #include "processor/processor.h"
 
@@ -366,7 +367,7 @@ class ModelSource {
   ino_t ino_ = 0;
 };
 
-/// The folder of this executable; the message files lie there.
+/// The folder of this executable, symlinks resolved.
 std::string ProgramFolder(const char* argv0) {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -540,7 +541,7 @@ int Run(int argc, char** argv) {
     return kExitFailure;
   }
 
-  const std::string messageFolder = ProgramFolder(argv[0]);
+  const std::string messageFolder = DataFolder(ProgramFolder(argv[0]));
   CliHost host;
 
   ModelImage image;

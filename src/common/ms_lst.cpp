@@ -1,3 +1,5 @@
+// The line list that holds the listing and the report.
+
 #include "common/ms_lst.h"
 
 namespace orvela {

@@ -319,18 +319,21 @@ void TFormDijagram::SpeedButton3Click() {
                                               kFolderOtvori, kFilter);
   if (ime.isEmpty()) return;
   if (!QFileInfo::exists(ime)) ime = SaNastavkomBd(ime);
+  if (Otvori(ime)) CurrentDialogs().Information(this, QStringLiteral("Blok dijagram ucitan!"));
+}
 
+bool TFormDijagram::Otvori(const QString& ime) {
   QFile fajl(ime);
   if (!fajl.open(QIODevice::ReadOnly)) {
     CurrentDialogs().Error(this, QStringLiteral("Ne mogu da otvorim fajl \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(ime), fajl.errorString()));
-    return;
+    return false;
   }
   QByteArray data = fajl.readAll();
   if (fajl.error() != QFileDevice::NoError) {
     CurrentDialogs().Error(this, QStringLiteral("Greska pri citanju fajla \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(ime), fajl.errorString()));
-    return;
+    return false;
   }
 
   // Make every symbol first, so a failure leaves the diagram as it was.
@@ -349,13 +352,13 @@ void TFormDijagram::SpeedButton3Click() {
     }
   } catch (const TGreskaSlike& e) {
     CurrentDialogs().Error(this, QString::fromStdString(e.what()));
-    return;
+    return false;
   }
   if (novi.empty() && preskoceno > 0) {
     // Not one line describes a symbol: this is no block diagram, and nothing was loaded.
     CurrentDialogs().Error(this, QStringLiteral("Fajl \"%1\" nije blok dijagram.")
                                      .arg(QDir::toNativeSeparators(ime)));
-    return;
+    return false;
   }
   for (auto& s : novi) simboli_.append(s.release());
   Rasporedi();
@@ -366,7 +369,7 @@ void TFormDijagram::SpeedButton3Click() {
             .arg(preskoceno)
             .arg(prviPreskoceni));
   }
-  CurrentDialogs().Information(this, QStringLiteral("Blok dijagram ucitan!"));
+  return true;
 }
 
 void TFormDijagram::SpeedButton4Click() {

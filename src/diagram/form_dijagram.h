@@ -47,6 +47,9 @@ class TFormDijagram : public QDialog {
   /// Appends a symbol of the kind and lays the diagram out. Returns the symbol, or nullptr
   /// when it could not be made (the error has then been shown).
   TSimbol* Dodaj(const QString& vrsta);
+  /// Appends the symbols of the diagram file `ime` and lays the diagram out, as Open does
+  /// after its dialog. False, with the diagram unchanged and the error shown, on failure.
+  bool Otvori(const QString& ime);
 
  public slots:
   void BitBtn1Click();       ///< add a GENERATE

@@ -1,4 +1,13 @@
-#include "processor/processor_state.h"
+// Standard numerical attributes, functions and variables, read and computed on demand.
+
+#include "processor/attributes.h"
+
+#include <array>
+#include <cmath>
+
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/numbers.h"
 
 namespace orvela {
 
@@ -31,7 +40,7 @@ int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
 }
 
 double EvaluateReference(ProcessorState& s, TOperand& op) {
-  if (op.Form == kFormDirect) return ResolveDirect(s, op.IsParam, op.Value);
+  if (op.Form == kReference) return ResolveDirect(s, op.IsParam, op.Value);
   return ReadAttribute(s, op);
 }
 
@@ -71,11 +80,11 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       if (!PrepareEntity(s, s.UserChains, n)) break;
       const TUserChain& c = s.UserChains[n];
       if (!c.Exists) break;
-      if (op.AttrCode == kAttrCA) v = c.AvgContents();
-      if (op.AttrCode == kAttrCC) v = c.Entries;
-      if (op.AttrCode == kAttrCH) v = c.Contents;
-      if (op.AttrCode == kAttrCM) v = c.MaxContents;
-      if (op.AttrCode == kAttrCT) v = c.AvgTime();
+      if (op.AttrCode == kAttrCA) v = c.Stats.AvgContents();
+      if (op.AttrCode == kAttrCC) v = c.Stats.Entries;
+      if (op.AttrCode == kAttrCH) v = c.Stats.Contents;
+      if (op.AttrCode == kAttrCM) v = c.Stats.MaxContents;
+      if (op.AttrCode == kAttrCT) v = c.Stats.AvgTime();
       break;
     }
     case kAttrF:
@@ -117,11 +126,11 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       if (!PrepareEntity(s, s.Queues, n)) break;
       const TQueue& q = s.Queues[n];
       if (!q.Exists) break;
-      if (op.AttrCode == kAttrQ) v = q.Contents;
-      if (op.AttrCode == kAttrQA) v = q.AvgContents();
-      if (op.AttrCode == kAttrQC) v = q.Entries;
-      if (op.AttrCode == kAttrQM) v = q.MaxContents;
-      if (op.AttrCode == kAttrQT) v = q.AvgTime();
+      if (op.AttrCode == kAttrQ) v = q.Stats.Contents;
+      if (op.AttrCode == kAttrQA) v = q.Stats.AvgContents();
+      if (op.AttrCode == kAttrQC) v = q.Stats.Entries;
+      if (op.AttrCode == kAttrQM) v = q.Stats.MaxContents;
+      if (op.AttrCode == kAttrQT) v = q.Stats.AvgTime();
       if (op.AttrCode == kAttrQX) v = q.AvgTimeNonZero();
       if (op.AttrCode == kAttrQZ) v = q.ZeroEntries;
       break;
@@ -137,12 +146,12 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
       const TStorage& st = s.Storages[n];
       if (!st.Exists) break;
       if (op.AttrCode == kAttrR) v = st.Capacity;
-      if (op.AttrCode == kAttrS) v = st.Contents;
-      if (op.AttrCode == kAttrSA) v = st.AvgContents();
-      if (op.AttrCode == kAttrSC) v = st.Entries;
-      if (op.AttrCode == kAttrSM) v = st.MaxContents;
+      if (op.AttrCode == kAttrS) v = st.Stats.Contents;
+      if (op.AttrCode == kAttrSA) v = st.Stats.AvgContents();
+      if (op.AttrCode == kAttrSC) v = st.Stats.Entries;
+      if (op.AttrCode == kAttrSM) v = st.Stats.MaxContents;
       if (op.AttrCode == kAttrSR) v = st.Utilization();
-      if (op.AttrCode == kAttrST) v = st.AvgTime();
+      if (op.AttrCode == kAttrST) v = st.Stats.AvgTime();
       break;
     }
     case kAttrRN: {
@@ -189,7 +198,7 @@ void EvaluateFunction(ProcessorState& s, TFunction& f) {
   }
   DepthGuard guard(s.EvaluationDepth);
   double x = EvaluateOperand(s, f.Argument);
-  if (f.Argument.Form == kFormAttribute && f.Argument.AttrCode == kAttrRN) x /= 1000.0;
+  if (f.Argument.Form == kAttribute && f.Argument.AttrCode == kAttrRN) x /= 1000.0;
   const int n = f.PointCount;
   if (n < 1) {
     ErrorStop(s, kErrEmptyFunction);

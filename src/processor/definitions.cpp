@@ -1,4 +1,14 @@
-#include "processor/processor_state.h"
+// Definition statements, RESET and CLEAR.
+
+#include "processor/definitions.h"
+
+#include <array>
+
+#include "processor/attributes.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/numbers.h"
 
 namespace orvela {
 
@@ -166,7 +176,7 @@ void ResetStatistics(ProcessorState& s) {
     if (b >= 1 && b <= s.Blocks.Capacity() && s.Blocks[b].Exists && s.Blocks[b].Kind == kGenerate) {
       // A transaction held in its GENERATE block was counted into it; it leaves the count
       // with the transaction.
-      if (!t->Moved) --s.Blocks[b].CurrentCount;
+      if (!t->EntryAccepted) --s.Blocks[b].CurrentCount;
       RemoveFuture(s, t);
       FreeTransaction(s, t);
     }
@@ -180,30 +190,21 @@ void ResetStatistics(ProcessorState& s) {
     b.InstantArrivals = 0;
     b.InstantClock = -1;
   }
-  for (TUserChain& c : s.UserChains.Slots) {
-    c.Area = 0;
-    c.MaxContents = c.LastChange = c.AreaEntries = 0;
-    c.Entries = c.Contents;
-  }
+  for (TUserChain& c : s.UserChains.Slots) c.Stats.Restart();
   for (TFacility& f : s.Facilities.Slots) {
     f.BusyArea = 0;
     f.LastChange = f.AreaCaptures = 0;
     f.Captures = f.Busy;
   }
-  for (TStorage& st : s.Storages.Slots) {
-    st.Area = 0;
-    st.MaxContents = st.LastChange = st.AreaEntries = 0;
-    st.Entries = st.Contents;
-  }
+  for (TStorage& st : s.Storages.Slots) st.Stats.Restart();
   for (TTable& t : s.Tables.Slots) {
     t.Mean = t.MeanSquare = t.Sum = t.OverflowSum = 0;
     t.Count = 0;
     for (size_t k = 1; k < t.Classes.size(); ++k) t.Classes[k].Frequency = 0;
   }
   for (TQueue& q : s.Queues.Slots) {
-    q.Area = 0;
-    q.MaxContents = q.ZeroEntries = q.LastChange = q.AreaEntries = 0;
-    q.Entries = q.Contents;
+    q.Stats.Restart();
+    q.ZeroEntries = 0;
   }
 }
 
@@ -212,7 +213,7 @@ void ClearModel(ProcessorState& s) {
   for (int i = 1; i <= 5; ++i) {
     TOperand op;
     DecodeOperand(StatementOperand(s, i), op);
-    if (op.Form != kFormDirect) continue;
+    if (op.Form != kReference) continue;
     const int32_t k = ResolveDirect(s, op.IsParam, op.Value);
     if (k >= 1 && k <= 255) preserved[static_cast<size_t>(k)] = true;
   }
@@ -232,7 +233,7 @@ void ClearModel(ProcessorState& s) {
       t = next;
     }
     c.First = c.Last = nullptr;
-    c.Contents = c.Entries = 0;
+    c.Stats.Contents = c.Stats.Entries = 0;
   }
   for (TFacility& f : s.Facilities.Slots) {
     for (TTransaction* t = f.InterruptChain; t != nullptr;) {
@@ -247,8 +248,8 @@ void ClearModel(ProcessorState& s) {
     f.OwnerSerial = 0;
   }
   for (TBlock& b : s.Blocks.Slots) b.CurrentCount = b.TotalCount = 0;
-  for (TStorage& st : s.Storages.Slots) st.Contents = st.Entries = 0;
-  for (TQueue& q : s.Queues.Slots) q.Contents = q.Entries = 0;
+  for (TStorage& st : s.Storages.Slots) st.Stats.Contents = st.Stats.Entries = 0;
+  for (TQueue& q : s.Queues.Slots) q.Stats.Contents = q.Stats.Entries = 0;
   for (int k = 0; k <= s.SaveValues.Capacity(); ++k) {
     if (k > 255 || !preserved[static_cast<size_t>(k)]) s.SaveValues[k] = 0;
   }

@@ -1,25 +1,23 @@
-#include "processor/processor_state.h"
+// The equipment blocks, which occupy and free facilities and storages and keep the
+// statistics of queues, user chains and tables.
+
+#include "processor/block_handlers.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/numbers.h"
 
 namespace orvela {
 
 namespace {
 
-// Time-weighted statistics are brought up to date at every change, before it. Entries
-// and captures only grow between RESETs, so the divisors kept here stand for every earlier
+// The facility's time-weighted statistics are brought up to date at every change, before
+// it. Captures only grow between RESETs, so the divisor kept here stands for every earlier
 // update too.
-
 [[gnu::always_inline]] inline void UpdateFacility(ProcessorState& s, TFacility& f) {
   f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
   f.AreaCaptures = f.Captures;
   f.LastChange = s.RelativeClock;
-}
-
-/// Storages, queues and user chains: the area under their contents.
-template <class Entity>
-[[gnu::always_inline]] inline void UpdateArea(ProcessorState& s, Entity& e) {
-  e.Area += static_cast<double>(s.RelativeClock - e.LastChange) * e.Contents;
-  e.AreaEntries = e.Entries;
-  e.LastChange = s.RelativeClock;
 }
 
 /// EntityOperand's general path: operand A through the evaluator.
@@ -38,11 +36,6 @@ bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
     return true;
   }
   return EvaluatedEntityOperand(s, n, out);
-}
-
-inline bool Refuse(ProcessorState& s) {
-  s.ActiveTransaction->Moved = 0;
-  return false;
 }
 
 [[gnu::always_inline]] inline bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
@@ -84,12 +77,24 @@ bool ChainNumber(ProcessorState& s, double value, int32_t& k) {
 /// An operand whose value cannot change while its transaction waits: no attribute, so
 /// evaluating it again draws no random number and reads nothing that moves.
 inline bool Steady(const TOperand& op) {
-  return op.Form != kFormAttribute;
+  return op.Form != kAttribute;
 }
 
 }  // namespace
 
 namespace {
+
+/// A refusal that stands until facility k changes: the scan parks the transaction there.
+inline void WaitForFacility(ProcessorState& s, int32_t k) {
+  s.RefusedWait = kWaitsForFacility;
+  s.RefusedIndex = k;
+}
+
+/// A refusal that stands until storage k changes.
+inline void WaitForStorage(ProcessorState& s, int32_t k) {
+  s.RefusedWait = kWaitsForStorage;
+  s.RefusedIndex = k;
+}
 
 /// Facility k (in range) is free, or its owner may be preempted: t takes it.
 void CaptureFacility(ProcessorState& s, int n, TTransaction* t, int32_t k) {
@@ -124,44 +129,29 @@ void CaptureFacility(ProcessorState& s, int n, TTransaction* t, int32_t k) {
 
 void HandleSeize(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const TOperand& op = s.Blocks[n].Operands[0];
-  if (PlainNumber(op) && !s.StopFlag) {
+  const TOperand& a = s.Blocks[n].Operands[0];
+  if (PlainNumber(a) && !s.StopFlag) {
     // The usual case, decided with one look at the facility.
-    const int32_t k = op.Value;
+    const int32_t k = a.Value;
     if (k < 0 || k > s.Facilities.Capacity()) {
       ErrorStop(s, kErrFacilityRange);
-      t->Moved = 0;
+      Refuse(s);
       return;
     }
-    const TFacility& f = s.Facilities[k];
-    if (f.Exists && f.Busy) {
-      const TTransaction* owner = f.Owner;
-      const bool live = owner != nullptr && owner->Serial == f.OwnerSerial;
-      if (!(live && owner->Priority < t->Priority && owner->Chain == kOnFutureChain)) {
-        t->Moved = 0;
-        // Refused whatever the owner does, until the facility itself changes.
-        if (!live || owner->Priority >= t->Priority) {
-          s.RefusedWait = kWaitsForFacility;
-          s.RefusedIndex = k;
-        }
-        return;
-      }
+    const SeizeAnswer answer = MaySeize(s.Facilities[k], t);
+    if (answer != SeizeAnswer::kYes) {
+      Refuse(s);
+      if (answer == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
+      return;
     }
     CaptureFacility(s, n, t, k);
     return;
   }
   if (!EntryTest(s, n)) {
-    t->Moved = 0;
-    const TOperand& a = s.Blocks[n].Operands[0];
+    Refuse(s);
     if (!s.StopFlag && Steady(a)) {
       const int32_t k = static_cast<int32_t>(EvaluateOperand(s, s.Blocks[n].Operands[0]));
-      const TFacility& f = s.Facilities[k];
-      const TTransaction* owner = f.Owner;
-      // Refused whatever the owner does, until the facility itself changes.
-      if (owner == nullptr || owner->Serial != f.OwnerSerial || owner->Priority >= t->Priority) {
-        s.RefusedWait = kWaitsForFacility;
-        s.RefusedIndex = k;
-      }
+      if (MaySeize(s.Facilities[k], t) == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
     }
     return;
   }
@@ -210,19 +200,19 @@ void HandleEnter(ProcessorState& s, int n) {
   int32_t k = 0;
   if (!StorageNumber(s, n, k)) return;
   TStorage& st = s.Storages[k];
-  if (st.Contents >= st.Capacity) {
+  TimeWeightedContents& use = st.Stats;
+  if (use.Contents >= st.Capacity) {
     Refuse(s);
     // A retry that would enlarge the storage table again is not skipped.
     if (Steady(s.Blocks[n].Operands[0]) && k <= RoundHalfEven(0.9 * s.Storages.Capacity())) {
-      s.RefusedWait = kWaitsForStorage;
-      s.RefusedIndex = k;
+      WaitForStorage(s, k);
     }
     return;
   }
-  UpdateArea(s, st);
-  if (!AddChecked(s, st.Entries, 1)) return;
-  ++st.Contents;
-  if (st.Contents > st.MaxContents) st.MaxContents = st.Contents;
+  use.UpdateArea(s.RelativeClock);
+  if (!AddChecked(s, use.Entries, 1)) return;
+  ++use.Contents;
+  if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   Accept(s, n);
   WakeStorage(s, k);
 }
@@ -230,9 +220,9 @@ void HandleEnter(ProcessorState& s, int n) {
 void HandleLeave(ProcessorState& s, int n) {
   int32_t k = 0;
   if (!StorageNumber(s, n, k)) return;
-  TStorage& st = s.Storages[k];
-  UpdateArea(s, st);
-  --st.Contents;
+  TimeWeightedContents& use = s.Storages[k].Stats;
+  use.UpdateArea(s.RelativeClock);
+  --use.Contents;
   Accept(s, n);
   s.RestartScan = true;
   WakeStorage(s, k);
@@ -247,10 +237,11 @@ void HandleQueue(ProcessorState& s, int n) {
     q.Exists = 1;
   }
   s.ActiveTransaction->QueueTime = s.RelativeClock;
-  UpdateArea(s, q);
-  ++q.Contents;
-  if (!AddChecked(s, q.Entries, 1)) return;
-  if (q.Contents > q.MaxContents) q.MaxContents = q.Contents;
+  TimeWeightedContents& use = q.Stats;
+  use.UpdateArea(s.RelativeClock);
+  ++use.Contents;
+  if (!AddChecked(s, use.Entries, 1)) return;
+  if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   Accept(s, n);
 }
 
@@ -266,18 +257,15 @@ void HandleDepart(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   if (t->QueueTime == s.RelativeClock) ++q.ZeroEntries;
   t->QueueTime = 0;
-  UpdateArea(s, q);
-  --q.Contents;
+  q.Stats.UpdateArea(s.RelativeClock);
+  --q.Stats.Contents;
   Accept(s, n);
 }
 
 void HandleLink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 2);
-  if (s.StopFlag) {
-    Refuse(s);
-    return;
-  }
+  if (RefuseIfStopped(s)) return;
   int32_t k = 0, order = 0;
   if (!ChainNumber(s, v[0], k)) return;
   if (!TruncToInt(s, v[1], order)) {
@@ -286,7 +274,7 @@ void HandleLink(ProcessorState& s, int n) {
   }
   // The order is checked before the transaction leaves the current events chain, so an
   // error never loses it.
-  if (!((order >= 1 && order <= kParamCount) || order == 51 || order == 52)) {
+  if (!((order >= 1 && order <= kParamCount) || order == kLinkFifo || order == kLinkLifo)) {
     ErrorStop(s, kErrLinkOrder);
     Refuse(s);
     return;
@@ -300,8 +288,8 @@ void HandleLink(ProcessorState& s, int n) {
   t->CurrentBlock = n;
   t->NextBlock = n;
   s.RestartScan = true;
-  TTransaction* after = nullptr;  // insert behind this member; none = at First
-  if (order == 51) {
+  TTransaction* after = nullptr;  // insert behind this member; none (LIFO) = at First
+  if (order == kLinkFifo) {
     after = c.Last;
   } else if (order <= kParamCount) {
     const auto param = [order](const TTransaction* m) {
@@ -313,19 +301,17 @@ void HandleLink(ProcessorState& s, int n) {
   }
   LinkAfter(c, after, t);
   t->Chain = kOnUserChain;
-  UpdateArea(s, c);
-  AddChecked(s, c.Entries, 1);
-  ++c.Contents;
-  if (c.Contents > c.MaxContents) c.MaxContents = c.Contents;
+  TimeWeightedContents& use = c.Stats;
+  use.UpdateArea(s.RelativeClock);
+  AddChecked(s, use.Entries, 1);
+  ++use.Contents;
+  if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
 }
 
 void HandleUnlink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 4);
-  if (s.StopFlag) {
-    Refuse(s);
-    return;
-  }
+  if (RefuseIfStopped(s)) return;
   int32_t k = 0, b = 0, count = 0, d = 0;
   if (!ChainNumber(s, v[0], k)) return;
   if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], count) || !TruncToInt(s, v[3], d)) {
@@ -341,19 +327,14 @@ void HandleUnlink(ProcessorState& s, int n) {
   int32_t taken = 0;
   while (taken < count && c.First != nullptr) {
     TTransaction* m = c.First;
-    c.First = m->Next;
-    if (c.First != nullptr) {
-      c.First->Prev = nullptr;
-    } else {
-      c.Last = nullptr;
-    }
+    Unlink(c, m);
     m->NextBlock = b;
     m->MoveTime = s.RelativeClock;
     InsertCurrent(s, m);
     ++taken;
   }
-  UpdateArea(s, c);
-  c.Contents -= taken;
+  c.Stats.UpdateArea(s.RelativeClock);
+  c.Stats.Contents -= taken;
   t->CurrentBlock = n;
   t->NextBlock = d;
   s.RestartScan = true;

@@ -1,6 +1,8 @@
-#include <fstream>
+// Error stops and the progress poll.
 
-#include "processor/processor_state.h"
+#include "processor/error_stop.h"
+
+#include <fstream>
 
 namespace orvela {
 
@@ -18,7 +20,7 @@ std::string ErrorMessageLine(const std::string& folder, int n) {
 }
 
 void ErrorStop(ProcessorState& s, int n) {
-  for (int i = 0; i < 4; ++i) s.TheHost->Beep();
+  for (int i = 0; i < 4; ++i) s.UserInterface->Beep();
   s.ErrorNumber = n;
   s.StopFlag = true;
   const std::string path =
@@ -30,13 +32,13 @@ void ErrorStop(ProcessorState& s, int n) {
     // Without the message file the number alone still tells the user what happened.
     text = "(nema datoteke GPSS.ERR)";
   }
-  s.TheHost->ShowMessage("**** Error " + std::to_string(n) + "\r" + text);
+  s.UserInterface->ShowMessage("**** Error " + std::to_string(n) + "\r" + text);
 }
 
 void PollProgress(ProcessorState& s) {
   s.ProgressCountdown = kProgressInterval;
   if (s.StopFlag) return;
-  if (!s.TheHost->Progress(s.RelativeClock, s.TerminationCount)) {
+  if (!s.UserInterface->Progress(s.RelativeClock, s.TerminationCount)) {
     // The user's stop ends the run like an error stop, but without beeps or an error box.
     s.Cancelled = true;
     s.StopFlag = true;

@@ -1,4 +1,11 @@
-#include "processor/processor_state.h"
+// The flow blocks, which steer a transaction without holding equipment, and the arrivals
+// of GENERATE blocks.
+
+#include "processor/block_handlers.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/numbers.h"
 
 namespace orvela {
 
@@ -19,12 +26,6 @@ inline void FinishCounts(ProcessorState& s, int n, bool arrived) {
   t->CurrentBlock = n;
 }
 
-inline bool Failed(ProcessorState& s) {
-  if (!s.StopFlag) return false;
-  s.ActiveTransaction->Moved = 0;
-  return true;
-}
-
 }  // namespace
 
 bool EntryTest(ProcessorState& s, int b) {
@@ -43,51 +44,47 @@ bool EntryTest(ProcessorState& s, int b) {
       ErrorStop(s, kErrNoStorage);
       return false;
     }
-    return st.Contents < st.Capacity;
+    return st.Stats.Contents < st.Capacity;
   }
   if (n < 0 || n > s.Facilities.Capacity()) {
     ErrorStop(s, kErrFacilityRange);
     return false;
   }
-  const TFacility& f = s.Facilities[n];
-  if (!f.Exists || !f.Busy) return true;
-  const TTransaction* owner = f.Owner;
-  return owner != nullptr && owner->Serial == f.OwnerSerial &&
-         owner->Priority < s.ActiveTransaction->Priority && owner->Chain == kOnFutureChain;
+  return MaySeize(s.Facilities[n], s.ActiveTransaction) == SeizeAnswer::kYes;
 }
 
 void HandleAdvance(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 2);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   double a = v[0];
   double spread = v[1];
   const TOperand& b = s.Blocks[n].Operands[1];
-  if (b.Form == kFormAttribute && b.AttrCode == kAttrFN) {
+  if (b.Form == kAttribute && b.AttrCode == kAttrFN) {
     a = a * spread;
     spread = 0;
   }
-  TRandomGenerator& gen = s.BlockGenerators[2];
+  TRandomGenerator& gen = s.BlockGenerators[kAdvanceSpread];
   if (spread > 0) StepGenerator(gen);
   int32_t delay = 0;
   if (!RoundToInt(s, a + spread * (gen.Sample - 500) * 0.002, delay)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   if (delay < 0) {
     ErrorStop(s, kErrNegativeDelay);
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   int32_t moveTime = 0;
   if (!ClockTime(s, static_cast<int64_t>(s.RelativeClock) + delay, moveTime)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   --s.Blocks[t->CurrentBlock].CurrentCount;
   ++s.Blocks[n].CurrentCount;
   AddChecked(s, s.Blocks[n].TotalCount, 1);
-  t->Moved = 0;
+  t->EntryAccepted = 0;
   t->MoveTime = moveTime;
   Accept(s, n);
   RemoveCurrent(s, t);
@@ -98,16 +95,16 @@ void HandleAdvance(ProcessorState& s, int n) {
 void HandleTransfer(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 3);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   const double a = v[0];
   int32_t b = 0, c = 0;
   if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], c)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   const bool arrived = CountArrival(s, n);
-  if (a != 1000) {
-    TRandomGenerator& gen = s.BlockGenerators[3];
+  if (a != kTransferBoth) {
+    TRandomGenerator& gen = s.BlockGenerators[kTransferSelection];
     StepGenerator(gen);
     t->NextBlock = gen.Sample >= a ? b : c;
   } else if (EntryTest(s, b)) {
@@ -115,7 +112,7 @@ void HandleTransfer(ProcessorState& s, int n) {
   } else if (!s.StopFlag && EntryTest(s, c)) {
     t->NextBlock = c;
   } else {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
   }
   FinishCounts(s, n, arrived);
 }
@@ -131,7 +128,7 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
   } else if (exit >= 1) {
     t->NextBlock = exit;
   } else {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
   }
   FinishCounts(s, n, arrived);
 }
@@ -141,10 +138,10 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
 void HandleTest(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 4);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   int32_t r = 0, d = 0;
   if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   const double b = v[1];
@@ -152,22 +149,22 @@ void HandleTest(ProcessorState& s, int n) {
   const bool arrived = CountArrival(s, n);
   bool holds = false;
   switch (r) {
-    case 1:
+    case kTestG:
       holds = b > c;
       break;
-    case 2:
+    case kTestGE:
       holds = b >= c;
       break;
-    case 3:
+    case kTestE:
       holds = b == c;
       break;
-    case 4:
+    case kTestNE:
       holds = b != c;
       break;
-    case 5:
+    case kTestL:
       holds = b < c;
       break;
-    case 6:
+    case kTestLE:
       holds = b <= c;
       break;
     default:
@@ -180,43 +177,45 @@ void HandleTest(ProcessorState& s, int n) {
 void HandleGate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 3);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   int32_t m = 0, e = 0, k = 0;
   if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   const bool arrived = CountArrival(s, n);
   bool holds = false;
   switch (m) {
-    case 1:
-    case 2:
-      if (PrepareEntity(s, s.LogicSwitches, k)) holds = s.LogicSwitches[k] == (m == 2 ? 1 : 0);
+    case kGateLR:
+    case kGateLS:
+      if (PrepareEntity(s, s.LogicSwitches, k))
+        holds = s.LogicSwitches[k] == (m == kGateLS ? 1 : 0);
       break;
-    case 3:
-    case 4:
-    case 5:
-    case 6: {
+    case kGateSE:
+    case kGateSF:
+    case kGateSNE:
+    case kGateSNF: {
       if (k < 0 || k > s.Storages.Capacity() || !s.Storages[k].Exists) {
         ErrorStop(s, kErrNoStorage);
         break;
       }
       const TStorage& st = s.Storages[k];
-      if (m == 3) holds = st.Contents == 0;
-      if (m == 4) holds = st.Contents == st.Capacity;
-      if (m == 5) holds = st.Contents > 0;
-      if (m == 6) holds = st.Contents < st.Capacity;
+      const int32_t contents = st.Stats.Contents;
+      if (m == kGateSE) holds = contents == 0;
+      if (m == kGateSF) holds = contents == st.Capacity;
+      if (m == kGateSNE) holds = contents > 0;
+      if (m == kGateSNF) holds = contents < st.Capacity;
       break;
     }
-    case 7:
-    case 8: {
+    case kGateNU:
+    case kGateU: {
       if (k < 0 || k > s.Facilities.Capacity()) {
         ErrorStop(s, kErrFacilityRange);
         break;
       }
       const TFacility& f = s.Facilities[k];
       const bool inUse = f.Exists && f.Busy;
-      holds = m == 8 ? inUse : !inUse;
+      holds = m == kGateU ? inUse : !inUse;
       break;
     }
     default:
@@ -228,22 +227,22 @@ void HandleGate(ProcessorState& s, int n) {
 
 void HandleLogic(ProcessorState& s, int n) {
   const double* v = EvaluateBlockOperands(s, n, 2);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   int32_t op = 0, k = 0;
   if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) ||
       !PrepareEntity(s, s.LogicSwitches, k)) {
-    s.ActiveTransaction->Moved = 0;
+    s.ActiveTransaction->EntryAccepted = 0;
     return;
   }
   uint8_t& sw = s.LogicSwitches[k];
   switch (op) {
-    case 1:
+    case kLogicR:
       sw = 0;
       break;
-    case 2:
+    case kLogicS:
       sw = 1;
       break;
-    case 3:
+    case kLogicI:
       sw = static_cast<uint8_t>(1 - sw);
       break;
     default:
@@ -271,18 +270,18 @@ bool Modify(ProcessorState& s, int32_t& target, double mode, double value) {
 void HandleAssign(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 3);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
   if (mode != 0) value = mode * value;
   int32_t p = 0;
   if (!TruncToInt(s, v[0], p)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   if (p < 1 || p > kParamCount) {
     ErrorStop(s, kErrAssignParam);
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   if (!t->HasParams) {
@@ -290,7 +289,7 @@ void HandleAssign(ProcessorState& s, int n) {
     t->HasParams = 1;
   }
   if (!Modify(s, t->Params[static_cast<size_t>(p)], mode, value)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   Accept(s, n);
@@ -299,27 +298,27 @@ void HandleAssign(ProcessorState& s, int n) {
 void HandleSavevalue(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 3);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
   if (mode != 0) value = mode * value;
   const TOperand& a = s.Blocks[n].Operands[0];
   int32_t k = 0;
-  if (a.Form == kFormAttribute) {
+  if (a.Form == kAttribute) {
     if (a.AttrCode != kAttrX) {
       ErrorStop(s, kErrSavevalueOperand);
-      t->Moved = 0;
+      t->EntryAccepted = 0;
       return;
     }
     // X*n names the savevalue whose number is parameter n.
     k = ResolveDirect(s, a.IndexIsParam, a.Index);
   } else if (!TruncToInt(s, v[0], k)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   if (s.StopFlag || !PrepareEntity(s, s.SaveValues, k) ||
       !Modify(s, s.SaveValues[k], mode, value)) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   Accept(s, n);
@@ -333,16 +332,82 @@ void HandleMark(ProcessorState& s, int n) {
 void HandleTerminate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, n, 1);
-  if (Failed(s)) return;
+  if (RefuseIfStopped(s)) return;
   int32_t decrement = 0;
   if (!TruncToInt(s, v[0], decrement) ||
       !AddChecked(s, s.TerminationCount, -static_cast<int64_t>(decrement))) {
-    t->Moved = 0;
+    t->EntryAccepted = 0;
     return;
   }
   RemoveCurrent(s, t);
   FreeTransaction(s, t);
   s.ActiveTransaction = nullptr;
+}
+
+void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
+  const double* v = EvaluateBlockOperands(s, g, 5);
+  if (s.StopFlag) return;
+  double a = v[0];
+  double spread = v[1];
+  const double offset = v[2];
+  const double limit = v[3];
+  const double priorityValue = v[4];
+  TBlock& block = s.Blocks[g];
+  // Arrivals already created but not yet counted into the block count against the limit
+  // too (all but the arriving one), so a zero interval cannot overrun it.
+  const double created =
+      static_cast<double>(block.TotalCount) + block.Uncounted - (priming ? 0 : 1);
+  if (!(limit - 1 > created || (created == 0 && limit == 1 && priming))) return;
+  int32_t priority = 0;
+  if (!TruncToInt(s, priorityValue, priority)) return;
+  int32_t interval = 0;
+  if (offset > 0 && priming) {
+    if (!TruncToInt(s, offset, interval)) return;
+  } else {
+    const TOperand& b = block.Operands[1];
+    if (b.Form == kAttribute && b.AttrCode == kAttrFN) {
+      a = a * spread;
+      spread = 0;
+    }
+    TRandomGenerator& gen = s.BlockGenerators[kGenerateSpread];
+    if (spread > 0) StepGenerator(gen);
+    if (!TruncToInt(s, (gen.Sample - 500) * 0.002 * spread + a, interval)) return;
+  }
+  if (interval < 0) {
+    ErrorStop(s, kErrNegativeInterval);
+    return;
+  }
+  int32_t moveTime = 0;
+  if (!ClockTime(s, static_cast<int64_t>(timeBase) + interval, moveTime)) return;
+  if (priming && interval == 0) {
+    // No arrival at the very instant a simulation starts.
+    if (!ClockTime(s, static_cast<int64_t>(moveTime) + 1, moveTime)) return;
+  }
+  if (!priming && interval == 0) {
+    if (block.InstantClock == timeBase) {
+      ++block.InstantArrivals;
+    } else {
+      block.InstantClock = timeBase;
+      block.InstantArrivals = 1;
+    }
+    if (block.InstantArrivals > kMaxArrivalsPerInstant) {
+      ErrorStop(s, kErrEndlessArrivals);
+      return;
+    }
+  }
+  int32_t markTime = 0;
+  if (!ClockTime(s, static_cast<int64_t>(moveTime) + s.AbsoluteClock - s.RelativeClock, markTime))
+    return;
+  TTransaction* t = NewTransaction(s);
+  t->CurrentBlock = g;
+  t->NextBlock = g + 1;
+  t->Priority = priority;
+  t->EntryAccepted = 1;
+  t->MoveTime = moveTime;
+  t->MarkTime = markTime;
+  ++block.Uncounted;
+  s.ActiveTransaction = t;
+  InsertFuture(s, t);
 }
 
 }  // namespace orvela

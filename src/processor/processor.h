@@ -5,6 +5,7 @@
 
 #include "assembler/model_image.h"
 #include "common/ms_lst.h"
+#include "replications/random_stream.h"
 
 namespace orvela {
 
@@ -61,5 +62,10 @@ struct SimulationOutput {
 /// from `messageFolder` ("" = current directory).
 void RunSimulation(const ModelImage& image, const std::string& messageFolder, Host& host,
                    SimulationOutput& output);
+
+/// Runs replication `key.Replication` of an experiment: as RunSimulation, but every generator
+/// that steps draws from its own stream of `key` (see replications/random_stream.h).
+void RunReplication(const ModelImage& image, const std::string& messageFolder, Host& host,
+                    SimulationOutput& output, const StreamKey& key);
 
 }  // namespace orvela

@@ -1,6 +1,9 @@
+// The standard report, written as text and as result tables in the same pass.
+
+#include "processor/report_writer.h"
+
 #include <cmath>
 
-#include "processor/processor_state.h"
 #include "processor/result_tables.h"
 
 namespace orvela {
@@ -46,20 +49,21 @@ void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids
   for (int k = 1; k <= s.Storages.Capacity(); ++k) {
     const TStorage& st = s.Storages[k];
     if (!st.Exists) continue;
+    const TimeWeightedContents& use = st.Stats;
     std::string line;
     AppendRight(line, Int(k), 5);
     AppendRight(line, Int(st.Capacity), 11);
-    AppendRight(line, FormatReal(st.AvgContents()), 9);
+    AppendRight(line, FormatReal(use.AvgContents()), 9);
     AppendRight(line, FormatReal(st.Utilization()), 12);
-    AppendRight(line, Int(st.Entries), 8);
-    AppendRight(line, FormatReal(st.AvgTime()), 10);
-    AppendRight(line, Int(st.Contents), 9);
-    AppendRight(line, Int(st.MaxContents), 9);
+    AppendRight(line, Int(use.Entries), 8);
+    AppendRight(line, FormatReal(use.AvgTime()), 10);
+    AppendRight(line, Int(use.Contents), 9);
+    AppendRight(line, Int(use.MaxContents), 9);
     r.WriteLn(line);
     SetResultRow(
         grids[grid], k,
-        {Int(k), Int(st.Capacity), GridCell(st.AvgContents(), 2), GridCell(st.Utilization(), 2),
-         Int(st.Entries), GridCell(st.AvgTime(), 2), Int(st.Contents), Int(st.MaxContents)});
+        {Int(k), Int(st.Capacity), GridCell(use.AvgContents(), 2), GridCell(st.Utilization(), 2),
+         Int(use.Entries), GridCell(use.AvgTime(), 2), Int(use.Contents), Int(use.MaxContents)});
   }
   r.WriteLn();
 }
@@ -155,20 +159,22 @@ void WriteQueues(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) 
   for (int k = 1; k <= s.Queues.Capacity(); ++k) {
     const TQueue& q = s.Queues[k];
     if (!q.Exists) continue;
-    const double zeros = q.Entries >= 1 ? q.ZeroEntries * 100.0 / q.Entries : 0.0;
+    const TimeWeightedContents& use = q.Stats;
+    const double zeros = use.Entries >= 1 ? q.ZeroEntries * 100.0 / use.Entries : 0.0;
     std::string line;
     AppendRight(line, Int(k), 5);
-    AppendRight(line, Int(q.MaxContents), 8);
-    AppendRight(line, FormatReal(q.AvgContents()), 10);
-    AppendRight(line, Int(q.Entries), 7);
+    AppendRight(line, Int(use.MaxContents), 8);
+    AppendRight(line, FormatReal(use.AvgContents()), 10);
+    AppendRight(line, Int(use.Entries), 7);
     AppendRight(line, Int(q.ZeroEntries), 8);
     AppendRight(line, FormatReal(zeros), 8);
-    AppendRight(line, FormatReal(q.AvgTime()), 11);
-    AppendRight(line, Int(q.Contents), 10);
+    AppendRight(line, FormatReal(use.AvgTime()), 11);
+    AppendRight(line, Int(use.Contents), 10);
     r.WriteLn(line);
-    SetResultRow(grids[grid], k,
-                 {Int(k), Int(q.MaxContents), GridCell(q.AvgContents(), 3), Int(q.Entries),
-                  Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(q.AvgTime(), 3), Int(q.Contents)});
+    SetResultRow(
+        grids[grid], k,
+        {Int(k), Int(use.MaxContents), GridCell(use.AvgContents(), 3), Int(use.Entries),
+         Int(q.ZeroEntries), GridCell(zeros, 3), GridCell(use.AvgTime(), 3), Int(use.Contents)});
   }
   r.WriteLn();
 }
@@ -194,8 +200,8 @@ void WriteFacilities(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& gri
     AppendRight(line, Int(f.Preempted), 12);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), GridCell(f.Utilization(), 3), Int(f.Captures), GridCell(f.AvgHoldTime(), 3),
-                  Int(f.Seizing), Int(f.Preempted)});
+                 {Int(k), GridCell(f.Utilization(), 3), Int(f.Captures),
+                  GridCell(f.AvgHoldTime(), 3), Int(f.Seizing), Int(f.Preempted)});
   }
   r.WriteLn();
 }
@@ -212,17 +218,18 @@ void WriteUserChains(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& gri
   for (int k = 1; k <= s.UserChains.Capacity(); ++k) {
     const TUserChain& c = s.UserChains[k];
     if (!c.Exists) continue;
+    const TimeWeightedContents& use = c.Stats;
     std::string line;
     AppendRight(line, Int(k), 5);
-    AppendRight(line, Int(c.Entries), 12);
-    AppendRight(line, FormatReal(c.AvgTime()), 11);
-    AppendRight(line, Int(c.Contents), 9);
-    AppendRight(line, FormatReal(c.AvgContents()), 11);
-    AppendRight(line, Int(c.MaxContents), 9);
+    AppendRight(line, Int(use.Entries), 12);
+    AppendRight(line, FormatReal(use.AvgTime()), 11);
+    AppendRight(line, Int(use.Contents), 9);
+    AppendRight(line, FormatReal(use.AvgContents()), 11);
+    AppendRight(line, Int(use.MaxContents), 9);
     r.WriteLn(line);
     SetResultRow(grids[grid], k,
-                 {Int(k), Int(c.Entries), GridCell(c.AvgTime(), 3), Int(c.Contents),
-                  GridCell(c.AvgContents(), 3), Int(c.MaxContents)});
+                 {Int(k), Int(use.Entries), GridCell(use.AvgTime(), 3), Int(use.Contents),
+                  GridCell(use.AvgContents(), 3), Int(use.MaxContents)});
   }
   r.WriteLn();
 }

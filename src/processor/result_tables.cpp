@@ -1,3 +1,5 @@
+// Number and cell formats of the report, and result tables built row by row.
+
 #include "processor/result_tables.h"
 
 #include <cmath>

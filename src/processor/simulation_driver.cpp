@@ -1,7 +1,16 @@
+// The simulation driver: runs the statements in order and a simulation at every START.
+
+#include "processor/simulation_driver.h"
+
 #include <memory>
 
-#include "processor/processor.h"
-#include "processor/processor_state.h"
+#include "processor/block_handlers.h"
+#include "processor/definitions.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/report_writer.h"
+#include "processor/scan.h"
 
 namespace orvela {
 
@@ -48,7 +57,7 @@ void ProcessStatements(ProcessorState& s) {
     s.OperandIndex = 0;
     const TStatement& st = s.Image->Statement(s.StatementIndex);
     s.StatementKind = st.Kind;
-    if (st.Kind < 1 || st.Kind > kStatementKindCount) {
+    if (!IsStatementKind(st.Kind)) {
       ErrorStop(s, kErrBadStatement);
     } else {
       switch (ClassOfKind(st.Kind)) {
@@ -102,12 +111,19 @@ void RunSimulation(const ModelImage& image, const std::string& messageFolder, Ho
   RunSimulationWith(image, messageFolder, host, output, false);
 }
 
+void RunReplication(const ModelImage& image, const std::string& messageFolder, Host& host,
+                    SimulationOutput& output, const StreamKey& key) {
+  RunSimulationWith(image, messageFolder, host, output, false, &key);
+}
+
 void RunSimulationWith(const ModelImage& image, const std::string& messageFolder, Host& host,
-                       SimulationOutput& output, bool straightforwardScan) {
+                       SimulationOutput& output, bool straightforwardScan,
+                       const StreamKey* streams) {
   output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
   InitialiseProcessor(s, image, host, messageFolder, output);
+  if (streams != nullptr) UseStreams(s, *streams);
   s.StraightforwardScan = straightforwardScan;
   // A model without statements has no END either; one error says so.
   if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);

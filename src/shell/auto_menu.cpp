@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "shell/dialogs.h"
+#include "shell/program_folders.h"
 
 namespace orvela {
 
@@ -119,9 +120,9 @@ void TAutoMenu::PodesiPrecicu() {
     precica_->SetAko_nema_precice(Ako_Nema_Precice);
     precica_->OnSelect = [this](TPrecica*, const QString& naziv) { PrecicaIzabrana(naziv); };
     precica_->Auto_Ubaci = false;
-    QString path = startDir_;
-    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-    precica_->SetNaziv_Fajla(path + fajlPrecice_);
+    // A start folder the user may not write (a start from the desktop's menu in /) keeps the
+    // list in the user's configuration folder instead.
+    precica_->SetNaziv_Fajla(RecentListFile(startDir_, fajlPrecice_));
   } else if (precica_) {
     precica_->SetNadredjena_stavka(nullptr);
   }
@@ -209,7 +210,10 @@ void TAutoMenu::Novi() {
 void TAutoMenu::Otvori() {
   const QString path = CurrentDialogs().OpenFileName(
       owner_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) OtvoriFajl(path);
+}
+
+void TAutoMenu::OtvoriFajl(const QString& path) {
   Modifikovan = false;
   Tekuci_naziv = Naziv(path);
   if (ukljuciPrecicu_ && precica_) precica_->Dodaj(Tekuci_naziv);

@@ -75,6 +75,9 @@ class TAutoMenu : public QObject {
 
   void Novi();
   void Otvori();
+  /// Open's work after its dialog: the document `path` becomes the current one, goes to the
+  /// top of the recent list and is loaded.
+  void OtvoriFajl(const QString& path);
   void Snimi();
   void SnimiKao();
   void Font();

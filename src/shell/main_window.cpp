@@ -35,6 +35,7 @@
 #include "shell/about.h"
 #include "shell/auto_menu.h"
 #include "shell/code_editor.h"
+#include "shell/config_file.h"
 #include "shell/dialogs.h"
 #include "shell/find_replace.h"
 #include "shell/gps_highlighter.h"
@@ -101,9 +102,18 @@ QString DecodeText(const QByteArray& data) {
 }  // namespace
 
 TAForm::TAForm(const QString& folderPrograma, QWidget* parent)
-    : QMainWindow(parent), image_(std::make_unique<ModelImage>()) {
+    : TAForm(folderPrograma.isEmpty()
+                 ? ProgramFolders::ForExecutable(QCoreApplication::applicationDirPath())
+                 : ProgramFolders::ForFolder(folderPrograma),
+             parent) {}
+
+TAForm::TAForm(const ProgramFolders& folders, QWidget* parent)
+    : QMainWindow(parent),
+      folders_(folders),
+      scratch_(folders),
+      image_(std::make_unique<ModelImage>()) {
   NapraviKontrole();
-  FormCreate(folderPrograma);
+  FormCreate();
 }
 
 // The window goes only when the program ends through its exit path, after the save question.
@@ -239,15 +249,12 @@ void TAForm::NapraviKontrole() {
   });
 }
 
-void TAForm::FormCreate(const QString& folderPrograma) {
+void TAForm::FormCreate() {
   pcSenka->setGeometry(centralWidget()->rect());
   PrviPut = true;
   PageControl->setCurrentWidget(TabKod);
   AM->Izgradi();
-  FolderPrograma =
-      folderPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : folderPrograma;
-  FolderPrograma = QDir::fromNativeSeparators(FolderPrograma);
-  if (!FolderPrograma.endsWith(QLatin1Char('/'))) FolderPrograma += QLatin1Char('/');
+  FolderPrograma = folders_.Program;
   PostaviUvlacenje();
   Grafikoni->ObrisiGrafikon();
   Rezultati->clear();
@@ -256,23 +263,8 @@ void TAForm::FormCreate(const QString& folderPrograma) {
   ProcitajConfig();
 }
 
-bool FontIzConfig(const QByteArray& data, QFont& font) {
-  // A file shorter than its fields claim is taken as no settings at all.
-  if (data.size() < 4) return false;
-  const auto* b = reinterpret_cast<const uchar*>(data.constData());
-  const qint32 n = static_cast<qint32>(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
-                                       quint32(b[3]) << 24);
-  if (n < 0 || qint64(n) + 6 > data.size()) return false;
-  if (b[4 + n] != 0) font.setBold(true);
-  if (b[5 + n] != 0) font.setItalic(true);
-  font.setFamily(QString::fromLatin1(data.mid(4, n)));
-  return true;
-}
-
 QString TAForm::ConfigPath() const {
-  QString path = FolderPrograma;
-  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-  return path + QStringLiteral("config.dat");
+  return folders_.ConfigFile();
 }
 
 void TAForm::ProcitajConfig() {
@@ -288,15 +280,7 @@ void TAForm::ProcitajConfig() {
 }
 
 void TAForm::AMKraj(QObject*, bool&) {
-  const QFont f = font();
-  const QByteArray name = f.family().toLatin1();
-  QByteArray data;
-  const auto n = static_cast<quint32>(name.size());
-  for (int i = 0; i < 4; ++i) data += char((n >> (8 * i)) & 0xFF);
-  data += name;
-  data += char(f.bold() ? 1 : 0);
-  data += char(f.italic() ? 1 : 0);
-  ZapisiFajl(ConfigPath(), data);
+  ZapisiFajl(ConfigPath(), ConfigIzFonta(font()));
 }
 
 void TAForm::Greska(const QString& path, const QString& error) {
@@ -373,16 +357,26 @@ void TAForm::Simuliraj1Click() {
 
   Rezultati->clear();
   greske->clear();
-  if (!QDir::setCurrent(FolderPrograma)) {
+  // An installed program's data folder is no place to work in: the run reads the message
+  // files by their full path and leaves the current directory as it is.
+  if (!folders_.Installed && !QDir::setCurrent(FolderPrograma)) {
     Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
     return;
   }
-  const QString scratch = FolderPrograma + QStringLiteral(".gps");
+  // The program folder when it may be written, otherwise a private temporary folder.
+  QString error;
+  const QString scratchFolder = scratch_.Path(error);
+  if (scratchFolder.isEmpty()) {
+    Greska(QDir::tempPath(), error);
+    return;
+  }
+  const QString scratch = scratchFolder + QStringLiteral(".gps");
   if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return;
   PageControl->setCurrentWidget(TabGreske);
 
   TMSLst listing;
-  const int rezultat = Assemble("", LocalPath(FolderPrograma), *image_, listing);
+  const int rezultat =
+      Assemble(LocalPath(scratchFolder), LocalPath(FolderPrograma), *image_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {

@@ -12,6 +12,7 @@
 #include "diagram/form_dijagram.h"
 #include "shell/about.h"
 #include "shell/code_editor.h"
+#include "shell/program_folders.h"
 #include "shell/splash.h"
 
 class QAction;
@@ -35,8 +36,10 @@ class TAForm : public QMainWindow {
 
  public:
   /// `folderPrograma`: the program folder, where the scratch source, the message files and
-  /// config.dat live; empty means the folder of the executable.
+  /// config.dat live (when it is writable); empty means the folder of the executable, or the
+  /// installed package's data folder.
   explicit TAForm(const QString& folderPrograma = QString(), QWidget* parent = nullptr);
+  explicit TAForm(const ProgramFolders& folders, QWidget* parent = nullptr);
   ~TAForm() override;
 
   /// The windows made at program start; without them the window makes its own when needed.
@@ -127,7 +130,7 @@ class TAForm : public QMainWindow {
  private:
   void NapraviKontrole();
   void NapraviMeniUredi();
-  void FormCreate(const QString& folderPrograma);
+  void FormCreate();
   void FormActivate();
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
@@ -138,6 +141,8 @@ class TAForm : public QMainWindow {
   /// The saved model's text as the editor would hold it; empty when it cannot be read.
   QString SnimljeniTekst(const QString& naziv) const;
 
+  ProgramFolders folders_;
+  ScratchFolder scratch_;
   QPointer<QTabWidget> straniceRezultata_;
   std::unique_ptr<ModelImage> image_;
   bool simulacijaUToku_ = false;
@@ -146,9 +151,5 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   RecoveryCopy* oporavak_ = nullptr;
 };
-
-/// Applies a config.dat's font name and styles to `font` (styles are only ever added). False,
-/// with `font` untouched, when the data is shorter than its fields claim.
-bool FontIzConfig(const QByteArray& data, QFont& font);
 
 }  // namespace orvela

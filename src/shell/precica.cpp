@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "shell/dialogs.h"
+#include "shell/program_folders.h"
 
 namespace orvela {
 
@@ -164,7 +165,11 @@ void TPrecica::Zapisi() {
       CurrentDialogs().Error(DialogParent, nazivFajla_ + QStringLiteral(": ") + f.errorString());
     return;
   }
-  const QString temp = QDir::current().absoluteFilePath(QString::fromLatin1(kTempName));
+  // In the current directory; where that may not be written (a read-only program folder after
+  // a run, or a read-only start folder), beside the list file.
+  const QDir tempFolder =
+      FolderWritable(QDir::currentPath()) ? QDir::current() : QFileInfo(nazivFajla_).dir();
+  const QString temp = tempFolder.absoluteFilePath(QString::fromLatin1(kTempName));
   if (QFileInfo::exists(temp)) {
     CurrentDialogs().Information(
         DialogParent, QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));

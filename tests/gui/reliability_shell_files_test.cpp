@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "shell/config_file.h"
 #include "shell/main_window.h"
 #include "shell/precica.h"
 #include "shell/rtf.h"

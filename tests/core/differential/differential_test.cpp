@@ -10,7 +10,7 @@
 
 #include "assembler/assembler.h"
 #include "core/differential/model_generator.h"
-#include "processor/processor_state.h"
+#include "processor/simulation_driver.h"
 
 namespace orvela::test {
 namespace {

@@ -1,12 +1,18 @@
 // Attributes, functions, variables and random numbers, read straight from a processor state.
 
+#include "processor/attributes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "processor/processor_state.h"
+#include "processor/definitions.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/numbers.h"
+#include "processor/state.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -20,11 +26,33 @@ struct State {
   State() { InitialiseProcessor(*s, image, host, ORVELA_RESOURCES_DIR, output); }
   double Read(int code, int index, int indexIsParam = 0) {
     TOperand op;
-    op.Form = kFormAttribute;
+    op.Form = kAttribute;
     op.AttrCode = code;
     op.Index = index;
     op.IndexIsParam = static_cast<uint8_t>(indexIsParam);
     return ReadAttribute(*s, op);
+  }
+  /// Function n with the given points, its argument attribute `code` of entity `index`.
+  TFunction& DefineFunction(int n, std::vector<TFunctionPoint> points, int code, int index = 0,
+                            bool discrete = false) {
+    TFunction& f = s->Functions[n];
+    f.Exists = 1;
+    f.Discrete = discrete;
+    f.PointCount = static_cast<int32_t>(points.size());
+    for (size_t k = 0; k < points.size(); ++k) f.Points[k] = points[k];
+    f.Argument.Form = kAttribute;
+    f.Argument.AttrCode = code;
+    f.Argument.Index = index;
+    return f;
+  }
+  /// VARIABLE 1 with the tokens, defined through its statement as a run would.
+  void DefineVariable(const std::vector<std::string>& postfix) {
+    image = BuildImage(" SIMULATE\n END\n");
+    AddVariable(image, 1, postfix);
+    s->Image = &image;
+    s->StatementIndex = 1;
+    s->StatementKind = kVariable;
+    ProcessDefinition(*s, 1);
   }
 };
 
@@ -36,9 +64,9 @@ TEST(RandomNumbers, MultiplicativeGeneratorsWithTheirSeeds) {
   EXPECT_NEAR(st.Read(kAttrRN, 8), 19 * 16807 / 2147483.0, 1e-12);
   EXPECT_EQ(st.Read(kAttrRN, 9), 0);  // seed 0 stays 0
   EXPECT_EQ(st.Read(kAttrRN, 9), 0);
-  EXPECT_EQ(st.s->BlockGenerators[1].Seed, 21);
-  EXPECT_EQ(st.s->BlockGenerators[2].Seed, 23);
-  EXPECT_EQ(st.s->BlockGenerators[3].Seed, 25);
+  EXPECT_EQ(st.s->BlockGenerators[kGenerateSpread].Seed, 21);
+  EXPECT_EQ(st.s->BlockGenerators[kAdvanceSpread].Seed, 23);
+  EXPECT_EQ(st.s->BlockGenerators[kTransferSelection].Seed, 25);
   EXPECT_EQ(st.s->BlockGenerators[4].Seed, 0);
   TRandomGenerator g{2147483646, 16807, 0};  // the product's low 32 bits are folded to 0..2^31-1
   StepGenerator(g);
@@ -117,40 +145,17 @@ TEST(Functions, ContinuousAndDiscrete) {
   for (const FunctionCase& c : cases) {
     State st;
     // FN2 has one point and so always gives the argument wanted for FN1.
-    TFunction& arg = st.s->Functions[2];
-    arg.Exists = 1;
-    arg.PointCount = 1;
-    arg.Points[0] = {0, c.argument};
-    arg.Argument.Form = kFormAttribute;
-    arg.Argument.AttrCode = kAttrC1;
-    TFunction& f = st.s->Functions[1];
-    f.Exists = 1;
-    f.Discrete = c.discrete;
-    f.PointCount = 2;
-    f.Points[0] = {0, 0};
-    f.Points[1] = {10, 100};
-    f.Argument.Form = kFormAttribute;
-    f.Argument.AttrCode = kAttrFN;
-    f.Argument.Index = 2;
+    st.DefineFunction(2, {{0, c.argument}}, kAttrC1);
+    st.DefineFunction(1, {{0, 0}, {10, 100}}, kAttrFN, 2, c.discrete);
     EXPECT_DOUBLE_EQ(st.Read(kAttrFN, 1), c.expected) << c.discrete << " " << c.argument;
   }
 }
 
 TEST(Functions, RandomArgumentIsAFractionAndEmptyFunctionStops) {
   State st;
-  TFunction& f = st.s->Functions[1];
-  f.Exists = 1;
-  f.PointCount = 2;
-  f.Points[0] = {0, 0};
-  f.Points[1] = {1, 1000};
-  f.Argument.Form = kFormAttribute;
-  f.Argument.AttrCode = kAttrRN;
-  f.Argument.Index = 1;
+  st.DefineFunction(1, {{0, 0}, {1, 1000}}, kAttrRN, 1);
   EXPECT_NEAR(st.Read(kAttrFN, 1), 0.0391318, 1e-6);  // x = 0.0000391318
-  TFunction& empty = st.s->Functions[2];
-  empty.Exists = 1;
-  empty.Argument.Form = kFormAttribute;
-  empty.Argument.AttrCode = kAttrC1;
+  st.DefineFunction(2, {}, kAttrC1);
   EXPECT_EQ(st.Read(kAttrFN, 2), 0);
   EXPECT_EQ(st.s->ErrorNumber, kErrEmptyFunction);
 }
@@ -179,14 +184,8 @@ TEST(Variables, PostfixArithmetic) {
       {{"_"}, 0, 0},  // an absent operand reads 0
   };
   for (const VariableCase& c : cases) {
-    ModelImage image = BuildImage(" SIMULATE\n END\n");
-    AddVariable(image, 1, c.tokens);
     State st;
-    st.image = image;
-    st.s->Image = &st.image;
-    st.s->StatementIndex = 1;
-    st.s->StatementKind = kVariable;
-    ProcessDefinition(*st.s, 1);
+    st.DefineVariable(c.tokens);
     st.s->SaveValues[1] = 5;
     EXPECT_DOUBLE_EQ(st.Read(kAttrV, 1), c.expected) << c.tokens[0] << " " << c.tokens.back();
     EXPECT_EQ(st.s->ErrorNumber, c.error) << c.tokens[0] << " " << c.tokens.back();
@@ -194,27 +193,15 @@ TEST(Variables, PostfixArithmetic) {
 }
 
 TEST(Variables, ARandomOperandStepsItsGeneratorAtEveryEvaluation) {
-  ModelImage image = BuildImage(" SIMULATE\n END\n");
-  AddVariable(image, 1, {"RN1", "0", "+"});
   State st;
-  st.image = image;
-  st.s->Image = &st.image;
-  st.s->StatementIndex = 1;
-  st.s->StatementKind = kVariable;
-  ProcessDefinition(*st.s, 1);
+  st.DefineVariable({"RN1", "0", "+"});
   EXPECT_NEAR(st.Read(kAttrV, 1), 0.0391318, 1e-7);
   EXPECT_NEAR(st.Read(kAttrV, 1), 657.689, 1e-3);
 }
 
 TEST(Variables, SelfReferenceStopsInsteadOfRecursingForever) {
-  ModelImage image = BuildImage(" SIMULATE\n END\n");
-  AddVariable(image, 1, {"V1", "1", "+"});
   State st;
-  st.image = image;
-  st.s->Image = &st.image;
-  st.s->StatementIndex = 1;
-  st.s->StatementKind = kVariable;
-  ProcessDefinition(*st.s, 1);
+  st.DefineVariable({"V1", "1", "+"});
   st.Read(kAttrV, 1);
   EXPECT_EQ(st.s->ErrorNumber, kErrRecursiveDefinition);
 }
@@ -235,10 +222,28 @@ TEST(Numbers, IntRangeChecks) {
 TEST(Numbers, RoundHalfEvenMatchesTheLibraryRounding) {
   const double halfBelow = std::nextafter(0.5, 0.0);
   const double big = 4503599627370496.0;  // 2^52
-  const std::vector<double> cases = {0.0,   -0.0,  0.5,   1.5,       2.5,       -0.5,
-                                     -1.5,  -2.5,  0.3,   -0.3,      halfBelow, -halfBelow,
-                                     1e9,   -1e9,  big,   big - 0.5, big + 1,   -(big - 1.5),
-                                     1e300, -1e300, 2147483647.5, -2147483648.5,
+  const std::vector<double> cases = {0.0,
+                                     -0.0,
+                                     0.5,
+                                     1.5,
+                                     2.5,
+                                     -0.5,
+                                     -1.5,
+                                     -2.5,
+                                     0.3,
+                                     -0.3,
+                                     halfBelow,
+                                     -halfBelow,
+                                     1e9,
+                                     -1e9,
+                                     big,
+                                     big - 0.5,
+                                     big + 1,
+                                     -(big - 1.5),
+                                     1e300,
+                                     -1e300,
+                                     2147483647.5,
+                                     -2147483648.5,
                                      std::numeric_limits<double>::infinity(),
                                      -std::numeric_limits<double>::infinity(),
                                      std::numeric_limits<double>::denorm_min()};

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "assembler/assembler.h"
-#include "processor/processor_state.h"
+#include "processor/error_stop.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -295,44 +295,50 @@ std::vector<std::array<int, 3>> Counts(const SimulationOutput& out) {
   return counts;
 }
 
-TEST(BlockCounts, TransferBothWaitsInItselfCountedOnce) {
-  RunResult run = RunModel(
-      "1 STORAGE 1\n SIMULATE\n GENERATE 10,,,3\n TRANSFER BOTH,3,5\n SEIZE 1\n ADVANCE 1000\n"
-      " ENTER 1\n ADVANCE 1000\n GENERATE 50,,,1\n TERMINATE 1\n START 1\n END\n");
+struct CountCase {
+  const char* name;
+  const char* model;
+  std::vector<std::array<int, 3>> counts;  ///< block, current, total
+  int relativeClock = -1;                  ///< at the end; -1 not checked
+  int absoluteClock = -1;
+};
+
+const CountCase kCountCases[] = {
+    {"TransferBothWaitsInItselfCountedOnce",
+     "1 STORAGE 1\n SIMULATE\n GENERATE 10,,,3\n TRANSFER BOTH,3,5\n SEIZE 1\n ADVANCE 1000\n"
+     " ENTER 1\n ADVANCE 1000\n GENERATE 50,,,1\n TERMINATE 1\n START 1\n END\n",
+     {{1, 0, 3}, {2, 1, 3}, {3, 0, 1}, {4, 1, 1}, {5, 0, 1}, {6, 1, 1}, {7, 0, 1}, {8, 0, 1}}},
+    {"RefusedEnterLeavesTheTransactionInTheBlockBefore",
+     "1 STORAGE 2\n SIMULATE\n GENERATE 1,,,3\n ENTER 1\n ADVANCE 100\n GENERATE 10,,,1\n"
+     " TERMINATE 1\n START 1\n END\n",
+     {{1, 1, 3}, {2, 0, 2}, {3, 2, 2}, {4, 0, 1}, {5, 0, 1}}},
+    // The second arrival (at 10) finds facility 1 busy and stays in its GENERATE block.
+    {"ResetDropsATransactionHeldInItsGenerateBlock",
+     " SIMULATE\n GENERATE 5,,,2\n SEIZE 1\n ADVANCE 100\n GENERATE 12,,,1\n TERMINATE 1\n"
+     " START 1\n RESET\n END\n",
+     {{1, 0, 0}, {2, 0, 0}, {3, 1, 1}, {4, 0, 0}, {5, 0, 0}}},
+    {"GenerateAndAdvanceWorkedExample",
+     " SIMULATE\n GENERATE 10\n ADVANCE 5\n TERMINATE 1\n START 3\n END\n",
+     {{1, 0, 3}, {2, 0, 3}, {3, 0, 3}},
+     35,
+     35},
+};
+
+class BlockCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(BlockCounts, AsWorkedOut) {
+  const CountCase& c = GetParam();
+  RunResult run = RunModel(c.model);
   ASSERT_EQ(run.Output.ErrorNumber, 0);
-  const std::vector<std::array<int, 3>> expected = {{1, 0, 3}, {2, 1, 3}, {3, 0, 1}, {4, 1, 1},
-                                                    {5, 0, 1}, {6, 1, 1}, {7, 0, 1}, {8, 0, 1}};
-  EXPECT_EQ(Counts(run.Output), expected);
+  EXPECT_EQ(Counts(run.Output), c.counts);
+  if (c.relativeClock >= 0) {
+    EXPECT_EQ(run.Output.RelativeClock, c.relativeClock);
+    EXPECT_EQ(run.Output.AbsoluteClock, c.absoluteClock);
+  }
 }
 
-TEST(BlockCounts, RefusedEnterLeavesTheTransactionInTheBlockBefore) {
-  RunResult run = RunModel(
-      "1 STORAGE 2\n SIMULATE\n GENERATE 1,,,3\n ENTER 1\n ADVANCE 100\n GENERATE 10,,,1\n"
-      " TERMINATE 1\n START 1\n END\n");
-  ASSERT_EQ(run.Output.ErrorNumber, 0);
-  const std::vector<std::array<int, 3>> expected = {
-      {1, 1, 3}, {2, 0, 2}, {3, 2, 2}, {4, 0, 1}, {5, 0, 1}};
-  EXPECT_EQ(Counts(run.Output), expected);
-}
-
-TEST(BlockCounts, ResetDropsATransactionHeldInItsGenerateBlock) {
-  // The second arrival (at 10) finds facility 1 busy and stays in its GENERATE block.
-  RunResult run = RunModel(
-      " SIMULATE\n GENERATE 5,,,2\n SEIZE 1\n ADVANCE 100\n GENERATE 12,,,1\n TERMINATE 1\n"
-      " START 1\n RESET\n END\n");
-  ASSERT_EQ(run.Output.ErrorNumber, 0);
-  const std::vector<std::array<int, 3>> expected = {
-      {1, 0, 0}, {2, 0, 0}, {3, 1, 1}, {4, 0, 0}, {5, 0, 0}};
-  EXPECT_EQ(Counts(run.Output), expected);
-}
-
-TEST(Driver, GenerateAndAdvanceWorkedExample) {
-  RunResult run = RunModel(" SIMULATE\n GENERATE 10\n ADVANCE 5\n TERMINATE 1\n START 3\n END\n");
-  EXPECT_EQ(run.Output.RelativeClock, 35);
-  EXPECT_EQ(run.Output.AbsoluteClock, 35);
-  const std::vector<std::array<int, 3>> expected = {{1, 0, 3}, {2, 0, 3}, {3, 0, 3}};
-  EXPECT_EQ(Counts(run.Output), expected);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, BlockCounts, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Driver, StatementsEndingWithoutEnd) {
   ModelImage image = BuildImage(" SIMULATE\n GENERATE 10\n TERMINATE 1\n START 1\n END\n");

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/processor_state.h"
+#include "processor/block_handlers.h"
+#include "processor/entity_tables.h"
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
 #include "processor/result_tables.h"
+#include "processor/scan.h"
+#include "processor/state.h"
 #include "test_support.h"
 
 namespace orvela::test {
@@ -199,10 +204,10 @@ TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
   HandleSeize(*f.s, 2);
   HandleSeize(*f.s, 2);  // refused: the facility is busy
   EXPECT_EQ(f.s->ErrorNumber, 0);
-  EXPECT_EQ(f.s->Queues[1].AvgContents(), 0);
-  EXPECT_EQ(f.s->Queues[1].AvgTime(), 0);
+  EXPECT_EQ(f.s->Queues[1].Stats.AvgContents(), 0);
+  EXPECT_EQ(f.s->Queues[1].Stats.AvgTime(), 0);
   EXPECT_EQ(f.s->Facilities[1].Utilization(), 0);
-  EXPECT_EQ(f.s->Queues[1].Contents, 2);
+  EXPECT_EQ(f.s->Queues[1].Stats.Contents, 2);
 }
 
 TEST(Statistics, ABlockCountThatWouldOverflowStopsTheRun) {

@@ -61,19 +61,17 @@ TStatementOperand Exit(const std::string& s, int next) {
 }
 
 bool ParseAttribute(const std::string& s, TStatementOperand& op) {
-  for (const char* exact : {"C1", "M1", "MP", "PR"}) {
-    if (s == exact) {
-      op = TStatementOperand{};
-      op.OperandForm = kAttribute;
-      for (int k = 0; k < kAttributeCount; ++k)
-        if (s == kAttributeNames[static_cast<size_t>(k)]) op.AttrCode = static_cast<uint8_t>(k + 1);
-      return true;
-    }
+  const int exact = CodeOfName(kAttributeTable, s);
+  if (exact != 0 && !AttributeOf(exact).TakesArgument) {
+    op = TStatementOperand{};
+    op.OperandForm = kAttribute;
+    op.AttrCode = static_cast<uint8_t>(exact);
+    return true;
   }
   int best = -1;
   size_t bestLength = 0;
   for (int k = 0; k < kAttributeCount; ++k) {
-    const std::string name = kAttributeNames[static_cast<size_t>(k)];
+    const std::string name(kAttributeTable[static_cast<size_t>(k)].Name);
     if (s.rfind(name, 0) != 0 || name.size() <= bestLength || name.size() >= s.size()) continue;
     const std::string rest = s.substr(name.size());
     if (IsNumber(rest) || (rest[0] == '*' && IsNumber(rest.substr(1)))) {
@@ -102,21 +100,19 @@ TStatementOperand ReferenceOrAttribute(const std::string& s) {
   return Reference(s);
 }
 
-int32_t Mode(const std::string& word, std::initializer_list<const char*> names) {
-  int32_t code = 1;
-  for (const char* n : names) {
-    if (word == n) return code;
-    ++code;
-  }
-  throw std::runtime_error("bad mode " + word);
+template <class ModeTable>
+int32_t Mode(const std::string& word, const ModeTable& modes) {
+  const int code = CodeOfName(modes, word);
+  if (code == 0) throw std::runtime_error("bad mode " + word);
+  return code;
 }
 
 /// "3+" -> 3 and +1.
 void SignedTarget(const std::string& s, TStatement& st) {
   std::string number = s;
-  int32_t mode = 0;
+  int32_t mode = kModifyReplace;
   if (!number.empty() && (number.back() == '+' || number.back() == '-')) {
-    mode = number.back() == '+' ? 1 : -1;
+    mode = number.back() == '+' ? kModifyAdd : kModifySubtract;
     number.pop_back();
   }
   st.Operands[0] = ReferenceOrAttribute(number);
@@ -124,9 +120,7 @@ void SignedTarget(const std::string& s, TStatement& st) {
 }
 
 int KindOf(const std::string& word) {
-  for (int k = 0; k < kStatementKindCount; ++k)
-    if (word == kStatementNames[static_cast<size_t>(k)]) return k + 1;
-  return 0;
+  return CodeOfName(kStatementTable, word);
 }
 
 }  // namespace
@@ -200,7 +194,7 @@ ModelImage BuildImage(const std::string& text) {
         st.Operands[0] = Reference(arg(0));
         break;
       case kGate:
-        st.Operands[0] = Constant(Mode(mode, {"LR", "LS", "SE", "SF", "SNE", "SNF", "NU", "U"}));
+        st.Operands[0] = Constant(Mode(mode, kGateModeTable));
         st.Operands[1] = ReferenceOrAttribute(arg(0));
         st.Operands[2] = Exit(arg(1), 0);
         break;
@@ -208,36 +202,37 @@ ModelImage BuildImage(const std::string& text) {
         st.Operands[0] = Value(arg(0));
         st.Operands[1] = Value(arg(1));
         st.Operands[2] = Value(arg(2));
-        st.Operands[3] = Value(arg(3), kIntMax);
+        st.Operands[3] = Value(arg(3), kGenerateNoLimit);
         st.Operands[4] = Value(arg(4));
         break;
       case kLink:
         st.Operands[0] = Reference(arg(0));
-        st.Operands[1] = Constant(arg(1) == "FIFO"   ? 51
-                                  : arg(1) == "LIFO" ? 52
+        st.Operands[1] = Constant(arg(1) == "FIFO"   ? kLinkFifo
+                                  : arg(1) == "LIFO" ? kLinkLifo
                                                      : std::stoi(arg(1)));
         break;
       case kLogic:
-        st.Operands[0] = Constant(Mode(mode, {"R", "S", "I"}));
+        st.Operands[0] = Constant(Mode(mode, kLogicOperationNames));
         st.Operands[1] = ReferenceOrAttribute(arg(0));
         break;
       case kTerminate:
         st.Operands[0] = Value(arg(0));
         break;
       case kTest:
-        st.Operands[0] = Constant(Mode(mode, {"G", "GE", "E", "NE", "L", "LE"}));
+        st.Operands[0] = Constant(Mode(mode, kTestRelationNames));
         st.Operands[1] = Value(arg(0));
         st.Operands[2] = Value(arg(1));
         st.Operands[3] = Exit(arg(2), 0);
         break;
       case kTransfer:
         if (arg(0).empty()) {
-          st.Operands[0] = Constant(0);
+          st.Operands[0] = Constant(kTransferUnconditional);
           st.Operands[1] = arg(1).empty() ? TStatementOperand{} : Exit(arg(1), 0);
           st.Operands[2] = Exit("", 0);
         } else {
-          st.Operands[0] = Constant(
-              arg(0) == "BOTH" ? 1000 : static_cast<int32_t>(std::stod(arg(0)) * 1000 + 0.5));
+          st.Operands[0] =
+              Constant(arg(0) == "BOTH" ? kTransferBoth
+                                        : static_cast<int32_t>(std::stod(arg(0)) * 1000 + 0.5));
           st.Operands[1] = Exit(arg(1), next);
           st.Operands[2] = Exit(arg(2), next);
         }
@@ -245,7 +240,7 @@ ModelImage BuildImage(const std::string& text) {
       case kUnlink:
         st.Operands[0] = Reference(arg(0));
         st.Operands[1] = Exit(arg(1), 0);
-        st.Operands[2] = Constant(arg(2) == "ALL" ? kIntMax : std::stoi(arg(2)));
+        st.Operands[2] = Constant(arg(2) == "ALL" ? kUnlinkAll : std::stoi(arg(2)));
         st.Operands[3] = Exit(arg(3), next);
         break;
       case kClear:

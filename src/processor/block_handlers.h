@@ -1,0 +1,80 @@
+#pragma once
+
+// The block handlers: what a transaction does on entering each kind of block, and the
+// arrivals of GENERATE blocks. The flow blocks (ADVANCE, TRANSFER, TEST, GATE, LOGIC,
+// ASSIGN, SAVEVALUE, MARK, TERMINATE, and GENERATE's arrivals) are in flow_blocks.cpp, the
+// equipment blocks (SEIZE, RELEASE, ENTER, LEAVE, QUEUE, DEPART, LINK, UNLINK, TABULATE) in
+// equipment_blocks.cpp; the scan (scan.cpp) dispatches to them.
+//
+// A handler is called for block n with the active transaction's EntryAccepted set. It
+// accepts (CurrentBlock n, NextBlock the block to try next), refuses (EntryAccepted 0),
+// takes the transaction off the current events chain, or destroys it.
+
+#include <cstdint>
+
+#include "processor/attributes.h"
+#include "processor/state.h"
+
+namespace orvela {
+
+/// Arrivals one GENERATE block may create at a single instant before the run is stopped.
+inline constexpr int kMaxArrivalsPerInstant = 100000;
+
+/// Operands A.. of block n as values. A block whose operands are all plain numbers keeps
+/// them ready; the others are evaluated into OperandValues. Block records never move, so
+/// the reference stays valid even when an attribute read enlarges the block table.
+inline const double* EvaluateBlockOperands(ProcessorState& s, int n, int count) {
+  TBlock& block = s.Blocks[n];
+  if (block.AllPlain) return block.PlainValues.data();
+  for (int i = 0; i < count; ++i) {
+    s.OperandValues[static_cast<size_t>(i)] =
+        EvaluateOperand(s, block.Operands[static_cast<size_t>(i)]);
+  }
+  return s.OperandValues.data();
+}
+/// Accept and advance: the transaction is now in block n.
+inline void Accept(ProcessorState& s, int n) {
+  s.ActiveTransaction->CurrentBlock = n;
+  s.ActiveTransaction->NextBlock = n + 1;
+}
+/// Refuse: the transaction stays where it is and is tried again later. False, for the
+/// handlers' early returns.
+inline bool Refuse(ProcessorState& s) {
+  s.ActiveTransaction->EntryAccepted = 0;
+  return false;
+}
+/// After evaluating operands: when that stopped the run, refuse (and say so).
+inline bool RefuseIfStopped(ProcessorState& s) {
+  if (!s.StopFlag) return false;
+  Refuse(s);
+  return true;
+}
+/// Whether the active transaction could enter block b now (TRANSFER BOTH, SEIZE).
+bool EntryTest(ProcessorState& s, int b);
+/// The next arrival of GENERATE block g, on the future events chain; `priming`: the call
+/// made at START, when the time base is the relative clock.
+void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
+
+// Flow blocks (flow_blocks.cpp).
+void HandleAdvance(ProcessorState& s, int n);
+void HandleTransfer(ProcessorState& s, int n);
+void HandleTest(ProcessorState& s, int n);
+void HandleGate(ProcessorState& s, int n);
+void HandleLogic(ProcessorState& s, int n);
+void HandleAssign(ProcessorState& s, int n);
+void HandleSavevalue(ProcessorState& s, int n);
+void HandleMark(ProcessorState& s, int n);
+void HandleTerminate(ProcessorState& s, int n);
+
+// Equipment blocks (equipment_blocks.cpp).
+void HandleSeize(ProcessorState& s, int n);
+void HandleRelease(ProcessorState& s, int n);
+void HandleEnter(ProcessorState& s, int n);
+void HandleLeave(ProcessorState& s, int n);
+void HandleQueue(ProcessorState& s, int n);
+void HandleDepart(ProcessorState& s, int n);
+void HandleLink(ProcessorState& s, int n);
+void HandleUnlink(ProcessorState& s, int n);
+void HandleTabulate(ProcessorState& s, int n);
+
+}  // namespace orvela

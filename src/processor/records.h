@@ -1,0 +1,341 @@
+#pragma once
+
+// The processor's records: transactions, blocks, entities, the chains that link
+// transactions, and the tables that hold the entities.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "assembler/model_image.h"
+#include "replications/random_stream.h"
+
+namespace orvela {
+
+inline constexpr int kMaxTableClasses = 99;  ///< regular classes; class 100 is the overflow
+
+/// A decoded operand; a cleared one is the constant 0. Also the argument record of tables
+/// and functions (attribute form). Form is never kAbsent: an absent operand decodes as a
+/// constant 0.
+struct TOperand {
+  uint8_t Form = kConstant;  ///< an OperandForm
+  int32_t Value = 0;         ///< constant, or reference: number or parameter number
+  uint8_t IsParam = 0;       ///< reference: Value is a parameter number
+  int32_t AttrCode = 0;      ///< attribute: 1..37
+  uint8_t IndexIsParam = 0;  ///< attribute: Index is a parameter number
+  int32_t Index = 0;
+  double Result = 0;  ///< the attribute's last value
+};
+
+/// A constant, or a reference that names no parameter: its value is Value itself.
+inline bool PlainNumber(const TOperand& op) {
+  return op.Form != kAttribute && !op.IsParam;
+}
+
+enum TChainCode : uint8_t {
+  kOnCurrentChain = 0,
+  kOnFutureChain = 1,
+  kOnUserChain = 2,
+  kOnInterruptChain = 3,  ///< preempted: on no event chain
+};
+
+enum TWaitCode : uint8_t {
+  kReady = 0,             ///< on the ready list: the scan tries it
+  kWaitsForFacility = 1,  ///< parked behind a busy facility
+  kWaitsForStorage = 2,   ///< parked behind a full storage
+};
+
+/// A new field needs its reset in TransactionPool::Take too.
+struct TTransaction {
+  TTransaction* Next = nullptr;
+  TTransaction* Prev = nullptr;
+  // A member of the current events chain is also on the ready list or on exactly one
+  // waiting list, in chain order.
+  TTransaction* RNext = nullptr;
+  TTransaction* RPrev = nullptr;
+  uint64_t CecSeq = 0;  ///< order of insertion into the current events chain
+  int32_t MarkTime = 0;
+  int32_t MoveTime = 0;
+  int32_t CurrentBlock = 0;
+  int32_t NextBlock = 0;
+  int32_t QueueTime = 0;
+  int32_t Priority = 0;
+  /// 1 when the last entry attempt was accepted (or none was made yet) and the scan still
+  /// has to count it; a handler sets 0 to refuse.
+  uint8_t EntryAccepted = 0;
+  uint8_t Chain = 0;
+  uint8_t HasParams = 0;  ///< 0 until the first ASSIGN
+  uint8_t Wait = kReady;
+  int32_t WaitIndex = 0;                        ///< the facility or storage waited for
+  uint32_t Serial = 0;                          ///< tells a live record from a reused one
+  std::array<int32_t, kParamCount + 1> Params;  ///< P1..P25 at 1..25
+};
+
+struct TBlock {
+  uint8_t Exists = 0;
+  uint8_t Kind = 0;
+  std::array<TOperand, 5> Operands;
+  uint8_t AllPlain = 0;  ///< every operand a plain number, kept ready in PlainValues
+  std::array<double, 5> PlainValues{};
+  int32_t TotalCount = 0;
+  int32_t CurrentCount = 0;
+  // GENERATE only: arrivals created and not yet counted into the block, and the run of
+  // arrivals at one instant (the endless zero-interval guard).
+  int32_t Uncounted = 0;
+  int32_t InstantArrivals = 0;
+  int32_t InstantClock = -1;
+};
+
+/// Time-weighted statistics keep the area and the divisors in force when the area was last
+/// brought up to date (at every change, before it); the averages are divided out only when
+/// something reads them, which gives the very numbers dividing at every change would.
+/// The clock divisor is LastChange: at relative clock 0 no time has passed and the
+/// averages are 0.
+inline double AreaAverage(double area, int32_t divisor) {
+  return divisor > 0 ? area / divisor : 0;
+}
+
+/// The contents of a storage, queue or user chain, and their time-weighted statistics.
+/// Entries only grow between RESETs, so AreaEntries stands for every earlier update too.
+struct TimeWeightedContents {
+  int32_t Contents = 0;
+  int32_t Entries = 0;
+  int32_t MaxContents = 0;
+  int32_t LastChange = 0;
+  int32_t AreaEntries = 0;  ///< Entries when Area was last brought up to date
+  double Area = 0;          ///< the area under Contents up to LastChange
+
+  /// Brings the area up to `clock`; called before every change of Contents.
+  [[gnu::always_inline]] void UpdateArea(int32_t clock) {
+    Area += static_cast<double>(clock - LastChange) * Contents;
+    AreaEntries = Entries;
+    LastChange = clock;
+  }
+  /// RESET: the statistics start again from the contents there are now.
+  void Restart() {
+    Area = 0;
+    MaxContents = LastChange = AreaEntries = 0;
+    Entries = Contents;
+  }
+  double AvgContents() const { return AreaAverage(Area, LastChange); }
+  double AvgTime() const { return AreaAverage(Area, AreaEntries); }
+};
+
+struct TFacility {
+  uint8_t Exists = 0;
+  uint8_t Busy = 0;
+  int32_t Captures = 0;
+  int32_t LastChange = 0;
+  int32_t AreaCaptures = 0;  ///< Captures when BusyArea was last brought up to date
+  double BusyArea = 0;
+  TTransaction* Owner = nullptr;
+  uint32_t OwnerSerial = 0;
+  int32_t Seizing = 0;
+  int32_t Preempted = 0;
+  TTransaction* InterruptChain = nullptr;
+
+  double Utilization() const { return AreaAverage(BusyArea, LastChange); }
+  double AvgHoldTime() const { return AreaAverage(BusyArea, AreaCaptures); }
+};
+
+/// The one test of whether transaction t may seize facility f now, and, when not, how long
+/// the answer stands.
+enum class SeizeAnswer : uint8_t {
+  kYes,              ///< free, or the owner may be preempted
+  kNotYet,           ///< the owner has a lower priority but is not on the future events chain
+  kNotUntilChanged,  ///< refused whatever the owner does, until the facility itself changes
+};
+inline SeizeAnswer MaySeize(const TFacility& f, const TTransaction* t) {
+  if (!f.Exists || !f.Busy) return SeizeAnswer::kYes;
+  const TTransaction* owner = f.Owner;
+  // A freed owner record may already belong to another transaction.
+  if (owner == nullptr || owner->Serial != f.OwnerSerial || owner->Priority >= t->Priority)
+    return SeizeAnswer::kNotUntilChanged;
+  return owner->Chain == kOnFutureChain ? SeizeAnswer::kYes : SeizeAnswer::kNotYet;
+}
+
+struct TStorage {
+  uint8_t Exists = 0;
+  int32_t Capacity = 0;
+  TimeWeightedContents Stats;
+
+  double Utilization() const { return Capacity != 0 ? Stats.AvgContents() / Capacity : 0; }
+};
+
+struct TQueue {
+  uint8_t Exists = 0;
+  TimeWeightedContents Stats;
+  int32_t ZeroEntries = 0;
+
+  /// QX: the same area over the entries that had to wait. ZeroEntries changes only just
+  /// before an update, so it is still the count of that update.
+  double AvgTimeNonZero() const { return AreaAverage(Stats.Area, Stats.AreaEntries - ZeroEntries); }
+};
+
+struct TUserChain {
+  uint8_t Exists = 0;
+  TTransaction* First = nullptr;
+  TTransaction* Last = nullptr;
+  TimeWeightedContents Stats;
+};
+
+struct TTableClass {
+  int32_t UpperLimit = 0;
+  int32_t Frequency = 0;
+};
+
+struct TTable {
+  uint8_t Exists = 0;
+  TOperand Argument;
+  double Mean = 0;
+  int32_t Count = 0;
+  double MeanSquare = 0;
+  double Sum = 0;
+  int32_t ClassCount = 0;
+  int32_t Width = 0;
+  double OverflowSum = 0;
+  std::array<TTableClass, kMaxTableClasses + 2> Classes;  ///< classes 1..100
+};
+
+struct TFunction {
+  uint8_t Exists = 0;
+  double Value = 0;
+  TOperand Argument;
+  uint8_t Discrete = 0;
+  int32_t PointCount = 0;
+  std::array<TFunctionPoint, kMaxFunctionPoints> Points;
+};
+
+struct TVariableToken {
+  uint8_t IsOperand = 0;
+  char Operator = 0;
+  TOperand Operand;
+};
+
+struct TVariable {
+  uint8_t Exists = 0;
+  double Value = 0;
+  int32_t TokenCount = 0;
+  std::array<TVariableToken, kMaxExpressionTokens> Tokens;
+};
+
+struct TRandomGenerator {
+  int32_t Seed = 0;
+  int32_t Multiplier = 16807;
+  double Sample = 0;
+  // A replication run draws from a stream instead: its number in the counter (0: the
+  // classic generator above) and the draws taken so far.
+  uint32_t Stream = 0;
+  uint64_t Draws = 0;
+  StreamKey Key;
+};
+
+/// Entity records in fixed chunks: growing never moves a record, so references taken
+/// before an attribute read enlarges the table stay valid, and indexing is two loads.
+template <class T>
+class ChunkedSlots {
+ public:
+  static constexpr size_t kShift = 6;
+  static constexpr size_t kChunk = size_t{1} << kShift;
+
+  void assign(size_t n, const T& value) {
+    chunks_.clear();
+    size_ = 0;
+    resize(n, value);
+  }
+  void resize(size_t n, const T& value) {
+    while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    for (size_t i = size_; i < n; ++i) (*this)[i] = value;
+    size_ = n;
+  }
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  const T& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+
+  class iterator {
+   public:
+    iterator(ChunkedSlots* slots, size_t i) : slots_(slots), i_(i) {}
+    T& operator*() const { return (*slots_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+   private:
+    ChunkedSlots* slots_;
+    size_t i_;
+  };
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, size_); }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
+};
+
+/// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists.
+template <class T>
+struct EntityTable {
+  ChunkedSlots<T> Slots;
+  int ErrorNumber = 0;  ///< raised when enlarging fails
+
+  void Init(int capacity, int error) {
+    Slots.assign(static_cast<size_t>(capacity) + 1, T{});
+    ErrorNumber = error;
+  }
+  int Capacity() const { return static_cast<int>(Slots.size()) - 1; }
+  T& operator[](int n) { return Slots[static_cast<size_t>(n)]; }
+  const T& operator[](int n) const { return Slots[static_cast<size_t>(n)]; }
+};
+
+struct TChain {
+  TTransaction* First = nullptr;
+  TTransaction* Last = nullptr;
+};
+
+// Chains are anything with First and Last. The event chains and user chains link through
+// Next/Prev (the defaults), the ready and waiting lists through RNext/RPrev.
+
+/// Puts t into chain c right after `after` (at the front when `after` is null).
+template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
+          TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
+inline void LinkAfter(Chain& c, TTransaction* after, TTransaction* t) {
+  t->*PrevLink = after;
+  if (after != nullptr) {
+    t->*NextLink = after->*NextLink;
+    after->*NextLink = t;
+  } else {
+    t->*NextLink = c.First;
+    c.First = t;
+  }
+  if (t->*NextLink != nullptr) {
+    (t->*NextLink)->*PrevLink = t;
+  } else {
+    c.Last = t;
+  }
+}
+
+/// Takes t out of chain c; t's own links are left as they were.
+template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
+          TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
+inline void Unlink(Chain& c, TTransaction* t) {
+  // Both links are read first: through member pointers the compiler cannot tell that the
+  // stores below leave them alone.
+  TTransaction* const next = t->*NextLink;
+  TTransaction* const prev = t->*PrevLink;
+  if (prev != nullptr) {
+    prev->*NextLink = next;
+  } else {
+    c.First = next;
+  }
+  if (next != nullptr) {
+    next->*PrevLink = prev;
+  } else {
+    c.Last = prev;
+  }
+}
+
+}  // namespace orvela

@@ -1,0 +1,80 @@
+#pragma once
+
+// The processor's whole state for one run. RunSimulation builds a fresh ProcessorState;
+// nothing is global.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assembler/model_image.h"
+#include "processor/processor.h"
+#include "processor/records.h"
+#include "processor/transaction_pool.h"
+
+namespace orvela {
+
+inline constexpr int kProgressInterval = 65536;
+
+/// The block generators that draw for the blocks themselves (the others are never stepped).
+enum BlockGenerator : int {
+  kGenerateSpread = 1,     ///< GENERATE: the interval's spread
+  kAdvanceSpread = 2,      ///< ADVANCE: the delay's spread
+  kTransferSelection = 3,  ///< TRANSFER: the choice between B and C
+};
+
+struct ProcessorState {
+  const ModelImage* Image = nullptr;
+  Host* UserInterface = nullptr;  ///< beeps, messages and progress go here
+  std::string MessageFolder;
+  SimulationOutput* Output = nullptr;
+
+  EntityTable<TBlock> Blocks;
+  EntityTable<TFacility> Facilities;
+  EntityTable<TStorage> Storages;
+  EntityTable<TQueue> Queues;
+  EntityTable<TUserChain> UserChains;
+  EntityTable<TTable> Tables;
+  EntityTable<TFunction> Functions;
+  EntityTable<TVariable> Variables;
+  EntityTable<int32_t> SaveValues;
+  EntityTable<uint8_t> LogicSwitches;
+  EntityTable<TRandomGenerator> RandomGenerators;
+  std::array<TRandomGenerator, 21> BlockGenerators;  ///< 1..20
+
+  int32_t AbsoluteClock = 0;
+  int32_t RelativeClock = 0;
+  int32_t TerminationCount = 0;
+  TTransaction* ActiveTransaction = nullptr;
+  TChain CurrentEventsChain;
+  TChain FutureEventsChain;
+  // The scan tries only the ready list. A transaction refused by a busy facility or a full
+  // storage, with an operand that cannot change while it waits, is parked on that entity's
+  // waiting list; every change of the entity moves the first one parked back, which is
+  // enough: the first in chain order succeeds whenever any of them would.
+  TChain ReadyList;
+  std::vector<TChain> FacilityWaiters;
+  std::vector<TChain> StorageWaiters;
+  uint64_t CecCounter = 0;
+  uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
+  int32_t RefusedIndex = 0;
+  bool StraightforwardScan = false;  ///< tests: retry every transaction on every scan
+  bool RestartScan = false;
+  bool StopFlag = false;
+  int ErrorNumber = 0;
+  bool Cancelled = false;
+  bool PrintReport = false;
+  bool SimulateSeen = false;
+  bool ReportHeaderWritten = false;
+  int StatementIndex = 0;
+  int OperandIndex = 0;
+  int StatementKind = 0;
+  std::array<double, 5> OperandValues{};
+
+  int EvaluationDepth = 0;  ///< nesting of FN and V evaluations
+  TransactionPool Pool;
+  int ProgressCountdown = kProgressInterval;
+};
+
+}  // namespace orvela

@@ -1,0 +1,44 @@
+// The statistics of a batch of replications: mean, spread and confidence interval.
+#include "replications/summary.h"
+
+#include <algorithm>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <stdexcept>
+
+namespace orvela {
+
+double StudentT(double confidence, int degrees) {
+  const boost::math::students_t dist(degrees);
+  return boost::math::quantile(dist, (1 + confidence) / 2);
+}
+
+StatisticSummary Summarize(const StatisticId& id, const std::vector<double>& values,
+                           double confidence) {
+  if (values.empty()) throw std::invalid_argument("no values to summarize");
+  StatisticSummary out;
+  out.Id = id;
+  out.N = static_cast<int>(values.size());
+  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+  out.Min = *lo;
+  out.Max = *hi;
+  // Welford's update: no loss of precision when the values are large and close together.
+  double mean = 0;
+  double m2 = 0;
+  int k = 0;
+  for (double v : values) {
+    ++k;
+    const double d = v - mean;
+    mean += d / k;
+    m2 += d * (v - mean);
+  }
+  out.Mean = mean;
+  if (out.N >= 2) {
+    const double sd = std::sqrt(m2 / (out.N - 1));
+    out.StdDev = sd;
+    out.HalfWidth = StudentT(confidence, out.N - 1) * sd / std::sqrt(static_cast<double>(out.N));
+  }
+  return out;
+}
+
+}  // namespace orvela
