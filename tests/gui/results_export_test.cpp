@@ -84,6 +84,11 @@ class ResultsExportTest : public QObject {
              QString("Red\tMaksimalni sadrzaj\tProsecni sadrzaj\tUkupno ulazaka\n"
                      "\"RED \"\"A\"\", prvi\"\t3\t1,25\t40\n"
                      "3\t7\t.5\t25\n"));
+    // Ctrl+C in the grid copies the whole table the same way.
+    QApplication::clipboard()->clear();
+    p.page.sgTabela->setFocus();
+    QTest::keyClick(p.page.sgTabela, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QApplication::clipboard()->text().startsWith("Red\tMaksimalni sadrzaj\t"));
     QVERIFY(dialogs.errors.isEmpty());
     // Cancelled: nothing written.
     p.page.SacuvajCsv->click();
