@@ -6,6 +6,7 @@
 #include "diagram/form_dijagram.h"
 #include "diagram/graficki_simboli.h"
 #include "shell/about.h"
+#include "shell/application.h"
 #include "shell/auto_menu.h"
 #include "shell/main_window.h"
 #include "shell/program_folders.h"
@@ -14,11 +15,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Orvela"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orvela"));
+  orvela::PrepareApplication(app);
   QApplication::setApplicationVersion(QStringLiteral(ORVELA_VERSION));
-  // The window ends the program itself, through the file menu's exit path.
-  QApplication::setQuitOnLastWindowClosed(false);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(

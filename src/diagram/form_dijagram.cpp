@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "assembler/card_fields.h"
 #include "diagram/graficki_simboli.h"
 #include "diagram/slike_dugmadi.h"
 #include "gui_common/dialogs.h"
@@ -276,9 +277,33 @@ void TFormDijagram::BitBtn5Click() {
   Dodaj(QStringLiteral("start"));
 }
 
+QStringList TFormDijagram::LoseOznake() const {
+  QStringList lose;
+  for (int i = 0; i < simboli_.size(); ++i) {
+    if (!JeTransfer(simboli_[i])) continue;
+    const QString cilj = Transfer_Cilj(simboli_[i]);
+    // The label field holds six characters; a longer label runs into the keyword.
+    if (cilj.size() <= 6 && IsSymbolicLabel(cilj.toLatin1().toStdString())) continue;
+    lose << QStringLiteral("oznaka cilja \"%1\" simbola TRANSFER (%2. simbol dijagrama)")
+                .arg(cilj)
+                .arg(i + 1);
+  }
+  return lose;
+}
+
 void TFormDijagram::SpeedButton1Click() {
   Rasporedi();
   Prevedi();
+  // Said now, while the user still sees which symbol it is, not later as an assembler error.
+  const QStringList lose = LoseOznake();
+  if (!lose.isEmpty()) {
+    CurrentDialogs().Information(
+        this, QStringLiteral("Prevedeni program nece proci asembler: %1.\n\nOznaka ima od 3 do "
+                             "6 znakova: prva tri su slova, ostali slova ili cifre, i ne sme "
+                             "biti naziv GPSS naredbe (na primer DRUGI ili IZLAZ1). Ispravite "
+                             "oznaku u blok dijagramu i ponovo prevedite.")
+                  .arg(lose.join(QStringLiteral(", "))));
+  }
   if (prikaziIzvor_) prikaziIzvor_();
   accept();
 }
@@ -332,8 +357,8 @@ bool TFormDijagram::Otvori(const QString& ime) {
   }
   if (novi.empty() && preskoceno > 0) {
     // Not one line describes a symbol: this is no block diagram, and nothing was loaded.
-    CurrentDialogs().Error(this, QStringLiteral("Fajl \"%1\" nije blok dijagram.")
-                                     .arg(QDir::toNativeSeparators(ime)));
+    CurrentDialogs().Error(
+        this, QStringLiteral("Fajl \"%1\" nije blok dijagram.").arg(QDir::toNativeSeparators(ime)));
     return false;
   }
   for (auto& s : novi) simboli_.append(s.release());

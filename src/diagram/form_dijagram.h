@@ -40,6 +40,9 @@ class TFormDijagram : public QDialog {
   void Prevedi();
   /// The lines Prevedi writes.
   QStringList GpssProgram() const;
+  /// One description per TRANSFER whose target label the translation cannot make assemble
+  /// (naming the symbol), in diagram order; empty when all are good.
+  QStringList LoseOznake() const;
 
   /// Appends a symbol of the kind and lays the diagram out. Returns the symbol, or nullptr
   /// when it could not be made (the error has then been shown).

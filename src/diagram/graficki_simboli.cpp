@@ -133,7 +133,8 @@ TSimbol* TSimbol::IzZapisa(QString line, QWidget* owner) {
 
 TSimbolGenerate::TSimbolGenerate(QWidget* owner)
     : TSimbol(owner, QStringLiteral("Generate.bmp"), QStringLiteral("Generate.bmp")) {
-  operand_ = NovoPolje(35, 27, 111);
+  // Inside the outline, not over it.
+  operand_ = NovoPolje(35, 27, 87);
 }
 
 QString TSimbolGenerate::TekstBloka() const {
@@ -145,7 +146,7 @@ QString TSimbolGenerate::Zapis() const {
 }
 
 TSimbolAdvance::TSimbolAdvance(QWidget* owner)
-    : TSimbol(owner, QStringLiteral("Advance.bmp"), QStringLiteral("Advance.bmp")) {
+    : TSimbol(owner, QStringLiteral("Advance.bmp"), QStringLiteral("AdvanceLeft.bmp")) {
   operand_ = NovoPolje(30, 27, 90);
 }
 
@@ -158,9 +159,12 @@ QString TSimbolAdvance::Zapis() const {
 }
 
 TSimbolTransfer::TSimbolTransfer(QWidget* owner)
-    : TSimbol(owner, QStringLiteral("Transfer.bmp"), QStringLiteral("Transfer.bmp")) {
+    : TSimbol(owner, QStringLiteral("Transfer.bmp"), QStringLiteral("TransferLeft.bmp")) {
   operand_ = NovoPolje(35, 55, 35);
-  cilj_ = NovoPolje(8, 118, 17);
+  // Wide enough for a label of the usual length, above the branch line; a longer one shows
+  // whole in the tool tip.
+  cilj_ = NovoPolje(8, 76, 62);
+  connect(cilj_, &QLineEdit::textChanged, cilj_, &QLineEdit::setToolTip);
 }
 
 QString TSimbolTransfer::TekstBloka() const {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -19,8 +20,11 @@ class Dialogs {
                                const QString& filter) = 0;
   virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter) = 0;
-  /// Lets the user pick a font starting from `font`; false when cancelled.
-  virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
+  /// Lets the user pick a font starting from `font`, offering no size above `maxSize` points
+  /// (0: no limit); false when cancelled.
+  virtual bool ChooseFont(QWidget* parent, QFont& font, int maxSize) = 0;
+  /// Asks for a picture size in pixels, offering `size`; false when cancelled.
+  virtual bool ChooseImageSize(QWidget* parent, QSize& size) = 0;
   /// Information box with an OK button.
   virtual void Information(QWidget* parent, const QString& text) = 0;
   /// Confirmation question; `buttons` is Yes|No or Yes|No|Cancel. Returns the button chosen.
@@ -37,12 +41,17 @@ class QtDialogs : public Dialogs {
                        const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;
-  bool ChooseFont(QWidget* parent, QFont& font) override;
+  bool ChooseFont(QWidget* parent, QFont& font, int maxSize) override;
+  bool ChooseImageSize(QWidget* parent, QSize& size) override;
   void Information(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons) override;
   void Error(QWidget* parent, const QString& text) override;
 };
+
+/// The folder a file dialog really starts in for `folder`: the folder itself (absolute, with a
+/// trailing "/") when it exists, otherwise the current folder; "" stays "".
+QString FileDialogStart(const QString& folder);
 
 /// The dialogs in use (QtDialogs unless a test installed others).
 Dialogs& CurrentDialogs();

@@ -172,6 +172,9 @@ void BarChart::ApplyLook() {
 void BarChart::UpdateAxes() {
   if (stale_) return;
   const int visible = VisibleCount();
+  // A chart without bars is empty: no axes, no walls, no leftover scale.
+  axisX_->setVisible(visible > 0);
+  axisY_->setVisible(visible > 0);
   if (visible > 0) {
     axisX_->setRange(categories_.first(), categories_.at(visible - 1));
   }
@@ -225,7 +228,7 @@ QRectF BarChart::BarRect(int i) const {
 
 void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, Qt::white);
-  if (!view3D_) return;
+  if (!view3D_ || VisibleCount() == 0) return;
   const QRectF plot = PlotRect();
   if (plot.width() < 2 || plot.height() < 2) return;
   const double d = Depth();

@@ -1,15 +1,46 @@
 #include "results/string_grid.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
+#include <vector>
 
 namespace orvela {
 
 namespace {
 constexpr char kDefaultWidthProperty[] = "orvelaDefaultColumnWidth";
+constexpr int kCellPadding = 12;  // the cell's margins and a little air
+constexpr int kMaxTitleLines = 5;
+
+/// Refits the columns whenever the visible width or the font changes.
+class ColumnFitter : public QObject {
+ public:
+  explicit ColumnFitter(QTableWidget* grid) : QObject(grid), grid_(grid) {
+    grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool resized = watched == grid_->viewport() && event->type() == QEvent::Resize;
+    const bool refont = watched == grid_ && event->type() == QEvent::FontChange;
+    if (resized || refont) FitStringGridColumns(grid_);
+    return false;
+  }
+
+ private:
+  QTableWidget* grid_;
+};
+
+int WidestWord(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  return widest;
 }
+}  // namespace
 
 QTableWidget* NewStringGrid(QWidget* parent) {
   auto* grid = new QTableWidget(parent);
@@ -63,8 +94,45 @@ void FitStringGridTitles(QTableWidget* grid) {
                              Qt::TextWordWrap | Qt::AlignCenter, title->text());
     height = std::max(height, box.height());
   }
-  // Three lines at most; beyond that the header would crowd out the data.
-  header->setFixedHeight(std::min(height, metrics.height() * 3) + 6);
+  // Every title line readable, but never so many that the header crowds out the data.
+  header->setFixedHeight(std::min(height, metrics.height() * kMaxTitleLines) + 6);
+}
+
+void FitStringGridColumns(QTableWidget* grid) {
+  const int columns = grid->columnCount();
+  const int visible = grid->viewport()->width();
+  // A grid nobody sees keeps the widths it was given.
+  if (columns == 0 || visible <= 0 || !grid->isVisible()) return FitStringGridTitles(grid);
+  const QFontMetrics titles(grid->horizontalHeader()->font());
+  const QFontMetrics cells(grid->font());
+  std::vector<int> need(columns);
+  int total = 0;
+  for (int c = 0; c < columns; ++c) {
+    // No title word is ever split, and no number is cut.
+    int width = 0;
+    if (const QTableWidgetItem* title = grid->horizontalHeaderItem(c))
+      width = WidestWord(titles, title->text());
+    for (int r = 1; r < grid->rowCount(); ++r)
+      width = std::max(width, cells.horizontalAdvance(StringGridCell(grid, r, c)));
+    need[c] = width + kCellPadding;
+    total += need[c];
+  }
+  // What fits is spread over the whole width, so the last column ends at the edge; what
+  // does not fit scrolls.
+  const int extra = std::max(0, visible - total);
+  int used = 0;
+  for (int c = 0; c < columns; ++c) {
+    int width = need[c] + extra / columns;
+    if (c == columns - 1 && extra > 0) width = visible - used;
+    grid->setColumnWidth(c, width);
+    used += width;
+  }
+  FitStringGridTitles(grid);
+}
+
+void KeepStringGridFitted(QTableWidget* grid) {
+  new ColumnFitter(grid);
+  FitStringGridColumns(grid);
 }
 
 QString StringGridCell(const QTableWidget* grid, int row, int column) {

@@ -22,6 +22,13 @@ void SetStringGridCell(QTableWidget* grid, int row, int column, const QString& t
 /// Makes the fixed title row tall enough for its longest wrapped title.
 void FitStringGridTitles(QTableWidget* grid);
 
+/// Gives every column room for its longest title word and widest cell, and spreads what
+/// the grid shows over its whole visible width (nothing cut, no needless scroll bar).
+void FitStringGridColumns(QTableWidget* grid);
+
+/// FitStringGridColumns now and whenever the grid's visible width or font changes.
+void KeepStringGridFitted(QTableWidget* grid);
+
 /// The text of a cell, "" where there is none.
 QString StringGridCell(const QTableWidget* grid, int row, int column);
 

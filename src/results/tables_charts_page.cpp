@@ -1,7 +1,12 @@
 #include "results/tables_charts_page.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,12 +14,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "gui_common/dialogs.h"
 #include "results/bar_chart.h"
+#include "results/export.h"
 #include "results/result_grid_pages.h"
 #include "results/string_grid.h"
 
@@ -62,10 +69,22 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
   auto* tableLayout = new QVBoxLayout(TabSheet1);
   tableLayout->setContentsMargins(0, 0, 0, 0);
+  auto* tableButtons = new QHBoxLayout;
+  tableButtons->setContentsMargins(4, 4, 4, 0);
+  SacuvajCsv = new QPushButton(QStringLiteral("Sacuvaj kao CSV..."), TabSheet1);
+  SacuvajCsv->setObjectName(QStringLiteral("SacuvajCsv"));
+  KopirajTabelu = new QPushButton(QStringLiteral("Kopiraj tabelu na \"clipboard\""), TabSheet1);
+  KopirajTabelu->setObjectName(QStringLiteral("KopirajTabelu"));
+  tableButtons->addWidget(SacuvajCsv);
+  tableButtons->addWidget(KopirajTabelu);
+  tableButtons->addStretch(1);
+  tableLayout->addLayout(tableButtons);
   sgTabela = NewStringGrid(TabSheet1);
   sgTabela->setObjectName(QStringLiteral("sgTabela"));
+  KeepStringGridFitted(sgTabela);
   sgTabela->hide();
-  tableLayout->addWidget(sgTabela);
+  tableLayout->addWidget(sgTabela, 1);
+  tableLayout->addStretch(0);  // keeps the buttons on top while no grid is shown
   PageControl1->addTab(TabSheet1, QStringLiteral("Tabelarni prikaz"));
 
   TabSheet2 = new QWidget;
@@ -97,8 +116,11 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   Kopiraj->setObjectName(QStringLiteral("Kopiraj"));
   Stampaj = new QPushButton(QStringLiteral("Stampaj"), TabSheet2);
   Stampaj->setObjectName(QStringLiteral("Stampaj"));
+  SacuvajSliku = new QPushButton(QStringLiteral("Sacuvaj kao sliku..."), TabSheet2);
+  SacuvajSliku->setObjectName(QStringLiteral("SacuvajSliku"));
   buttons->addWidget(Kopiraj);
   buttons->addWidget(Stampaj);
+  buttons->addWidget(SacuvajSliku);
   options->addLayout(buttons);
   options->addStretch(1);
   chartLayout->addLayout(options);
@@ -117,6 +139,7 @@ TablesChartsPage::TablesChartsPage(QWidget* parent) : QWidget(parent) {
   connect(CB3d, &QCheckBox::toggled, this, [this] { CB3dClick(); });
   connect(Kopiraj, &QPushButton::clicked, this, [this] { KopirajClick(); });
   connect(Stampaj, &QPushButton::clicked, this, [this] { StampajClick(); });
+  NapraviIzvoz();
 
   ObrisiGrafikon();
 }
@@ -175,7 +198,7 @@ void TablesChartsPage::TabelaCBChange() {
           }
         }
       }
-      FitStringGridTitles(sgTabela);
+      FitStringGridColumns(sgTabela);
     }
     for (const DataKind& kind : DataKindsOf(TabelaCB->currentText()))
       VrstaCB->addItem(QString::fromLatin1(kind.Text));
@@ -233,6 +256,72 @@ void TablesChartsPage::StampajClick() {
   if (!chart->Print(printer)) {
     CurrentDialogs().Information(this, QStringLiteral("Stampanje grafikona nije uspelo!"));
   }
+}
+
+void TablesChartsPage::NapraviIzvoz() {
+  connect(SacuvajCsv, &QPushButton::clicked, this, [this] { SacuvajCsvClick(); });
+  connect(KopirajTabelu, &QPushButton::clicked, this, [this] { KopirajTabeluClick(); });
+  connect(SacuvajSliku, &QPushButton::clicked, this, [this] { SacuvajSlikuClick(); });
+  // The same commands where a spreadsheet user looks for them: on the grid itself.
+  auto* csv = new QAction(SacuvajCsv->text(), sgTabela);
+  auto* copy = new QAction(QStringLiteral("Kopiraj tabelu"), sgTabela);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(csv, &QAction::triggered, this, [this] { SacuvajCsvClick(); });
+  connect(copy, &QAction::triggered, this, [this] { KopirajTabeluClick(); });
+  sgTabela->addActions({csv, copy});
+  sgTabela->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* image = new QAction(SacuvajSliku->text(), chart);
+  connect(image, &QAction::triggered, this, [this] { SacuvajSlikuClick(); });
+  chart->addAction(image);
+  chart->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TablesChartsPage::SacuvajCsvClick() {
+  if (TabelaCB->currentIndex() < 0 || sgTabela->isHidden()) {
+    CurrentDialogs().Information(this, QStringLiteral("Nije izabrana nijedna tabela."));
+    return;
+  }
+  QString path =
+      CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj tabelu kao CSV"), ExportFolder(),
+                                    QStringLiteral("CSV tabela (*.csv)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  RememberExportFolder(path);
+  QSaveFile f(path);
+  const QByteArray data = GridAsCsv(sgTabela);
+  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+    CurrentDialogs().Error(this,
+                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + f.errorString());
+}
+
+void TablesChartsPage::KopirajTabeluClick() {
+  if (TabelaCB->currentIndex() < 0 || sgTabela->isHidden()) return;
+  QApplication::clipboard()->setText(GridAsTsv(sgTabela));
+}
+
+void TablesChartsPage::SacuvajSlikuClick() {
+  if (chart->Count() == 0) {
+    CurrentDialogs().Information(this, QStringLiteral("Grafikon je prazan."));
+    return;
+  }
+  QString path = CurrentDialogs().SaveFileName(
+      this, QStringLiteral("Sacuvaj grafikon kao sliku"), ExportFolder(),
+      QStringLiteral("PNG slika (*.png);;SVG crtez (*.svg)"));
+  if (path.isEmpty()) return;
+  QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) {
+    path += QStringLiteral(".png");
+    suffix = QStringLiteral("png");
+  }
+  QSize size = chart->viewport()->size();
+  if (!CurrentDialogs().ChooseImageSize(this, size)) return;
+  RememberExportFolder(path);
+  const bool ok = suffix == QLatin1String("svg") ? SaveChartSvg(chart, path, size)
+                                                 : SaveChartPng(chart, path, size);
+  if (!ok)
+    CurrentDialogs().Error(
+        this, QDir::toNativeSeparators(path) + QStringLiteral(": slika ne moze da se zapise."));
 }
 
 }  // namespace orvela

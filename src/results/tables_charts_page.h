@@ -40,6 +40,11 @@ class TablesChartsPage : public QWidget {
   void CB3dClick();
   void KopirajClick();
   void StampajClick();
+  /// Our own additions: the shown grid as a CSV file or as tab-separated text on the
+  /// clipboard; the chart as a PNG or SVG file.
+  void SacuvajCsvClick();
+  void KopirajTabeluClick();
+  void SacuvajSlikuClick();
 
   QLabel* Label1 = nullptr;
   QComboBox* TabelaCB = nullptr;
@@ -52,9 +57,13 @@ class TablesChartsPage : public QWidget {
   QCheckBox* CB3d = nullptr;
   QPushButton* Kopiraj = nullptr;
   QPushButton* Stampaj = nullptr;
+  QPushButton* SacuvajCsv = nullptr;
+  QPushButton* KopirajTabelu = nullptr;
+  QPushButton* SacuvajSliku = nullptr;
   BarChart* chart = nullptr;
 
  private:
+  void NapraviIzvoz();
   QPointer<QTabWidget> gridPages_;
 };
 

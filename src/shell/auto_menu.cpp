@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "gui_common/dialogs.h"
@@ -136,16 +137,21 @@ QString TAutoMenu::BezEkstenzije(const QString& putanja) {
 
 QString TAutoMenu::QtFilter(const QString& filter) {
   // "desc|pat;pat|desc|pat" -> "desc (pat pat);;desc (pat)"; patterns match either case,
-  // since "*.GPS" must also find "model.gps" here.
+  // since "*.GPS" must also find "model.gps" here. A description that lists its own
+  // patterns ("GPSS models(*.gps)") would show them twice: the dialog's list is the one kept.
+  static const QRegularExpression ownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
     for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-      for (const QString& v : {p, p.toLower(), p.toUpper()})
+      for (const QString& v : {p.toLower(), p.toUpper(), p})
         if (!patterns.contains(v)) patterns << v;
     }
-    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    QString description = parts[i];
+    description.remove(ownPatterns);
+    description = QCoreApplication::translate("TAutoMenu", description.toUtf8().constData());
+    out << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out.join(QStringLiteral(";;"));
 }
@@ -248,7 +254,7 @@ void TAutoMenu::Font() {
   // The dialog starts from its own previous choice, not from the window's font.
   imaFontDijalog_ = true;
   QFont chosen = fontDijaloga_;
-  if (!CurrentDialogs().ChooseFont(vlasnik_, chosen)) return;
+  if (!CurrentDialogs().ChooseFont(vlasnik_, chosen, Max_velicina_fonta)) return;
   if (Max_velicina_fonta > 0) {
     if (chosen.pointSizeF() > Max_velicina_fonta) chosen.setPointSize(Max_velicina_fonta);
     if (chosen.pixelSize() > 0 && chosen.pointSizeF() <= 0) {

@@ -18,6 +18,10 @@ void GuiHost::Beep() {
 }
 
 void GuiHost::ShowMessage(const std::string& text) {
+  // A message ends the run (an error stop or the final word): the progress window must not
+  // stay behind it, nor come back.
+  finished_ = true;
+  dialog_.reset();
   // The processor breaks its error messages with a bare CR.
   QString t = QString::fromStdString(text);
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -27,6 +31,7 @@ void GuiHost::ShowMessage(const std::string& text) {
 
 bool GuiHost::Progress(int relativeClock, int terminationCount) {
   if (cancelled_) return false;
+  if (finished_) return true;
   if (!dialog_) {
     if (started_.elapsed() < ProgressDelayMs) return true;
     dialog_ = std::make_unique<QProgressDialog>(parent_);

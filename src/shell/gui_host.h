@@ -34,6 +34,7 @@ class GuiHost : public Host {
   QElapsedTimer lastUpdate_;
   std::unique_ptr<QProgressDialog> dialog_;
   bool cancelled_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace orvela

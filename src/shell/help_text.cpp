@@ -51,6 +51,27 @@ OBJAŠNJENJE STAVKI MENIJA
 
 2.3 Kopiraj rezultate na "clipboard" - kopira ceo izveštaj na "clipboard", odakle se može preneti u drugi program (na primer u program za obradu teksta).
 
+2.4 Sacuvaj rezultate kao PDF - čuva izveštaj kao PDF datoteku: jedan red izveštaja u jednom redu, u slovima iste širine, sa brojem strane ("Strana n od m") na dnu svake strane.
+
+3. Meni "Uredi" (za stranu "Izvorni kod")
+
+3.1 Pronadji (Ctrl+F) - otvara traku za pretragu ispod editora; Enter ili "Sledece" traži sledeće pojavljivanje, a pretraga se na kraju teksta nastavlja od početka. Esc zatvara traku.
+
+3.2 Zameni (Ctrl+H) - isto, sa redom "Zameni sa": "Zameni" menja pronađeni tekst, "Zameni sve" menja sva pojavljivanja odjednom (jedno "Undo" ih sve vraća).
+
+3.3 Pronadji sledece (F3) - ponavlja poslednju pretragu.
+
+3.4 Idi na gresku iz listinga (F8) - posle prevođenja sa greškom prikazuje stranu "Izvorni kod" sa označenom karticom u kojoj je greška i kolonom oznake greške na vidiku; ispod prozora se ispisuju broj greške i njen tekst. Isto se postiže dvostrukim klikom na red greške u listingu.
+
+Editor prikazuje redne brojeve kartica levo od teksta i boji polja kartica (labela, operacija, operandi, komentar) tačno onako kako ih čita asembler: polje operanada počinje tačno jedan razmak iza operacije, a sve posle sledećeg razmaka je komentar. TAB se, kao i u asembleru, računa kao pet razmaka. Boje ne menjaju tekst koji se snima.
+
+
+TABELE I GRAFIKONI
+
+Na strani "Tabelarni prikaz" dugme "Sacuvaj kao CSV..." čuva prikazanu tabelu kao CSV datoteku (zarezi između polja, prvi red su nazivi kolona, UTF-8), a dugme "Kopiraj tabelu na "clipboard"" (ili Ctrl+C u tabeli) kopira tabelu kao tekst sa tabulatorima, koji se u programu za tabelarne proračune nalepljuje u ćelije. Iste komande su i u meniju desnog klika na tabeli.
+
+Na strani "Grafikon" dugme "Sacuvaj kao sliku..." čuva grafikon kao PNG sliku ili SVG crtež (prema nastavku naziva datoteke), u veličini grafikona na ekranu ili u veličini koju upišete.
+
 
 NAPOMENA
 

@@ -1,19 +1,22 @@
 #include "shell/main_window.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -27,13 +30,18 @@
 #include "diagram/form_dijagram.h"
 #include "gui_common/dialogs.h"
 #include "processor/processor.h"
+#include "results/export.h"
 #include "results/result_grid_pages.h"
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
+#include "shell/code_editor.h"
 #include "shell/config_file.h"
+#include "shell/find_replace.h"
+#include "shell/gps_highlighter.h"
 #include "shell/gui_host.h"
 #include "shell/help_text.h"
+#include "shell/listing_error.h"
 #include "shell/plain_paste.h"
 #include "shell/recovery_copy.h"
 #include "shell/rtf.h"
@@ -109,7 +117,9 @@ TAForm::TAForm(const ProgramFolders& folderi, QWidget* parent)
 }
 
 // The window goes only when the program ends through its exit path, after the save question.
-TAForm::~TAForm() { oporavak_->Discard(); }
+TAForm::~TAForm() {
+  oporavak_->Discard();
+}
 
 void TAForm::PostaviOProgramu(TfAbout* prozor) {
   oProgramu_ = prozor;
@@ -139,10 +149,14 @@ void TAForm::NapraviKontrole() {
   Stampajrezlutate1 = Simulacija1->addAction(QStringLiteral("Stampaj rezultate"));
   IskopirajrezultatenaClipboard1 =
       Simulacija1->addAction(QStringLiteral("Kopiraj rezultate na \"clipboard\""));
+  SacuvajRezultatePdf1 = Simulacija1->addAction(QStringLiteral("Sacuvaj rezultate kao PDF..."));
+  connect(SacuvajRezultatePdf1, &QAction::triggered, this, &TAForm::SacuvajRezultatePdfClick);
   connect(Simuliraj1, &QAction::triggered, this, &TAForm::Simuliraj1Click);
   connect(Stampajrezlutate1, &QAction::triggered, this, &TAForm::Stampajrezlutate1Click);
   connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
           &TAForm::IskopirajrezultatenaClipboard1Click);
+
+  NapraviMeniUredi();
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -171,14 +185,23 @@ void TAForm::NapraviKontrole() {
     return page;
   };
 
-  kod = new PlainPaste<QPlainTextEdit>();
+  kod = new CodeEditor();
   kod->setObjectName(QStringLiteral("kod"));
   kod->setFont(courier12);
   kod->setLineWrapMode(QPlainTextEdit::NoWrap);
   kod->setTabChangesFocus(false);
   kod->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   kod->installEventFilter(this);
-  TabKod = addPage(kod, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
+  new GpsHighlighter(kod->document());
+  auto* izvor = new QWidget();
+  auto* izvorLayout = new QVBoxLayout(izvor);
+  izvorLayout->setContentsMargins(0, 0, 0, 0);
+  izvorLayout->setSpacing(0);
+  izvorLayout->addWidget(kod, 1);
+  Pronadji = new FindReplaceBar(kod, izvor);
+  izvorLayout->addWidget(Pronadji);
+  connect(Pronadji, &FindReplaceBar::Replaced, this, &TAForm::kodKeyUp);
+  TabKod = addPage(izvor, QStringLiteral("TabKod"), QStringLiteral("Izvorni kod"));
 
   greske = new PlainPaste<QPlainTextEdit>();
   greske->setObjectName(QStringLiteral("greske"));
@@ -186,6 +209,7 @@ void TAForm::NapraviKontrole() {
   greske->setReadOnly(true);
   greske->setLineWrapMode(QPlainTextEdit::NoWrap);
   greske->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  greske->viewport()->installEventFilter(this);
   TabGreske = addPage(greske, QStringLiteral("TabGreske"), QStringLiteral("Listing"));
 
   Rezultati = new PlainPaste<QTextEdit>();
@@ -363,10 +387,9 @@ void TAForm::Simuliraj1Click() {
   PageControl->setCurrentWidget(TabGreske);
 
   TMSLst listing;
-  const int rezultat =
-      AssembleFile(LocalPath(scratchFolder),
-                   MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
-                   *prevedeniModel_, listing);
+  const int rezultat = AssembleFile(
+      LocalPath(scratchFolder), MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
+      *prevedeniModel_, listing);
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {
@@ -374,6 +397,7 @@ void TAForm::Simuliraj1Click() {
     SimulationOutput output;
     {
       GuiHost host(this);
+      host.ProgressDelayMs = KasnjenjeNapretkaMs;
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
@@ -390,6 +414,8 @@ void TAForm::Simuliraj1Click() {
   OsveziSpisakTabela();
   KodIzmenjen = false;
   Grafikoni->ShowFirstTable();
+  // The progress and message windows are gone; the keyboard belongs here again.
+  activateWindow();
 }
 
 QString TAForm::NaslovStampe() const {
@@ -415,6 +441,21 @@ void TAForm::Stampajrezlutate1Click() {
   Rezultati->document()->print(&printer);
   if (printer.printerState() == QPrinter::Error)
     CurrentDialogs().Error(this, QStringLiteral("Stampanje rezultata nije uspelo."));
+}
+
+void TAForm::SacuvajRezultatePdfClick() {
+  if (BrojRedovaRezultata() < 2) {
+    CurrentDialogs().Information(this,
+                                 QStringLiteral("Nema rezultata koji bi mogli da se sacuvaju!"));
+    return;
+  }
+  QString path = CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj rezultate kao PDF"),
+                                               ExportFolder(), QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  RememberExportFolder(path);
+  if (!SaveReportPdf(SplitLines(Rezultati->toPlainText()), NaslovStampe(), path))
+    Greska(path, QStringLiteral("PDF ne moze da se zapise"));
 }
 
 void TAForm::IskopirajrezultatenaClipboard1Click() {
@@ -548,6 +589,51 @@ void TAForm::PageControlChange() {
   }
 }
 
+void TAForm::NapraviMeniUredi() {
+  // Our own addition, after the menus the program always had.
+  Uredi1 = menuBar()->addMenu(QStringLiteral("&Uredi"));
+  Pronadji1 = Uredi1->addAction(QStringLiteral("&Pronadji..."));
+  Pronadji1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  Zameni1 = Uredi1->addAction(QStringLiteral("&Zameni..."));
+  Zameni1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  PronadjiSledece1 = Uredi1->addAction(QStringLiteral("Pronadji &sledece"));
+  PronadjiSledece1->setShortcut(QKeySequence(Qt::Key_F3));
+  Uredi1->addSeparator();
+  IdiNaGresku1 = Uredi1->addAction(QStringLiteral("&Idi na gresku iz listinga"));
+  IdiNaGresku1->setShortcut(QKeySequence(Qt::Key_F8));
+  const auto naIzvor = [this] {
+    PageControl->setCurrentWidget(TabKod);
+    kod->setFocus();
+  };
+  connect(Pronadji1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    Pronadji->ShowFind();
+  });
+  connect(Zameni1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    Pronadji->ShowReplace();
+  });
+  connect(PronadjiSledece1, &QAction::triggered, this, [this, naIzvor] {
+    naIzvor();
+    if (Pronadji->FindText->text().isEmpty())
+      Pronadji->ShowFind();
+    else
+      Pronadji->FindNext();
+  });
+  connect(IdiNaGresku1, &QAction::triggered, this, &TAForm::IdiNaGreskuClick);
+}
+
+void TAForm::IdiNaGreskuClick() {
+  const QString poruka = ShowListingError(greske->toPlainText().split(QLatin1Char('\n')), kod);
+  if (poruka.isEmpty()) {
+    CurrentDialogs().Information(this, QStringLiteral("Listing ne prijavljuje nijednu gresku."));
+    return;
+  }
+  PageControl->setCurrentWidget(TabKod);
+  kod->setFocus();
+  statusBar()->showMessage(poruka);
+}
+
 void TAForm::kodKeyUp() {
   if (kod->document()->isModified()) {
     AM->Modifikovan = true;
@@ -557,6 +643,15 @@ void TAForm::kodKeyUp() {
 
 bool TAForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kod && event->type() == QEvent::KeyRelease) kodKeyUp();
+  if (greske && watched == greske->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A double-click on the error report goes to the card it is about.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int line = greske->cursorForPosition(mouse->position().toPoint()).blockNumber();
+    if (IsListingErrorLine(greske->toPlainText().split(QLatin1Char('\n')), line)) {
+      IdiNaGreskuClick();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -577,10 +672,15 @@ bool TAForm::event(QEvent* event) {
 
 void TAForm::FormActivate() {
   if (uvodniProzor_) {
-    const QPoint pos = this->pos();
-    move(2000, 2000);
+    // Out of sight by hiding: a window manager may clamp a move off the screen, and a moved
+    // window loses its maximised state.
+    const Qt::WindowStates state = windowState();
+    hide();
     uvodniProzor_->exec();
-    move(pos);
+    setWindowState(state);
+    show();
+    raise();
+    activateWindow();
   }
   PonudiOporavak();
 }
@@ -589,11 +689,11 @@ void TAForm::PonudiOporavak() {
   std::vector<RecoveryCopy::Broken> neispravne;
   const std::vector<RecoveryCopy::Found> kopije = oporavak_->Orphans(neispravne);
   for (const RecoveryCopy::Broken& b : neispravne)
-    CurrentDialogs().Error(this, QStringLiteral("Kopija za oporavak %1 ne moze da se procita (%2); "
-                                                "sklonjena je pod nazivom %3.")
-                                     .arg(QDir::toNativeSeparators(b.path), b.reason,
-                                          QFileInfo(b.path).fileName() +
-                                              QStringLiteral(".neispravna")));
+    CurrentDialogs().Error(this,
+                           QStringLiteral("Kopija za oporavak %1 ne moze da se procita (%2); "
+                                          "sklonjena je pod nazivom %3.")
+                               .arg(QDir::toNativeSeparators(b.path), b.reason,
+                                    QFileInfo(b.path).fileName() + QStringLiteral(".neispravna")));
   bool vracena = false;
   for (const RecoveryCopy::Found& k : kopije) {
     if (k.model.isEmpty() ? k.text.isEmpty() : k.text == SnimljeniTekst(k.model)) {
@@ -605,11 +705,13 @@ void TAForm::PonudiOporavak() {
         QDateTime::fromMSecsSinceEpoch(k.written).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     const QString pitanje =
         k.model.isEmpty()
-            ? QStringLiteral("Pronadjen je nesnimljen model bez naziva (%1). Da li zelite da ga "
-                             "vratite?")
+            ? QStringLiteral(
+                  "Pronadjen je nesnimljen model bez naziva (%1). Da li zelite da ga "
+                  "vratite?")
                   .arg(kada)
-            : QStringLiteral("Pronadjene su nesnimljene izmene modela %1 (%2). Da li zelite da ih "
-                             "vratite?")
+            : QStringLiteral(
+                  "Pronadjene su nesnimljene izmene modela %1 (%2). Da li zelite da ih "
+                  "vratite?")
                   .arg(QDir::toNativeSeparators(k.model) + QStringLiteral(".gps"), kada);
     if (CurrentDialogs().Question(this, pitanje, QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes) {

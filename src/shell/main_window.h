@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "shell/code_editor.h"
 #include "shell/program_folders.h"
 
 class QAction;
@@ -22,6 +23,7 @@ namespace orvela {
 struct ModelImage;
 class RecoveryCopy;
 class TAutoMenu;
+class FindReplaceBar;
 class TablesChartsPage;
 class TFormDijagram;
 class TfAbout;
@@ -49,6 +51,8 @@ class TAForm : public QMainWindow {
   void Simuliraj1Click();
   void Stampajrezlutate1Click();
   void IskopirajrezultatenaClipboard1Click();
+  /// Our own addition: the report as a PDF file with numbered pages.
+  void SacuvajRezultatePdfClick();
   void OsveziSpisakTabela();
 
   // The file menu's events.
@@ -59,6 +63,8 @@ class TAForm : public QMainWindow {
   void AMOProgramu(bool& dozvoli);
 
   void UnosGPSSprogramaprekografickogblokdijagrama1Click();
+  /// Shows the card of the listing's error on the source page, with its message below.
+  void IdiNaGreskuClick();
   void PageControlChange();
   void kodKeyUp();
 
@@ -85,6 +91,13 @@ class TAForm : public QMainWindow {
   QAction* Simuliraj1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
+  QAction* SacuvajRezultatePdf1 = nullptr;
+  // "&Uredi": our own menu for the source editor.
+  QMenu* Uredi1 = nullptr;
+  QAction* Pronadji1 = nullptr;
+  QAction* Zameni1 = nullptr;
+  QAction* PronadjiSledece1 = nullptr;
+  QAction* IdiNaGresku1 = nullptr;
 
   QTabWidget* PageControl = nullptr;
   QWidget* TabKod = nullptr;
@@ -92,7 +105,8 @@ class TAForm : public QMainWindow {
   QWidget* TabRezultati = nullptr;
   QWidget* TabGraph = nullptr;
   QWidget* TabPomoc = nullptr;
-  QPlainTextEdit* kod = nullptr;
+  CodeEditor* kod = nullptr;
+  FindReplaceBar* Pronadji = nullptr;
   QPlainTextEdit* greske = nullptr;
   QTextEdit* Rezultati = nullptr;
   TablesChartsPage* Grafikoni = nullptr;
@@ -103,6 +117,8 @@ class TAForm : public QMainWindow {
   TAutoMenu* AM = nullptr;
 
   QString FolderPrograma;
+  /// How long a run goes before its progress window shows.
+  int KasnjenjeNapretkaMs = 500;
   bool KodIzmenjen = false;
   bool PrviPut = false;
 
@@ -113,6 +129,7 @@ class TAForm : public QMainWindow {
 
  private:
   void NapraviKontrole();
+  void NapraviMeniUredi();
   void FormCreate();
   void FormActivate();
   void UnistiStraniceRezultata();

@@ -183,6 +183,14 @@ class DiagramFileTest : public QObject {
     forma.SpeedButton4Click();
     QCOMPARE(dialogs.folders, QStringList({"BlokDijagram", "BlokDijagrami"}));
     QCOMPARE(dialogs.filters, QStringList({"Blok dijagram (*.bd)", "Blok dijagram (*.bd)"}));
+    // A folder that is missing is no file name to offer: the dialog starts where it is.
+    QTemporaryDir tu;
+    QVERIFY(QDir::setCurrent(tu.path()));
+    const QString here = QDir::currentPath() + "/";
+    QCOMPARE(FileDialogStart("BlokDijagram"), here);
+    QVERIFY(QDir().mkdir("BlokDijagram"));
+    QCOMPARE(FileDialogStart("BlokDijagram"), here + "BlokDijagram/");
+    QCOMPARE(FileDialogStart(QString()), QString());
   }
 
   void typedNameWithoutExtensionGetsBd() {
@@ -254,7 +262,7 @@ class DiagramFileTest : public QObject {
     f.Sastavi({"generate:1"});
     QVERIFY(Upisifajl(Putanja("slika.bd"), "advance~~1~\r\nstart~~1~\r\n"));
     QTemporaryDir folder;
-    for (const char* ime : {"Advance.bmp"}) {
+    for (const char* ime : {"Advance.bmp", "AdvanceLeft.bmp"}) {
       QVERIFY(QFile::copy(QString(ORVELA_RESOURCES_DIR "/Slicice/") + ime, folder.filePath(ime)));
     }
     PostaviFolderSlicica(folder.path());

@@ -21,11 +21,11 @@ class DiagramSymbolsTest : public QObject {
     QTest::addColumn<QRect>("operand");
     QTest::addColumn<bool>("drugaSlikaLevo");
     QTest::newRow("generate") << "generate"
-                              << "GENERATE " << QRect(27, 35, 111, 21) << false;
+                              << "GENERATE " << QRect(27, 35, 87, 21) << false;
     QTest::newRow("advance") << "advance"
-                             << "ADVANCE " << QRect(27, 30, 90, 21) << false;
+                             << "ADVANCE " << QRect(27, 30, 90, 21) << true;
     QTest::newRow("transfer") << "transfer"
-                              << "TRANSFER " << QRect(55, 35, 35, 21) << false;
+                              << "TRANSFER " << QRect(55, 35, 35, 21) << true;
     QTest::newRow("terminate") << "terminate"
                                << "TERMINATE " << QRect(107, 35, 30, 21) << true;
     QTest::newRow("start") << "start"
@@ -67,8 +67,39 @@ class DiagramSymbolsTest : public QObject {
   void transferHasTargetBox() {
     QWidget owner;
     TSimbolTransfer t(&owner);
-    QCOMPARE(t.Cilj()->geometry(), QRect(118, 8, 17, 21));
+    QCOMPARE(t.Cilj()->geometry(), QRect(76, 8, 62, 21));
     QCOMPARE(t.Cilj()->text(), QString());
+    // A name of the usual length shows whole.
+    t.Cilj()->setText(QStringLiteral("DRUGI"));
+    QVERIFY(t.Cilj()->fontMetrics().horizontalAdvance(QStringLiteral("DRUGI")) + 8 <
+            t.Cilj()->width());
+    QCOMPARE(t.Cilj()->toolTip(), QStringLiteral("DRUGI"));
+  }
+
+  // The side column is entered from the TRANSFER on the left, never from above.
+  void branchTargetsAreEnteredFromTheLeft() {
+    QWidget owner;
+    for (const char* vrsta : {"advance", "transfer", "terminate"}) {
+      std::unique_ptr<TSimbol> s(TSimbol::Napravi(vrsta, &owner));
+      s->PrikaziLevo();
+      const QImage slika = s->findChild<QLabel*>()->pixmap().toImage();
+      for (int y = 0; y < 8; ++y) QCOMPARE(slika.pixelColor(70, y), QColor(Qt::white));
+      int najtamnije = 255;
+      for (int x = 0; x < 4; ++x) najtamnije = std::min(najtamnije, qGray(slika.pixel(x, 45)));
+      QVERIFY2(najtamnije < 100, vrsta);  // something arrives at the left edge
+    }
+  }
+
+  // Each edit box lies inside its symbol's outline, which stays visible around it.
+  void boxesLeaveTheOutlineVisible() {
+    QWidget owner;
+    std::unique_ptr<TSimbol> g(TSimbol::Napravi("generate", &owner));
+    const QImage slika = g->findChild<QLabel*>()->pixmap().toImage();
+    const QRect box = g->Operand()->geometry();
+    int outline = box.right() + 1;
+    while (outline < slika.width() && qGray(slika.pixel(outline, box.center().y())) > 100)
+      ++outline;
+    QVERIFY(outline < slika.width());  // the right side of the outline beside the box
   }
 
   void terminateBoxMovesWithTheColumn() {

@@ -82,6 +82,42 @@ class DiagramTranslateTest : public QObject {
     QCOMPARE(f.forma->result(), int(QDialog::Accepted));
   }
 
+  void labelsThatCannotAssembleAreNamed_data() {
+    QTest::addColumn<QString>("labela");
+    QTest::addColumn<bool>("dobra");
+    QTest::newRow("one letter") << "A" << false;
+    QTest::newRow("two letters") << "AB" << false;
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("attribute") << "MP" << false;
+    QTest::newRow("runs into the keyword") << "DUGACKA" << false;
+    QTest::newRow("three letters") << "ABC" << true;
+    QTest::newRow("letters and a digit") << "IZLAZ1" << true;
+  }
+
+  void labelsThatCannotAssembleAreNamed() {
+    QFETCH(QString, labela);
+    QFETCH(bool, dobra);
+    DijagramFixture f;
+    f.Sastavi({"generate:1", "advance:2", QString("transfer:.5:%1").arg(labela), "terminate:1",
+               "start:1"});
+    f.forma->SpeedButton1Click();
+    // The translation is the one it always was...
+    QVERIFY(f.kod->toPlainText().contains(B7 + "TRANSFER .5," + labela + "\n"));
+    QCOMPARE(f.forma->result(), int(QDialog::Accepted));
+    // ...and a label the assembler would refuse is named with its symbol, and what a label
+    // may be is said.
+    if (dobra) {
+      QVERIFY(f.dialogs.informations.isEmpty());
+    } else {
+      QCOMPARE(f.dialogs.informations.size(), 1);
+      const QString poruka = f.dialogs.informations[0];
+      QVERIFY2(
+          poruka.contains(QString("\"%1\" simbola TRANSFER (3. simbol dijagrama)").arg(labela)),
+          qPrintable(poruka));
+      QVERIFY(poruka.contains("od 3 do 6 znakova"));
+    }
+  }
+
   void moreThanAHundredHeldBackTargets() {
     DijagramFixture f;
     QStringList dijagram{"generate:1"};

@@ -172,11 +172,13 @@ class ReliabilityShellFilesTest : public QObject {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("no block") << QByteArray("a\r\nb") << QStringList();
-    QTest::newRow("no end marker") << QByteArray("[Spisak precica]\n/a\n/b") << QStringList{"/a", "/b"};
+    QTest::newRow("no end marker")
+        << QByteArray("[Spisak precica]\n/a\n/b") << QStringList{"/a", "/b"};
     QTest::newRow("bare CR kept in line")
         << QByteArray("[Spisak precica]\r\n/a\r/b\r\n") << QStringList{"/a\r/b"};
     QTest::newRow("NUL and invalid UTF-8")
-        << QByteArray("[Spisak precica]\n\0\xff\xfe\n", 21) << QStringList{QString(QChar(0)) + QChar(0xFFFD) + QChar(0xFFFD)};
+        << QByteArray("[Spisak precica]\n\0\xff\xfe\n", 21)
+        << QStringList{QString(QChar(0)) + QChar(0xFFFD) + QChar(0xFFFD)};
     QTest::newRow("only markers") << QByteArray("[Spisak precica]\n[Kraj spiska precica]\n")
                                   << QStringList();
   }

@@ -110,8 +110,11 @@ class ShellAutoMenuTest : public QObject {
   }
 
   void filterMatchesEitherCase() {
+    // The patterns are shown once, after the description.
     QCOMPARE(TAutoMenu::QtFilter(QStringLiteral("GPSS models(*.gps)|*.GPS")),
-             QStringLiteral("GPSS models(*.gps) (*.GPS *.gps)"));
+             QStringLiteral("GPSS models (*.gps *.GPS)"));
+    QCOMPARE(TAutoMenu::QtFilter(QStringLiteral("Tekst|*.txt;*.lst|Sve|*")),
+             QStringLiteral("Tekst (*.txt *.TXT *.lst *.LST);;Sve (*)"));
   }
 
   // The save prompt's paths through New.

@@ -54,11 +54,12 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.FolderPrograma, prog_);
     QStringList menus;
     for (QAction* a : w.menuBar()->actions()) menus << a->text();
-    QCOMPARE(menus, QStringList({"&Program", "Blok dijagram", "&Simulacija"}));
+    QCOMPARE(menus, QStringList({"&Program", "Blok dijagram", "&Simulacija", "&Uredi"}));
     QStringList sim;
     for (QAction* a : w.Simulacija1->actions()) sim << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(sim, QStringList({"&Zapocni simulaciju", "-", "Stampaj rezultate",
-                               "Kopiraj rezultate na \"clipboard\""}));
+    QCOMPARE(sim,
+             QStringList({"&Zapocni simulaciju", "-", "Stampaj rezultate",
+                          "Kopiraj rezultate na \"clipboard\"", "Sacuvaj rezultate kao PDF..."}));
     QCOMPARE(w.Blokdijagram1->actions().first()->text(),
              QStringLiteral("Unos GPSS programa preko grafickog blok dijagrama"));
     QCOMPARE(w.Program1->actions().size(), 9);

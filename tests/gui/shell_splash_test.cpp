@@ -73,13 +73,13 @@ class ShellSplashTest : public QObject {
     w.show();
     // The splash runs its own modal loop; watch it from a timer.
     bool seen = false;
-    QPoint whileShown;
+    bool mainShownMeanwhile = false;
     QTimer poll;
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, [&] {
       if (splash.isVisible()) {
         seen = true;
-        whileShown = w.pos();
+        mainShownMeanwhile = mainShownMeanwhile || w.isVisible();
       }
     });
     poll.start();
@@ -87,7 +87,8 @@ class ShellSplashTest : public QObject {
     QApplication::sendEvent(&w, &activate);
     QVERIFY(!w.PrviPut);
     QTRY_VERIFY_WITH_TIMEOUT(seen && !splash.isVisible(), 8000);
-    QCOMPARE(whileShown, QPoint(2000, 2000));  // out of sight meanwhile
+    QVERIFY(!mainShownMeanwhile);  // out of sight meanwhile
+    QTRY_VERIFY(w.isVisible());
     QTRY_COMPARE(w.pos(), QPoint(100, 120));
     // Later activations do not show it again.
     QEvent again(QEvent::WindowActivate);

@@ -1,8 +1,8 @@
-// Draws the six block diagram symbol pictures. Each is 141 x 91 with the flow line on
+// Draws the eight block diagram symbol pictures. Each is 141 x 91 with the flow line on
 // x = 70 (entering at the top, leaving at the bottom), so the blocks of the main column,
 // placed 90 pixels apart, join into one line; TRANSFER's branch leaves at y = 45 to the
-// side column, where the side TERMINATE picks it up. The edit boxes the editor puts on a symbol
-// are marked here only by free space.
+// side column, where the side pictures (TERMINATE, ADVANCE, TRANSFER) take it in from the
+// left. The edit boxes the editor puts on a symbol are marked here only by free space.
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
@@ -72,7 +72,8 @@ QImage Draw(const std::function<void(QPainter&)>& body) {
   return img;
 }
 
-// GENERATE: flat top, rounded bottom; transactions leave downwards. Edit box 27..138 x 35..56.
+// GENERATE: flat top, rounded bottom; transactions leave downwards. Edit box 27..114 x 35..56,
+// inside the outline.
 void Generate(QPainter& p) {
   QPainterPath path;
   path.moveTo(2.5, 3.5);
@@ -87,8 +88,7 @@ void Generate(QPainter& p) {
 }
 
 // ADVANCE: a plain box. Edit box 27..117 x 30..51.
-void Advance(QPainter& p) {
-  Line(p, {kAxis, 0}, {kAxis, 9}, true);
+void AdvanceBody(QPainter& p) {
   QRectF box(18.5, 9.5, 104, 63);
   p.fillRect(box, kFill);
   p.drawRect(box);
@@ -96,23 +96,43 @@ void Advance(QPainter& p) {
   Line(p, {kAxis, 72.5}, {kAxis, 90.5}, false);
 }
 
+void Advance(QPainter& p) {
+  Line(p, {kAxis, 0}, {kAxis, 9}, true);
+  AdvanceBody(p);
+}
+
+void AdvanceLeft(QPainter& p) {
+  Line(p, {0, 45.5}, {18.5, 45.5}, true);
+  AdvanceBody(p);
+}
+
 // TRANSFER: a box with cut corners, the main exit downwards and the branch exit to the
-// right, towards the side column. Edit boxes 55..90 x 35..56 and, on the branch line,
-// 118..135 x 8..29.
-void Transfer(QPainter& p) {
-  Line(p, {kAxis, 0}, {kAxis, 12}, true);
+// right, towards the side column. The body starts low so that the target label box,
+// 76..138 x 8..29, stands free above the branch line; edit box 55..90 x 35..56.
+void TransferBody(QPainter& p) {
   QPolygonF shape;
-  shape << QPointF(34.5, 12.5) << QPointF(106.5, 12.5) << QPointF(114.5, 20.5)
+  shape << QPointF(34.5, 31.5) << QPointF(106.5, 31.5) << QPointF(114.5, 39.5)
         << QPointF(114.5, 66.5) << QPointF(106.5, 74.5) << QPointF(34.5, 74.5)
-        << QPointF(26.5, 66.5) << QPointF(26.5, 20.5);
+        << QPointF(26.5, 66.5) << QPointF(26.5, 39.5);
   QPainterPath path;
   path.addPolygon(shape);
   path.closeSubpath();
   p.fillPath(path, kFill);
   p.drawPath(path);
-  Keyword(p, QRectF(27, 14, 87, 20), QStringLiteral("TRANSFER"), 12);
+  Keyword(p, QRectF(27, 57, 87, 17), QStringLiteral("TRANSFER"), 12);
   Line(p, {kAxis, 74.5}, {kAxis, 90.5}, false);
   Line(p, {114.5, 45.5}, {140.5, 45.5}, true);
+}
+
+void Transfer(QPainter& p) {
+  Line(p, {kAxis, 0}, {kAxis, 31}, true);
+  TransferBody(p);
+}
+
+// A branch target is entered from the TRANSFER on its left, at the height of the branch line.
+void TransferLeft(QPainter& p) {
+  Line(p, {0, 45.5}, {26.5, 45.5}, true);
+  TransferBody(p);
 }
 
 // TERMINATE in the main column: entered from above, rounded top and flat bottom; the
@@ -172,7 +192,8 @@ int main(int argc, char** argv) {
     const char* name;
     void (*draw)(QPainter&);
   } pictures[] = {{"Generate.bmp", Generate},           {"Advance.bmp", Advance},
-                  {"Transfer.bmp", Transfer},           {"Terminate.bmp", Terminate},
+                  {"AdvanceLeft.bmp", AdvanceLeft},     {"Transfer.bmp", Transfer},
+                  {"TransferLeft.bmp", TransferLeft},   {"Terminate.bmp", Terminate},
                   {"TerminateLeft.bmp", TerminateLeft}, {"Start.bmp", Start}};
   for (const auto& pic : pictures) {
     QImage img = Draw(pic.draw);

@@ -14,31 +14,41 @@ class FakeDialogs : public Dialogs {
   FakeDialogs() { SetDialogs(this); }
   ~FakeDialogs() override { SetDialogs(nullptr); }
 
-  std::deque<QString> openNames;   ///< answers to OpenFileName ("" = cancel)
-  std::deque<QString> saveNames;   ///< answers to SaveFileName ("" = cancel)
+  std::deque<QString> openNames;                    ///< answers to OpenFileName ("" = cancel)
+  std::deque<QString> saveNames;                    ///< answers to SaveFileName ("" = cancel)
   std::deque<QMessageBox::StandardButton> answers;  ///< answers to Question
-  std::deque<bool> fontAnswers;    ///< ChooseFont: accept?
-  QFont fontToChoose;              ///< the font an accepted ChooseFont returns
+  std::deque<bool> fontAnswers;                     ///< ChooseFont: accept?
+  QFont fontToChoose;                               ///< the font an accepted ChooseFont returns
+  std::deque<QSize> imageSizes;  ///< ChooseImageSize answers (none: the size offered)
 
   QStringList informations;  ///< texts shown with Information
   QStringList questions;     ///< texts asked with Question
   QStringList errors;        ///< texts shown with Error
   QStringList captions;      ///< captions of file dialogs, in order
+  QStringList dirs;          ///< folders file dialogs were started in, in order
+  QList<int> fontMaxSizes;   ///< largest sizes ChooseFont was told to offer
 
-  QString OpenFileName(QWidget*, const QString& caption, const QString&,
+  QString OpenFileName(QWidget*, const QString& caption, const QString& dir,
                        const QString&) override {
     captions << caption;
+    dirs << dir;
     return Take(openNames, QString());
   }
-  QString SaveFileName(QWidget*, const QString& caption, const QString&,
+  QString SaveFileName(QWidget*, const QString& caption, const QString& dir,
                        const QString&) override {
     captions << caption;
+    dirs << dir;
     return Take(saveNames, QString());
   }
-  bool ChooseFont(QWidget*, QFont& font) override {
+  bool ChooseFont(QWidget*, QFont& font, int maxSize) override {
+    fontMaxSizes << maxSize;
     if (!Take(fontAnswers, false)) return false;
     font = fontToChoose;
     return true;
+  }
+  bool ChooseImageSize(QWidget*, QSize& size) override {
+    size = Take(imageSizes, size);
+    return size.isValid();  // an invalid size stands for Cancel
   }
   void Information(QWidget*, const QString& text) override { informations << text; }
   QMessageBox::StandardButton Question(QWidget*, const QString& text,

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class QTableWidget;
+
+namespace orvela {
+
+class BarChart;
+
+/// A result grid as CSV: a header row of the column titles, then one row per entity that
+/// has data; commas between fields, CR LF after each row; a field with a comma, a quote,
+/// a line break or outer blanks is quoted, its quotes doubled. UTF-8.
+QByteArray GridAsCsv(const QTableWidget* grid);
+
+/// The same rows as tab-separated text, the way spreadsheets paste into cells.
+QString GridAsTsv(const QTableWidget* grid);
+
+/// The chart drawn at `size` (its shown size when empty) on white.
+QImage ChartImage(BarChart* chart, QSize size = QSize());
+
+/// Writes the chart as a PNG picture; false when the file cannot be written.
+bool SaveChartPng(BarChart* chart, const QString& path, QSize size = QSize());
+
+/// Writes the chart as an SVG drawing; false when the file cannot be written.
+bool SaveChartSvg(BarChart* chart, const QString& path, QSize size = QSize());
+
+/// Writes report lines as a PDF: one report line per line in a fixed-width font, as large
+/// as the longest line allows, each page numbered "Strana n od m" under `title`. False when
+/// the file cannot be written.
+bool SaveReportPdf(const QStringList& lines, const QString& title, const QString& path);
+
+/// Where the last export went, so the next one starts there (the home folder at first).
+QString ExportFolder();
+void RememberExportFolder(const QString& file);
+
+}  // namespace orvela
