@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when some are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev qt6-base-dev qt6-charts-dev
+packages=(cmake ninja-build g++ clang clang-format libgtest-dev libbenchmark-dev qt6-base-dev qt6-charts-dev
   librandom123-dev libboost-math-dev nlohmann-json3-dev libcli11-dev parallel
   qt6-svg-dev qt6-l10n-tools libjpeg62-turbo-dev xvfb xauth openbox x11-utils fonts-dejavu-core
   fonts-liberation libgl1-mesa-dev poppler-utils cups printer-driver-cups-pdf

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (core, command-line tool and windows), first in a
-# normal build (build/), then again under AddressSanitizer and UndefinedBehaviorSanitizer
+# normal build (build/, warnings as errors), then again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/). ORVELA_SKIP_SANITIZE=1 runs the normal build only. Between the two,
 # scripts/package-check.sh builds the Debian package from build/ and proves it on a fresh
 # minimal Debian system (ORVELA_SKIP_PACKAGE_CHECK=1 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+scripts/check-format.sh
 
 run_suite() {
   local dir=$1
@@ -16,7 +17,7 @@ run_suite() {
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
 }
 
-run_suite build
+run_suite build -DORVELA_WERROR=ON
 if [ "${ORVELA_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
   ORVELA_PACKAGE_BUILD=build scripts/package-check.sh
 fi

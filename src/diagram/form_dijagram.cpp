@@ -356,8 +356,8 @@ bool TFormDijagram::Otvori(const QString& ime) {
   }
   if (novi.empty() && preskoceno > 0) {
     // Not one line describes a symbol: this is no block diagram, and nothing was loaded.
-    CurrentDialogs().Error(this, QStringLiteral("Fajl \"%1\" nije blok dijagram.")
-                                     .arg(QDir::toNativeSeparators(ime)));
+    CurrentDialogs().Error(
+        this, QStringLiteral("Fajl \"%1\" nije blok dijagram.").arg(QDir::toNativeSeparators(ime)));
     return false;
   }
   for (auto& s : novi) simboli_.append(s.release());

@@ -25,8 +25,8 @@ constexpr uint32_t kBlockGeneratorBase = 100;
 inline uint32_t StreamDraw(const StreamKey& key, uint32_t generator, uint64_t index) {
   using Philox = r123::Philox4x32;
   const Philox::key_type k = {{key.Seed, key.Replication}};
-  const Philox::ctr_type c = {{static_cast<uint32_t>(index), static_cast<uint32_t>(index >> 32),
-                               generator, 0}};
+  const Philox::ctr_type c = {
+      {static_cast<uint32_t>(index), static_cast<uint32_t>(index >> 32), generator, 0}};
   return Philox()(c, k)[0] >> 1;
 }
 

@@ -9,7 +9,7 @@ namespace orvela {
 /// One numeric statistic of a run, named so that the same statistic of other replications
 /// can be found: the kind of entity, its number and name, and the statistic's own name.
 struct StatisticId {
-  std::string Entity;     ///< facility, storage, queue, chain, table, savevalue, block, clock
+  std::string Entity;  ///< facility, storage, queue, chain, table, savevalue, block, clock
   int Number = 0;
   std::string Name;       ///< the model's symbolic name, empty when it has none
   std::string Statistic;  ///< e.g. "utilization", "entries", "mean"

@@ -4,9 +4,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QGraphicsLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -72,13 +72,14 @@ void DrawChart(BarChart* chart, QPainter& painter, QSize size) {
   chart->Refresh();
   if (size.isEmpty() || size == chart->viewport()->size()) {
     chart->render(&painter, QRectF(QPointF(0, 0), chart->viewport()->size()),
-                   chart->viewport()->rect());
+                  chart->viewport()->rect());
     return;
   }
   BarChart copy;
   copy.setAttribute(Qt::WA_DontShowOnScreen);
   copy.setFont(chart->font());
-  for (int i = 0; i < chart->Count(); ++i) copy.Add(chart->Value(i), chart->Label(i), chart->Color(i));
+  for (int i = 0; i < chart->Count(); ++i)
+    copy.Add(chart->Value(i), chart->Label(i), chart->Color(i));
   copy.SetSeriesTitle(chart->SeriesTitle());
   copy.SetMonochrome(chart->Monochrome());
   copy.SetView3D(chart->View3D());

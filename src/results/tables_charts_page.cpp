@@ -4,10 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -282,17 +282,17 @@ void TablesChartsPage::SacuvajCsvClick() {
     CurrentDialogs().Information(this, QStringLiteral("Nije izabrana nijedna tabela."));
     return;
   }
-  QString path = CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj tabelu kao CSV"),
-                                               ExportFolder(),
-                                               QStringLiteral("CSV tabela (*.csv)"));
+  QString path =
+      CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj tabelu kao CSV"), ExportFolder(),
+                                    QStringLiteral("CSV tabela (*.csv)"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   RememberExportFolder(path);
   QSaveFile f(path);
   const QByteArray data = GridAsCsv(sgTabela);
   if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-    CurrentDialogs().Error(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                                     f.errorString());
+    CurrentDialogs().Error(this,
+                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + f.errorString());
 }
 
 void TablesChartsPage::KopirajTabeluClick() {
@@ -320,8 +320,8 @@ void TablesChartsPage::SacuvajSlikuClick() {
   const bool ok = suffix == QLatin1String("svg") ? SaveChartSvg(chart, path, size)
                                                  : SaveChartPng(chart, path, size);
   if (!ok)
-    CurrentDialogs().Error(this, QDir::toNativeSeparators(path) +
-                                     QStringLiteral(": slika ne moze da se zapise."));
+    CurrentDialogs().Error(
+        this, QDir::toNativeSeparators(path) + QStringLiteral(": slika ne moze da se zapise."));
 }
 
 }  // namespace orvela

@@ -110,7 +110,8 @@ bool CodeEditor::ShowCard(int card, int column) {
   // ...and moved right as far as it takes to see the column of the mark.
   QTextCursor mark(block);
   mark.setPosition(block.position() + TextPositionOfColumn(block.text(), std::max(1, column)));
-  const int right = cursorRect(mark).right() + fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4;
+  const int right =
+      cursorRect(mark).right() + fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4;
   if (right > viewport()->width()) {
     QScrollBar* bar = horizontalScrollBar();
     bar->setValue(bar->value() + right - viewport()->width());

@@ -1,16 +1,16 @@
 #include "shell/dialogs.h"
 
-#include "shell/font_dialog.h"
-
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
+
+#include "shell/font_dialog.h"
 
 namespace orvela {
 
@@ -22,8 +22,12 @@ QtDialogs& RealDialogs() {
 Dialogs* installed = nullptr;
 }  // namespace
 
-Dialogs& CurrentDialogs() { return installed ? *installed : RealDialogs(); }
-void SetDialogs(Dialogs* dialogs) { installed = dialogs; }
+Dialogs& CurrentDialogs() {
+  return installed ? *installed : RealDialogs();
+}
+void SetDialogs(Dialogs* dialogs) {
+  installed = dialogs;
+}
 
 QString FileDialogStart(const QString& folder) {
   // The file dialog takes a path that is no folder as the name to offer, so a missing start

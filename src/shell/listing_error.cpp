@@ -16,7 +16,8 @@ namespace {
 const QRegularExpression kCutCard(QStringLiteral("^\\s*(\\d+)\\|\\*\\*\\*  "));
 const QRegularExpression kMark(QStringLiteral("^( *)\\^ Error +(\\d+)\\s*$"));
 // "*** FATAL error * Facilty MACH          not specified"
-const QRegularExpression kFatal(QStringLiteral("^\\*\\*\\* FATAL error \\* (\\S+) (.*\\S)\\s+not specified"));
+const QRegularExpression kFatal(
+    QStringLiteral("^\\*\\*\\* FATAL error \\* (\\S+) (.*\\S)\\s+not specified"));
 
 bool IsMark(const QStringList& lines, int i) {
   return i > 0 && i < lines.size() && kMark.match(lines[i]).hasMatch() &&

@@ -7,12 +7,12 @@ namespace orvela {
 
 /// The error an assembler listing reports, read back from its lines.
 struct ListingError {
-  int Card = 0;        ///< card (source line) number, 1-based; 0 for an unresolved name
-  int Column = 0;      ///< the mark's column in the card (TABs as five blanks)
-  int Number = 0;      ///< the error number; 0 for an unresolved name
-  QString Text;        ///< the message line (from GPSSASM.ERR), or the fatal line
-  QString Name;        ///< an unresolved name, blank-trimmed
-  int ListingLine = 0; ///< the 0-based listing line of the mark (or of the fatal line)
+  int Card = 0;         ///< card (source line) number, 1-based; 0 for an unresolved name
+  int Column = 0;       ///< the mark's column in the card (TABs as five blanks)
+  int Number = 0;       ///< the error number; 0 for an unresolved name
+  QString Text;         ///< the message line (from GPSSASM.ERR), or the fatal line
+  QString Name;         ///< an unresolved name, blank-trimmed
+  int ListingLine = 0;  ///< the 0-based listing line of the mark (or of the fatal line)
 };
 
 /// The first error of a listing: the numbered error mark, or else the first unresolved

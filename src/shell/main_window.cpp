@@ -1,22 +1,22 @@
 #include "shell/main_window.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QStatusBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -117,7 +117,9 @@ TAForm::TAForm(const ProgramFolders& folders, QWidget* parent)
 }
 
 // The window goes only when the program ends through its exit path, after the save question.
-TAForm::~TAForm() { oporavak_->Discard(); }
+TAForm::~TAForm() {
+  oporavak_->Discard();
+}
 
 void TAForm::NapraviKontrole() {
   setObjectName(QStringLiteral("AForm"));
@@ -430,7 +432,8 @@ void TAForm::Stampajrezlutate1Click() {
 
 void TAForm::SacuvajRezultatePdfClick() {
   if (BrojRedovaRezultata() < 2) {
-    CurrentDialogs().Information(this, QStringLiteral("Nema rezultata koji bi mogli da se sacuvaju!"));
+    CurrentDialogs().Information(this,
+                                 QStringLiteral("Nema rezultata koji bi mogli da se sacuvaju!"));
     return;
   }
   QString path = CurrentDialogs().SaveFileName(this, QStringLiteral("Sacuvaj rezultate kao PDF"),
@@ -674,11 +677,11 @@ void TAForm::PonudiOporavak() {
   std::vector<RecoveryCopy::Broken> neispravne;
   const std::vector<RecoveryCopy::Found> kopije = oporavak_->Orphans(neispravne);
   for (const RecoveryCopy::Broken& b : neispravne)
-    CurrentDialogs().Error(this, QStringLiteral("Kopija za oporavak %1 ne moze da se procita (%2); "
-                                                "sklonjena je pod nazivom %3.")
-                                     .arg(QDir::toNativeSeparators(b.path), b.reason,
-                                          QFileInfo(b.path).fileName() +
-                                              QStringLiteral(".neispravna")));
+    CurrentDialogs().Error(this,
+                           QStringLiteral("Kopija za oporavak %1 ne moze da se procita (%2); "
+                                          "sklonjena je pod nazivom %3.")
+                               .arg(QDir::toNativeSeparators(b.path), b.reason,
+                                    QFileInfo(b.path).fileName() + QStringLiteral(".neispravna")));
   bool vracena = false;
   for (const RecoveryCopy::Found& k : kopije) {
     if (k.model.isEmpty() ? k.text.isEmpty() : k.text == SnimljeniTekst(k.model)) {
@@ -690,11 +693,13 @@ void TAForm::PonudiOporavak() {
         QDateTime::fromMSecsSinceEpoch(k.written).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     const QString pitanje =
         k.model.isEmpty()
-            ? QStringLiteral("Pronadjen je nesnimljen model bez naziva (%1). Da li zelite da ga "
-                             "vratite?")
+            ? QStringLiteral(
+                  "Pronadjen je nesnimljen model bez naziva (%1). Da li zelite da ga "
+                  "vratite?")
                   .arg(kada)
-            : QStringLiteral("Pronadjene su nesnimljene izmene modela %1 (%2). Da li zelite da ih "
-                             "vratite?")
+            : QStringLiteral(
+                  "Pronadjene su nesnimljene izmene modela %1 (%2). Da li zelite da ih "
+                  "vratite?")
                   .arg(QDir::toNativeSeparators(k.model) + QStringLiteral(".gps"), kada);
     if (CurrentDialogs().Question(this, pitanje, QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes) {

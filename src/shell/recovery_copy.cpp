@@ -40,10 +40,9 @@ bool ParseCopy(const QByteArray& data, RecoveryCopy::Found& found, QString& reas
 }  // namespace
 
 RecoveryCopy::RecoveryCopy(const QString& folder, QObject* parent) : QObject(parent) {
-  folder_ = folder.isEmpty()
-                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                      QStringLiteral("/oporavak")
-                : folder;
+  folder_ = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                   QStringLiteral("/oporavak")
+                             : folder;
   static int windows = 0;
   stamp_ = QStringLiteral("%1-%2-%3")
                .arg(QCoreApplication::applicationPid())
@@ -119,8 +118,8 @@ void RecoveryCopy::Remove(const QString& path) {
 
 std::vector<RecoveryCopy::Found> RecoveryCopy::Orphans(std::vector<Broken>& broken) const {
   std::vector<Found> found;
-  const QFileInfoList entries = QDir(folder_).entryInfoList(
-      {QLatin1Char('*') + kSuffix}, QDir::Files | QDir::Hidden, QDir::Time);
+  const QFileInfoList entries = QDir(folder_).entryInfoList({QLatin1Char('*') + kSuffix},
+                                                            QDir::Files | QDir::Hidden, QDir::Time);
   for (const QFileInfo& info : entries) {
     const QString path = info.absoluteFilePath();
     if (path == path_) continue;

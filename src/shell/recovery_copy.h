@@ -23,9 +23,9 @@ class RecoveryCopy : public QObject {
  public:
   /// What a left-over copy holds.
   struct Found {
-    QString path;    ///< the copy itself
-    QString model;   ///< the model's name without ".gps", empty when it was never saved
-    QString text;    ///< the editor's text
+    QString path;        ///< the copy itself
+    QString model;       ///< the model's name without ".gps", empty when it was never saved
+    QString text;        ///< the editor's text
     qint64 written = 0;  ///< when it was written, ms since the epoch
   };
   /// A copy that could not be read back.

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -162,9 +162,9 @@ class DesktopEdgesTest : public QObject {
       // Every title line shows: the header is as tall as the longest wrapped title.
       const QFontMetrics metrics(grid->horizontalHeader()->font());
       for (int c = 0; c < grid->columnCount(); ++c) {
-        const QRect box = metrics.boundingRect(
-            QRect(0, 0, grid->columnWidth(c) - 8, 1000), Qt::TextWordWrap | Qt::AlignCenter,
-            grid->horizontalHeaderItem(c)->text());
+        const QRect box = metrics.boundingRect(QRect(0, 0, grid->columnWidth(c) - 8, 1000),
+                                               Qt::TextWordWrap | Qt::AlignCenter,
+                                               grid->horizontalHeaderItem(c)->text());
         QVERIFY(grid->horizontalHeader()->height() >= box.height());
       }
     }
@@ -182,7 +182,8 @@ class DesktopEdgesTest : public QObject {
     dialog.Size->setValue(40);
     QCOMPARE(dialog.SelectedFont().pointSize(), 25);
     QStringList buttons;
-    for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons()) buttons << b->text();
+    for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons())
+      buttons << b->text();
     buttons.sort();
     QCOMPARE(buttons, QStringList({"Otkazi", "U redu"}));
     // The Font command asks for the main window's limit.

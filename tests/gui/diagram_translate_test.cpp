@@ -111,8 +111,9 @@ class DiagramTranslateTest : public QObject {
     } else {
       QCOMPARE(f.dialogs.informations.size(), 1);
       const QString poruka = f.dialogs.informations[0];
-      QVERIFY2(poruka.contains(QString("\"%1\" simbola TRANSFER (3. simbol dijagrama)").arg(labela)),
-               qPrintable(poruka));
+      QVERIFY2(
+          poruka.contains(QString("\"%1\" simbola TRANSFER (3. simbol dijagrama)").arg(labela)),
+          qPrintable(poruka));
       QVERIFY(poruka.contains("od 3 do 6 znakova"));
     }
   }

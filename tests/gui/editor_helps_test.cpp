@@ -55,13 +55,19 @@ class EditorHelpsTest : public QObject {
   void fieldColours_data() {
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("fields");
-    QTest::newRow("comment card") << "* arrivals" << "CCCCCCCCCC";
-    QTest::newRow("label") << "LOOP SEIZE MACH x" << "LLLL.OOOOO.AAAA.C";
-    QTest::newRow("one blank rule") << " SEIZE  MACH" << ".OOOOO..CCCC";
-    QTest::newRow("tab after operation") << " SEIZE\tMACH" << ".OOOOO.CCCC";
+    QTest::newRow("comment card") << "* arrivals"
+                                  << "CCCCCCCCCC";
+    QTest::newRow("label") << "LOOP SEIZE MACH x"
+                           << "LLLL.OOOOO.AAAA.C";
+    QTest::newRow("one blank rule") << " SEIZE  MACH"
+                                    << ".OOOOO..CCCC";
+    QTest::newRow("tab after operation") << " SEIZE\tMACH"
+                                         << ".OOOOO.CCCC";
     // The first word is the label exactly when it is no statement name.
-    QTest::newRow("unknown operation") << " SEIZ MACH" << ".LLLL.UUUU";
-    QTest::newRow("lower case") << " seize m1" << ".OOOOO.AA";
+    QTest::newRow("unknown operation") << " SEIZ MACH"
+                                       << ".LLLL.UUUU";
+    QTest::newRow("lower case") << " seize m1"
+                                << ".OOOOO.AA";
   }
 
   void fieldColours() {
@@ -110,11 +116,13 @@ class EditorHelpsTest : public QObject {
     QTest::addColumn<QString>("atCursor");
     // SEIZE with two blanks has no operand: error 27, marked after the operation.
     QTest::newRow("error mark")
-        << "* model\n SIMULATE\n GENERATE 10\n\tSEIZE  MACH\n TERMINATE 1\n START 5\n END"
-        << 4 << "Greska 27 u kartici 4, kolona 12" << "";  // the TAB counts five
+        << "* model\n SIMULATE\n GENERATE 10\n\tSEIZE  MACH\n TERMINATE 1\n START 5\n END" << 4
+        << "Greska 27 u kartici 4, kolona 12"
+        << "";  // the TAB counts five
     QTest::newRow("unresolved name")
-        << " SIMULATE\n GENERATE 10\n SEIZE MACH\n RELEASE DOOR\n TERMINATE 1\n START 5\n END"
-        << 4 << "Naziv DOOR nije definisan" << "DOOR";
+        << " SIMULATE\n GENERATE 10\n SEIZE MACH\n RELEASE DOOR\n TERMINATE 1\n START 5\n END" << 4
+        << "Naziv DOOR nije definisan"
+        << "DOOR";
   }
 
   void jumpToTheErroneousCard() {
@@ -218,7 +226,7 @@ class EditorHelpsTest : public QObject {
     QCOMPARE(w.Pronadji->ReplaceAll(), 3);
     QCOMPARE(w.kod->toPlainText(), QString(" SEIZE STROJ\n RELEASE STROJ\n* STROJ"));
     QVERIFY(w.AM->Modifikovan);  // a replace is an edit like typing
-    w.kod->undo();                 // one step undoes them all
+    w.kod->undo();               // one step undoes them all
     QCOMPARE(w.kod->toPlainText(), QString(" SEIZE MACH\n RELEASE MACH\n* mach"));
     QVERIFY(w.Pronadji->ReplaceOne());
     QCOMPARE(w.kod->toPlainText(), QString(" SEIZE STROJ\n RELEASE MACH\n* mach"));

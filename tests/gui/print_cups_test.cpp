@@ -23,7 +23,8 @@ namespace {
 QString Run(const QString& tool, const QStringList& args) {
   QProcess p;
   p.start(tool, args);
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    return QStringLiteral("<%1 failed>").arg(tool);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -99,7 +100,8 @@ class PrintCupsTest : public QObject {
     // Landscape: a landscape page, or a portrait sheet with the drawing turned a quarter
     // (the way a printer puts a landscape page on its paper); the axis numbers tell which.
     const QString info = Run("pdfinfo", {chart});
-    const QStringList size = info.section("Page size:", 1).section('\n', 0, 0).simplified().split(' ');
+    const QStringList size =
+        info.section("Page size:", 1).section('\n', 0, 0).simplified().split(' ');
     const bool wideSheet = size.value(0).toDouble() > size.value(2).toDouble();
     const int rotation = info.section("Page rot:", 1).section('\n', 0, 0).trimmed().toInt();
     const QString boxes = Run("pdftotext", {"-bbox", chart, "-"});

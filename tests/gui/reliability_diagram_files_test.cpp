@@ -58,17 +58,17 @@ class ReliabilityDiagramFilesTest : public QObject {
     f.Sastavi({"generate:1"});
     QVERIFY(Upisifajl(Putanja("bin.bd"), data));
     Otvori(f, Putanja("bin.bd"));
-    QCOMPARE(f.dialogs.errors,
-             QStringList{QStringLiteral("Fajl \"%1\" nije blok dijagram.")
-                             .arg(QDir::toNativeSeparators(Putanja("bin.bd")))});
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Fajl \"%1\" nije blok dijagram.")
+                                               .arg(QDir::toNativeSeparators(Putanja("bin.bd")))});
     QVERIFY(f.dialogs.informations.isEmpty());
     QCOMPARE(Zapisi(*f.forma), QStringList{"generate~~1~"});
   }
 
   void symbolLinesAmidBinaryAreRead() {
     DijagramFixture f;
-    QVERIFY(Upisifajl(Putanja("mesano.bd"), Binary(300, 7).replace('\n', ' ') +
-                                                "\r\nstart~~1~\x01\x02~~\r\n" + QByteArray(10, '\0')));
+    QVERIFY(Upisifajl(
+        Putanja("mesano.bd"),
+        Binary(300, 7).replace('\n', ' ') + "\r\nstart~~1~\x01\x02~~\r\n" + QByteArray(10, '\0')));
     Otvori(f, Putanja("mesano.bd"));
     QCOMPARE(Zapisi(*f.forma), QStringList{"start~~1~"});
     QCOMPARE(f.dialogs.informations.size(), 2);

@@ -154,11 +154,13 @@ class ReliabilityShellFilesTest : public QObject {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("no block") << QByteArray("a\r\nb") << QStringList();
-    QTest::newRow("no end marker") << QByteArray("[Spisak precica]\n/a\n/b") << QStringList{"/a", "/b"};
+    QTest::newRow("no end marker")
+        << QByteArray("[Spisak precica]\n/a\n/b") << QStringList{"/a", "/b"};
     QTest::newRow("bare CR kept in line")
         << QByteArray("[Spisak precica]\r\n/a\r/b\r\n") << QStringList{"/a\r/b"};
     QTest::newRow("NUL and invalid UTF-8")
-        << QByteArray("[Spisak precica]\n\0\xff\xfe\n", 21) << QStringList{QString(QChar(0)) + QChar(0xFFFD) + QChar(0xFFFD)};
+        << QByteArray("[Spisak precica]\n\0\xff\xfe\n", 21)
+        << QStringList{QString(QChar(0)) + QChar(0xFFFD) + QChar(0xFFFD)};
     QTest::newRow("only markers") << QByteArray("[Spisak precica]\n[Kraj spiska precica]\n")
                                   << QStringList();
   }
@@ -217,7 +219,8 @@ class ReliabilityShellFilesTest : public QObject {
     QTest::newRow("header only") << QByteArray("{\\rtf");
     QTest::newRow("unclosed groups") << QByteArray("{\\rtf1{{{{{{{{\\b text");
     QTest::newRow("stray closers") << QByteArray("{\\rtf1 a}}}}}} b");
-    QTest::newRow("bad escapes") << QByteArray("{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\");
+    QTest::newRow("bad escapes") << QByteArray(
+        "{\\rtf1 \\'zz\\'\\u-99999999999? \\fi999999999999\\");
     QTest::newRow("binary body") << QByteArray("{\\rtf1 ") + Binary(5000);
   }
   void rezBrokenRtfStillLoads() {

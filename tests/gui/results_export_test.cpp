@@ -35,7 +35,8 @@ std::vector<ResultTable> Tables() {
 QString Run(const QString& tool, const QStringList& args) {
   QProcess p;
   p.start(tool, args);
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    return QStringLiteral("<%1 failed>").arg(tool);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -116,7 +117,7 @@ class ResultsExportTest : public QObject {
     QPainter painter(&drawn);
     svg.render(&painter);
     painter.end();
-    QVERIFY(BluePixels(drawn) > 500);  // the bars are there
+    QVERIFY(BluePixels(drawn) > 500);                           // the bars are there
     QVERIFY(ReadAll(dir_->filePath("g.svg")).contains("RED"));  // and their labels, as text
 
     const QImage atShown(dir_->filePath("g.png"));  // no extension given: PNG
@@ -141,8 +142,8 @@ class ResultsExportTest : public QObject {
     TAForm w(prog);
     w.kod->setPlainText(QString::fromUtf8(ReadAll(ORVELA_RESOURCES_DIR "/models/barber.gps")));
     // Four report sections make more than one page.
-    w.kod->setPlainText(w.kod->toPlainText().replace(
-        " END", QString(" RESET\n START 100\n").repeated(3) + " END"));
+    w.kod->setPlainText(
+        w.kod->toPlainText().replace(" END", QString(" RESET\n START 100\n").repeated(3) + " END"));
     w.Simuliraj1Click();
     QVERIFY(w.BrojRedovaRezultata() > 40);
     dialogs.saveNames.push_back(dir_->filePath("izvestaj"));
@@ -160,7 +161,8 @@ class ResultsExportTest : public QObject {
     for (const QString& line : text.split('\n'))
       if (!line.trimmed().isEmpty() && !line.contains("Strana ")) found << line.simplified();
     QCOMPARE(found, expected);
-    const int pages = Run("pdfinfo", {pdf}).section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
+    const int pages =
+        Run("pdfinfo", {pdf}).section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
     QVERIFY(pages >= 2);
     for (int n = 1; n <= pages; ++n)
       QVERIFY(text.contains(QString("Strana %1 od %2").arg(n).arg(pages)));

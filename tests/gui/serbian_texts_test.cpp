@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "shell/application.h"
 #include "shell/auto_menu.h"
 #include "shell/dialogs.h"
-#include "shell/application.h"
 
 using namespace orvela;
 
@@ -45,8 +45,9 @@ class SerbianTextsTest : public QObject {
       box->button(QMessageBox::No)->click();
     });
     QtDialogs dialogs;
-    QCOMPARE(dialogs.Question(nullptr, "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
-             QMessageBox::No);
+    QCOMPARE(
+        dialogs.Question(nullptr, "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+        QMessageBox::No);
     QCOMPARE(seen, QStringList({"&Da", "&Ne", "Otkazi"}));
     // Qt's own buttons, without our help.
     QMessageBox plain(QMessageBox::Information, "", "", QMessageBox::Ok | QMessageBox::Cancel);

@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     void (*draw)(QPainter&);
-  } pictures[] = {{"Generate.bmp", Generate},       {"Advance.bmp", Advance},
-                  {"AdvanceLeft.bmp", AdvanceLeft}, {"Transfer.bmp", Transfer},
-                  {"TransferLeft.bmp", TransferLeft}, {"Terminate.bmp", Terminate},
+  } pictures[] = {{"Generate.bmp", Generate},           {"Advance.bmp", Advance},
+                  {"AdvanceLeft.bmp", AdvanceLeft},     {"Transfer.bmp", Transfer},
+                  {"TransferLeft.bmp", TransferLeft},   {"Terminate.bmp", Terminate},
                   {"TerminateLeft.bmp", TerminateLeft}, {"Start.bmp", Start}};
   for (const auto& pic : pictures) {
     QImage img = Draw(pic.draw);

@@ -47,7 +47,7 @@ TEST(CardFields, FieldsOfATableOfCards) {
 }
 
 TEST(CardFields, PointCardsAndCardsAfterEnd) {
-  const char* model[] = {"TIME FUNCTION RN1,C3", "0,0/.5,1", ".9,4 end of points",
+  const char* model[] = {"TIME FUNCTION RN1,C3",    "0,0/.5,1",   ".9,4 end of points",
                          "       GENERATE FN$TIME", "       END", "not read"};
   const CardKind kinds[] = {CardKind::kStatement, CardKind::kPoints,    CardKind::kPoints,
                             CardKind::kStatement, CardKind::kStatement, CardKind::kAfterEnd};
@@ -74,8 +74,8 @@ TEST(CardFields, SymbolicLabelsAsTheAssemblerReadsThem) {
     const std::string n = name;
     ModelImage image;
     TMSLst listing;
-    const std::string model = "       SIMULATE\n       GENERATE 10\n       TRANSFER ," + n +
-                              "\n" + n + " TERMINATE 1\n       START 1\n       END\n";
+    const std::string model = "       SIMULATE\n       GENERATE 10\n       TRANSFER ," + n + "\n" +
+                              n + " TERMINATE 1\n       START 1\n       END\n";
     const bool assembles = !n.empty() && test::AssembleSource(model, image, listing) == 0;
     EXPECT_EQ(IsSymbolicLabel(n), assembles) << "\"" << n << "\"\n" << listing.Text();
   }

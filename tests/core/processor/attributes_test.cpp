@@ -68,7 +68,8 @@ TEST(RandomNumbers, MultiplicativeGeneratorsWithTheirSeeds) {
   EXPECT_EQ(st.s->BlockGenerators[kAdvanceSpread].Seed, 23);
   EXPECT_EQ(st.s->BlockGenerators[kTransferSelection].Seed, 25);
   EXPECT_EQ(st.s->BlockGenerators[4].Seed, 0);
-  TRandomGenerator g{2147483646, 16807, 0};  // the product's low 32 bits are folded to 0..2^31-1
+  TRandomGenerator g;  // the product's low 32 bits are folded to 0..2^31-1
+  g.Seed = 2147483646;
   StepGenerator(g);
   EXPECT_EQ(g.Seed, static_cast<int32_t>((2147483646LL * 16807) % 2147483648LL));
   EXPECT_EQ(g.Sample, g.Seed / 2147483.0);

@@ -97,7 +97,8 @@ TEST(SummaryTest, OneValueHasNoSpreadAndEqualValuesHaveNone) {
   EXPECT_EQ(one.N, 1);
   EXPECT_FALSE(one.StdDev.has_value());
   EXPECT_FALSE(one.HalfWidth.has_value());
-  const StatisticSummary same = Summarize({"block", 3, "", "total"}, {1e9 + 1, 1e9 + 1, 1e9 + 1}, 0.95);
+  const StatisticSummary same =
+      Summarize({"block", 3, "", "total"}, {1e9 + 1, 1e9 + 1, 1e9 + 1}, 0.95);
   EXPECT_DOUBLE_EQ(same.Mean, 1e9 + 1);
   EXPECT_DOUBLE_EQ(*same.StdDev, 0);
   EXPECT_DOUBLE_EQ(*same.HalfWidth, 0);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <deque>
-
 #include <QStringList>
+#include <deque>
 
 #include "shell/dialogs.h"
 
@@ -15,12 +14,12 @@ class FakeDialogs : public Dialogs {
   FakeDialogs() { SetDialogs(this); }
   ~FakeDialogs() override { SetDialogs(nullptr); }
 
-  std::deque<QString> openNames;   ///< answers to OpenFileName ("" = cancel)
-  std::deque<QString> saveNames;   ///< answers to SaveFileName ("" = cancel)
+  std::deque<QString> openNames;                    ///< answers to OpenFileName ("" = cancel)
+  std::deque<QString> saveNames;                    ///< answers to SaveFileName ("" = cancel)
   std::deque<QMessageBox::StandardButton> answers;  ///< answers to Question
-  std::deque<bool> fontAnswers;    ///< ChooseFont: accept?
-  QFont fontToChoose;              ///< the font an accepted ChooseFont returns
-  std::deque<QSize> imageSizes;    ///< ChooseImageSize answers (none: the size offered)
+  std::deque<bool> fontAnswers;                     ///< ChooseFont: accept?
+  QFont fontToChoose;                               ///< the font an accepted ChooseFont returns
+  std::deque<QSize> imageSizes;  ///< ChooseImageSize answers (none: the size offered)
 
   QStringList informations;  ///< texts shown with Information
   QStringList questions;     ///< texts asked with Question

@@ -91,8 +91,9 @@ class RandomDialogs : public Dialogs {
  private:
   QString Name() {
     if (Pick(5) == 0) return QString();  // cancelled
-    const char* names[] = {"model", "barber", "storage", "table_function", "novi", "dijagram.bd",
-                           "grafikon.png", "grafikon.svg", "tabela.csv", "izvestaj.pdf", "bez"};
+    const char* names[] = {"model",      "barber",       "storage",      "table_function",
+                           "novi",       "dijagram.bd",  "grafikon.png", "grafikon.svg",
+                           "tabela.csv", "izvestaj.pdf", "bez"};
     return folder_ + QString::fromLatin1(names[Pick(11)]);
   }
   QString folder_;
@@ -102,8 +103,20 @@ class RandomDialogs : public Dialogs {
 QString MutatedModel(const QStringList& models) {
   QStringList lines = models[Pick(models.size())].split('\n');
   const int edits = Pick(6);
-  const char* pieces[] = {" ", "\t", ",", "*", "A", "1", "$", "SEIZE", "START 1000000",
-                          "FUNCTION RN1,C40", "\n", "TRANSFER .5,", "GENERATE 0", "QX*3"};
+  const char* pieces[] = {" ",
+                          "\t",
+                          ",",
+                          "*",
+                          "A",
+                          "1",
+                          "$",
+                          "SEIZE",
+                          "START 1000000",
+                          "FUNCTION RN1,C40",
+                          "\n",
+                          "TRANSFER .5,",
+                          "GENERATE 0",
+                          "QX*3"};
   for (int e = 0; e < edits && !lines.isEmpty(); ++e) {
     QString& line = lines[Pick(lines.size())];
     switch (Pick(4)) {
@@ -144,8 +157,9 @@ class MonkeyTest : public QObject {
 
  private slots:
   void randomUse() {
-    const int seconds =
-        qEnvironmentVariableIsSet("ORVELA_MONKEY_SECONDS") ? qEnvironmentVariableIntValue("ORVELA_MONKEY_SECONDS") : 60;
+    const int seconds = qEnvironmentVariableIsSet("ORVELA_MONKEY_SECONDS")
+                            ? qEnvironmentVariableIntValue("ORVELA_MONKEY_SECONDS")
+                            : 60;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -223,10 +237,10 @@ class MonkeyTest : public QObject {
     modal.start(150);
 
     const QList<QAction*> actions = AllActions(&w);
-    const int keys[] = {Qt::Key_A,    Qt::Key_1,      Qt::Key_Space,    Qt::Key_Return,
-                        Qt::Key_Tab,  Qt::Key_Backspace, Qt::Key_Left,  Qt::Key_Down,
-                        Qt::Key_F3,   Qt::Key_F8,     Qt::Key_Escape,   Qt::Key_Delete,
-                        Qt::Key_Comma, Qt::Key_Asterisk, Qt::Key_PageDown, Qt::Key_Home};
+    const int keys[] = {Qt::Key_A,     Qt::Key_1,         Qt::Key_Space,    Qt::Key_Return,
+                        Qt::Key_Tab,   Qt::Key_Backspace, Qt::Key_Left,     Qt::Key_Down,
+                        Qt::Key_F3,    Qt::Key_F8,        Qt::Key_Escape,   Qt::Key_Delete,
+                        Qt::Key_Comma, Qt::Key_Asterisk,  Qt::Key_PageDown, Qt::Key_Home};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier};
     QElapsedTimer clock;
