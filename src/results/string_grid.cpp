@@ -17,14 +17,16 @@ constexpr int kMaxTitleLines = 5;
 /// Refits the columns whenever the visible width or the font changes.
 class ColumnFitter : public QObject {
  public:
-  explicit ColumnFitter(QTableWidget* grid) : QObject(grid), grid_(grid) {
-    grid->viewport()->installEventFilter(this);
+  explicit ColumnFitter(QTableWidget* grid)
+      : QObject(grid), grid_(grid), viewport_(grid->viewport()) {
+    viewport_->installEventFilter(this);
     grid->installEventFilter(this);
   }
 
  protected:
+  // Only pointers are compared here: events also arrive while the grid is being destroyed.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool resized = watched == grid_->viewport() && event->type() == QEvent::Resize;
+    const bool resized = watched == viewport_ && event->type() == QEvent::Resize;
     const bool refont = watched == grid_ && event->type() == QEvent::FontChange;
     if (resized || refont) FitStringGridColumns(grid_);
     return false;
@@ -32,6 +34,7 @@ class ColumnFitter : public QObject {
 
  private:
   QTableWidget* grid_;
+  QObject* viewport_;
 };
 
 int WidestWord(const QFontMetrics& metrics, const QString& text) {

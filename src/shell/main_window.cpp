@@ -643,7 +643,8 @@ void TAForm::kodKeyUp() {
 
 bool TAForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kod && event->type() == QEvent::KeyRelease) kodKeyUp();
-  if (greske && watched == greske->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+  // The event's type first: other events also come while the views are being destroyed.
+  if (event->type() == QEvent::MouseButtonDblClick && greske && watched == greske->viewport()) {
     // A double-click on the error report goes to the card it is about.
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const int line = greske->cursorForPosition(mouse->position().toPoint()).blockNumber();
