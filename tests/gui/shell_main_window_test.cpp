@@ -58,7 +58,7 @@ class ShellMainWindowTest : public QObject {
     QStringList sim;
     for (QAction* a : w.Simulacija1->actions()) sim << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(sim,
-             QStringList({"&Zapocni simulaciju", "-", "Stampaj rezultate",
+             QStringList({"&Zapocni simulaciju", "&Ponavljanja...", "-", "Stampaj rezultate",
                           "Kopiraj rezultate na \"clipboard\"", "Sacuvaj rezultate kao PDF..."}));
     QCOMPARE(w.Blokdijagram1->actions().first()->text(),
              QStringLiteral("Unos GPSS programa preko grafickog blok dijagrama"));
