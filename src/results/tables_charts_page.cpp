@@ -200,7 +200,10 @@ void TablesChartsPage::TabelaCBChange() {
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled);
             item->setBackground(fixed);
-            item->setTextAlignment(Qt::AlignCenter);
+            // The summary's names read from the left; numbers and limits stand centred.
+            item->setTextAlignment(TabelaCB->currentText() == QLatin1String(kReplicationsCaption)
+                                       ? Qt::AlignLeft | Qt::AlignVCenter
+                                       : Qt::AlignCenter);
             sgTabela->setItem(r, c, item);
           } else if (!text.isEmpty() || r == 0) {
             SetStringGridCell(sgTabela, r, c, text);
