@@ -306,14 +306,24 @@ class ReplicationsWindowTest : public QObject {
     QVERIFY(w.Ponavljanja1->isEnabled());
   }
 
+  void prekiniStopsALongBatch_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("clickAfter");  // replications finished before "Prekini"
+    QTest::newRow("between replications") << kLongBatch << 2;
+    // Replications that never end on their own: "Prekini" must reach into the running ones.
+    QTest::newRow("inside replications")
+        << QStringLiteral(" SIMULATE\n GENERATE 1\n TERMINATE 1\n START 999999999\n END") << 0;
+  }
   void prekiniStopsALongBatch() {
+    QFETCH(QString, model);
+    QFETCH(int, clickAfter);
     FakeDialogs dialogs;
     TAForm w(prog_);
     w.KasnjenjeNapretkaMs = 0;
-    w.kod->setPlainText(kLongBatch);
+    w.kod->setPlainText(model);
     dialogs.replicationChoices = {ReplicationChoice{1000, 0.95, 1}};
     int maximum = 0;
-    int seen = 0;
+    int seen = -1;
     bool runDisabled = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
@@ -324,7 +334,7 @@ class ReplicationsWindowTest : public QObject {
         seen = d->Bar->value();
         runDisabled = !w.Simuliraj1->isEnabled() && !w.Ponavljanja1->isEnabled();
         w.Simuliraj1Click();  // nothing starts inside the batch
-        if (seen >= 2) QTest::mouseClick(d->Prekini, Qt::LeftButton);
+        if (seen >= clickAfter) QTest::mouseClick(d->Prekini, Qt::LeftButton);
       }
     });
     poll.start(20);
@@ -334,16 +344,16 @@ class ReplicationsWindowTest : public QObject {
     poll.stop();
     QVERIFY(clock.elapsed() < 60000);
     QCOMPARE(maximum, 1000);  // replications finished of N
-    QVERIFY(seen >= 2);
+    QVERIFY(seen >= clickAfter);
     QVERIFY(runDisabled);
     QCOMPARE(dialogs.informations.size(), 1);
     QVERIFY2(dialogs.informations.first().startsWith(QStringLiteral("Ponavljanja su prekinuta")),
              qPrintable(dialogs.informations.first()));
     // The replications that finished are summarised.
     QTableWidget* grid = Page(w, 0);
-    QVERIFY(grid && grid->rowCount() > 1);
+    QVERIFY(grid);
     const int n = StringGridCell(grid, 1, 6).toInt();
-    QVERIFY2(n >= seen && n < 1000, qPrintable(QString::number(n)));
+    QVERIFY2(n >= clickAfter && n < 1000, qPrintable(QString::number(n)));
     QCOMPARE(w.Grafikoni->ReplicationCount(), n);
     QVERIFY(w.Simuliraj1->isEnabled() && w.Ponavljanja1->isEnabled());
   }
