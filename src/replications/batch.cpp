@@ -20,10 +20,7 @@ class BatchHost : public Host {
   explicit BatchHost(BatchObserver& observer) : observer_(observer) {}
   void Beep() override {}
   void ShowMessage(const std::string& text) override {
-    // An error stop says "**** Error n" and its line, joined by a carriage return.
-    const size_t cr = text.find('\r');
-    if (errorText_.empty() && text.rfind("**** Error", 0) == 0 && cr != std::string::npos)
-      errorText_ = text.substr(cr + 1);
+    if (errorText_.empty()) errorText_ = ErrorStopLine(text);
   }
   bool Progress(int, int) override { return observer_.KeepGoing(); }
   const std::string& ErrorText() const { return errorText_; }
