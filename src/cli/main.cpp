@@ -201,6 +201,17 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
     bool Allowed;
     const char* Why;
   };
+  if (o.summarize) {
+    for (const auto& [value, name] :
+         {std::pair{&o.replications, "--replications"}, std::pair{&o.replication, "--replication"},
+          std::pair{&o.seed, "--seed"}, std::pair{&o.jobs, "--jobs"},
+          std::pair{&o.confidence, "--confidence"}, std::pair{&o.listing, "--listing"},
+          std::pair{&o.report, "--report"}}) {
+      if (*value)
+        return UsageError(std::string("option '") + name + "' cannot be used with --summarize");
+    }
+    return true;
+  }
   const bool batch = o.replications.has_value();
   const bool single = o.replication.has_value();
   const Rule rules[] = {
@@ -213,17 +224,6 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
   };
   for (const Rule& r : rules) {
     if (r.Value && !r.Allowed) return UsageError(std::string("option '") + r.Name + "' " + r.Why);
-  }
-  if (o.summarize) {
-    for (const auto& [value, name] :
-         {std::pair{&o.replications, "--replications"}, std::pair{&o.replication, "--replication"},
-          std::pair{&o.seed, "--seed"}, std::pair{&o.jobs, "--jobs"},
-          std::pair{&o.confidence, "--confidence"}, std::pair{&o.listing, "--listing"},
-          std::pair{&o.report, "--report"}}) {
-      if (*value)
-        return UsageError(std::string("option '") + name + "' cannot be used with --summarize");
-    }
-    return true;
   }
   if (o.replications) {
     const auto n = WholeNumber(*o.replications, 1, 100000000);
