@@ -226,8 +226,8 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
     if (r.Value && !r.Allowed) return UsageError(std::string("option '") + r.Name + "' " + r.Why);
   }
   if (o.replications) {
-    const auto n = WholeNumber(*o.replications, 1, 100000000);
-    if (!n) return UsageError("option '--replications' needs a whole number from 1 to 100000000");
+    const auto n = WholeNumber(*o.replications, 1, 1000000);
+    if (!n) return UsageError("option '--replications' needs a whole number from 1 to 1000000");
     settings.Replications = static_cast<int>(*n);
   }
   if (o.replication) {
@@ -451,6 +451,7 @@ int Run(int argc, char** argv) {
   const std::string digest = ModelDigest(model.Text());
   if (batch) {
     SignalObserver observer;
+    settings.KeepReports = false;
     const BatchResult result = RunBatch(image, processorMessages, settings, observer);
     SummaryReport report;
     report.Digest = digest;

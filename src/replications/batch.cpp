@@ -67,6 +67,12 @@ BatchResult RunBatch(const ModelImage& image, const MessageFile& messages,
         return;
       }
       if (run.Output.ErrorNumber != 0) run.ErrorText = host.ErrorText();
+      if (!settings.KeepReports) {
+        run.Output.Report = TMSLst{};
+        run.Output.ResultTables = {};
+        run.Output.BlockCounts = {};
+        run.Output.Savevalues = {};
+      }
       done[static_cast<size_t>(i)] = 1;
       std::lock_guard lock(progressLock);
       observer.ReplicationFinished(++finished, total);
