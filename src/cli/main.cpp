@@ -491,6 +491,9 @@ int Run(int argc, char** argv) {
       PrintError("replication " + std::to_string(*settings.Only) + " ended in error stop " +
                  std::to_string(run.ErrorNumber) + ": " + errorText);
     }
+    // The batch's host is silent; alone, the replication ends as a plain run does.
+    host.ShowMessage(run.ErrorNumber != 0 || run.Cancelled ? "Simulacija je prekinuta"
+                                                           : "Simulacija je uspesno zavrsena");
   } else {
     RunSimulation(image, processorMessages, host, run);
     errorText = host.ErrorText();
