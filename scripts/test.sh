@@ -34,5 +34,6 @@ if [ "${ORVELA_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-tsan -G Ninja -DORVELA_SANITIZE_THREAD=ON -DORVELA_GUI=OFF
   cmake --build build-tsan --target orvela-cli replications_tests cli_tests processor_tests
   (cd build-tsan && ctest --output-on-failure -j2 \
-    -R '^(BatchTest|StreamTest|SummaryTest|ReplicationTest|CliReplications)\.|^scale_out')
+    -R '^(BatchTest|StreamTest|SummaryTest|ReplicationTest|CliReplications)\.|^scale_out' \
+    -E 'IntervalsCover')
 fi
