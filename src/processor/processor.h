@@ -62,6 +62,9 @@ struct SimulationOutput {
   std::vector<NumericStatistic> Statistics;
 };
 
+/// The line of GPSS.ERR in an error stop's message to the host; empty for other messages.
+std::string ErrorStopLine(const std::string& message);
+
 /// Runs the compiled model (which must come from a clean assembly). An error stop shows its
 /// line of `messages` (the texts of GPSS.ERR).
 void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,

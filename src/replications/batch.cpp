@@ -20,10 +20,7 @@ class BatchHost : public Host {
   explicit BatchHost(BatchObserver& observer) : observer_(observer) {}
   void Beep() override {}
   void ShowMessage(const std::string& text) override {
-    // An error stop says "**** Error n" and its line, joined by a carriage return.
-    const size_t cr = text.find('\r');
-    if (errorText_.empty() && text.rfind("**** Error", 0) == 0 && cr != std::string::npos)
-      errorText_ = text.substr(cr + 1);
+    if (errorText_.empty()) errorText_ = ErrorStopLine(text);
   }
   bool Progress(int, int) override { return observer_.KeepGoing(); }
   const std::string& ErrorText() const { return errorText_; }
@@ -70,6 +67,12 @@ BatchResult RunBatch(const ModelImage& image, const MessageFile& messages,
         return;
       }
       if (run.Output.ErrorNumber != 0) run.ErrorText = host.ErrorText();
+      if (!settings.KeepReports) {
+        run.Output.Report = TMSLst{};
+        run.Output.ResultTables = {};
+        run.Output.BlockCounts = {};
+        run.Output.Savevalues = {};
+      }
       done[static_cast<size_t>(i)] = 1;
       std::lock_guard lock(progressLock);
       observer.ReplicationFinished(++finished, total);

@@ -21,6 +21,9 @@ struct BatchSettings {
   uint32_t Seed = 1;
   int Jobs = 0;  ///< 0: as many threads as the machine has cores
   double Confidence = 0.95;
+  /// false: a finished run keeps only its statistics and error, not its report and tables
+  /// (a long batch would otherwise hold every report in memory).
+  bool KeepReports = true;
 };
 
 struct ReplicationRun {

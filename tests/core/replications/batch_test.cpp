@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <map>
 
 #include "assembler/assembler.h"
@@ -148,6 +149,33 @@ TEST(BatchTest, AStoppedBatchSummarisesWhatFinished) {
   EXPECT_TRUE(result.Cancelled);
   ASSERT_EQ(result.Runs.size(), 4u);
   EXPECT_EQ(Find(result.Summary, "clock", "absolute")->N, 4);
+}
+
+TEST(BatchTest, IntervalsCoverTheTrueMeanAsOftenAsTheyClaim) {
+  // TRANSFER .300 sends a transaction on to the next block when its draw is at least 300, so
+  // of 100 transactions the next block takes 100 * (2^31 - 300 * 2147483) / 2^31 on average.
+  const ModelImage image = Compile(
+      " SIMULATE\n GENERATE 1\n TRANSFER .300,,AWAY\n TERMINATE 1\nAWAY TERMINATE 1\n"
+      " START 100\n END\n");
+  const double truth = 100.0 * (2147483648.0 - 300.0 * 2147483) / 2147483648.0;
+  const int batches = 200;
+  int covered = 0;
+  for (int seed = 1; seed <= batches; ++seed) {
+    BatchSettings settings;
+    settings.Replications = 5;
+    settings.Seed = static_cast<uint32_t>(seed);
+    settings.Jobs = 1;
+    const BatchResult result = Batch(image, settings);
+    const StatisticSummary* taken = nullptr;
+    for (const StatisticSummary& s : result.Summary)
+      if (s.Id.Entity == "block" && s.Id.Number == 3 && s.Id.Statistic == "total") taken = &s;
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->N, 5);
+    if (std::fabs(taken->Mean - truth) <= *taken->HalfWidth) ++covered;
+  }
+  const double coverage = static_cast<double>(covered) / batches;
+  EXPECT_GE(coverage, 0.91);
+  EXPECT_LE(coverage, 0.98);
 }
 
 }  // namespace
