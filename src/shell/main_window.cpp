@@ -487,8 +487,10 @@ void TAForm::PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoic
       runs.push_back(run.Output.ResultTables);
       continue;
     }
-    QString text = QString::fromStdString(run.ErrorText).simplified();
-    if (text.isEmpty()) text = QStringLiteral("greska %1").arg(run.Output.ErrorNumber);
+    // The error stop as a plain run shows it: its number, then its line of GPSS.ERR.
+    QString text = QStringLiteral("**** Error %1").arg(run.Output.ErrorNumber);
+    const QString line = QString::fromStdString(run.ErrorText).simplified();
+    if (!line.isEmpty()) text += QStringLiteral(" - ") + line;
     greskePonavljanja << QStringLiteral("Ponavljanje %1: %2").arg(run.Replication).arg(text);
   }
   std::vector<ResultTable> tables;

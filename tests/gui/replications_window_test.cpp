@@ -266,11 +266,12 @@ class ReplicationsWindowTest : public QObject {
     QCOMPARE(dialogs.informations.size(), 1);
     const QString message = dialogs.informations.first();
     for (const QString& f : failed) {
-      QVERIFY2(message.contains(f + QStringLiteral("**** Error 23")) ||
-                   message.contains(f + QStringLiteral("ADVANCE: negativno")),
+      QVERIFY2(message.contains(
+                   f + QStringLiteral("**** Error 23 - ADVANCE: negativno vreme zadrzavanja")),
                qPrintable(message));
     }
-    QVERIFY(message.contains(QStringLiteral("ADVANCE: negativno vreme zadrzavanja")));
+    // The Results view names them too.
+    for (const QString& f : failed) QVERIFY(w.Rezultati->toPlainText().contains(f));
     // Left out: every statistic counts only the clean replications.
     QTableWidget* grid = Page(w, 0);
     QVERIFY(grid && grid->rowCount() > 1);
