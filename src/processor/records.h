@@ -88,6 +88,13 @@ struct TBlock {
   int32_t InstantClock = -1;
 };
 
+/// A block as the scan dispatches it, decoded from the block table at every START: its
+/// kind (0 where no block is defined) and its record.
+struct TStep {
+  uint8_t Kind = 0;
+  TBlock* Block = nullptr;
+};
+
 /// Time-weighted statistics keep the area and the divisors in force when the area was last
 /// brought up to date (at every change, before it); the averages are divided out only when
 /// something reads them, which gives the very numbers dividing at every change would.

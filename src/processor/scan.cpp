@@ -4,6 +4,7 @@
 #include "processor/scan.h"
 
 #include "processor/block_handlers.h"
+#include "processor/entity_tables.h"
 #include "processor/error_stop.h"
 #include "processor/event_chains.h"
 #include "processor/numbers.h"
@@ -20,27 +21,25 @@ inline bool CountsItself(uint8_t kind) {
 /// Moves the active transaction on, block after block, until it stops. Inlined into the scan:
 /// the call is made once for every transaction the scan tries.
 [[gnu::always_inline]] inline void Move(ProcessorState& s) {
+  TTransaction* const t = s.ActiveTransaction;
+  const TStep* const steps = s.Steps.data();
+  const size_t stepCount = s.Steps.size();
   do {
-    TTransaction* t = s.ActiveTransaction;
-    const int b = t->CurrentBlock;
     const int n = t->NextBlock;
-    if (n < 1 || n > s.Blocks.Capacity()) {
+    // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
+    const TStep to = static_cast<size_t>(n) < stepCount ? steps[n] : TStep{};
+    if (to.Kind == 0) {
       ErrorStop(s, kErrNoBlock);
       return;
     }
     // Block records never move, even when an attribute read in the handler enlarges the
-    // table, so these references stay valid throughout.
-    TBlock& from = s.Blocks[b];
-    TBlock& to = s.Blocks[n];
-    if (!to.Exists) {
-      ErrorStop(s, kErrNoBlock);
-      return;
-    }
+    // table, so these stay valid throughout.
+    const TStep from = steps[t->CurrentBlock];
     if (from.Kind == kGenerate && t->EntryAccepted) {
       // Counted into its GENERATE block at its first attempt to leave it.
-      if (from.Uncounted > 0) --from.Uncounted;
-      if (!AddChecked(s, from.TotalCount, 1)) return;
-      ++from.CurrentCount;
+      if (from.Block->Uncounted > 0) --from.Block->Uncounted;
+      if (!CountOne(s, from.Block->TotalCount)) return;
+      ++from.Block->CurrentCount;
     }
     t->EntryAccepted = 1;
     const uint8_t kind = to.Kind;
@@ -107,22 +106,23 @@ inline bool CountsItself(uint8_t kind) {
         ErrorStop(s, kErrNoHandler);
         return;
     }
-    if (s.ActiveTransaction == nullptr) {
-      --from.CurrentCount;
-      AddChecked(s, to.TotalCount, 1);
+    if (s.ActiveTransaction == nullptr) {  // destroyed
+      --from.Block->CurrentCount;
+      CountOne(s, to.Block->TotalCount);
       return;
     }
     if (t->EntryAccepted && !CountsItself(kind)) {
-      --from.CurrentCount;
-      ++to.CurrentCount;
-      if (!AddChecked(s, to.TotalCount, 1)) return;
+      --from.Block->CurrentCount;
+      ++to.Block->CurrentCount;
+      if (!CountOne(s, to.Block->TotalCount)) return;
     }
-  } while (!s.RestartScan && s.ActiveTransaction->EntryAccepted && !s.StopFlag);
+  } while (!s.RestartScan && t->EntryAccepted && !s.StopFlag);
 }
 
 }  // namespace
 
 void MoveTransaction(ProcessorState& s) {
+  DecodeBlocks(s);
   Move(s);
 }
 
