@@ -47,7 +47,8 @@ void AdvanceClock(ProcessorState& s) {
          s.FutureEventsChain.First->MoveTime == s.RelativeClock) {
     TTransaction* arriving = TakeFirstFuture(s);
     const int b = arriving->CurrentBlock;
-    if (b >= 1 && b <= s.Blocks.Capacity() && s.Blocks[b].Exists && s.Blocks[b].Kind == kGenerate) {
+    if (static_cast<size_t>(b) < s.Steps.size() &&
+        s.Steps[static_cast<size_t>(b)].Kind == kGenerate) {
       ScheduleArrival(s, b, arriving->MoveTime, false);
     }
     InsertCurrent(s, arriving);
