@@ -13,11 +13,6 @@ namespace orvela {
 
 namespace {
 
-/// GATE, TEST and TRANSFER keep their own block counts.
-inline bool CountsItself(uint8_t kind) {
-  return kind == kGate || kind == kTest || kind == kTransfer;
-}
-
 /// Moves the active transaction on, block after block, until it stops. Inlined into the scan:
 /// the call is made once for every transaction the scan tries.
 [[gnu::always_inline]] inline void Move(ProcessorState& s) {
@@ -42,9 +37,10 @@ inline bool CountsItself(uint8_t kind) {
       ++from.Block->CurrentCount;
     }
     t->EntryAccepted = 1;
-    const uint8_t kind = to.Kind;
     CountEvent(s);
-    switch (kind) {
+    // GATE, TEST and TRANSFER keep their own block counts and go straight on to the loop's
+    // test; TERMINATE may destroy the transaction.
+    switch (to.Kind) {
       case kAdvance:
         HandleAdvance(s, n);
         break;
@@ -59,7 +55,7 @@ inline bool CountsItself(uint8_t kind) {
         break;
       case kGate:
         HandleGate(s, n);
-        break;
+        continue;
       case kLeave:
         HandleLeave(s, n);
         break;
@@ -89,13 +85,18 @@ inline bool CountsItself(uint8_t kind) {
         break;
       case kTerminate:
         HandleTerminate(s, n);
+        if (s.ActiveTransaction == nullptr) {
+          --from.Block->CurrentCount;
+          CountOne(s, to.Block->TotalCount);
+          return;
+        }
         break;
       case kTest:
         HandleTest(s, n);
-        break;
+        continue;
       case kTransfer:
         HandleTransfer(s, n);
-        break;
+        continue;
       case kUnlink:
         HandleUnlink(s, n);
         break;
@@ -106,12 +107,7 @@ inline bool CountsItself(uint8_t kind) {
         ErrorStop(s, kErrNoHandler);
         return;
     }
-    if (s.ActiveTransaction == nullptr) {  // destroyed
-      --from.Block->CurrentCount;
-      CountOne(s, to.Block->TotalCount);
-      return;
-    }
-    if (t->EntryAccepted && !CountsItself(kind)) {
+    if (t->EntryAccepted) {
       --from.Block->CurrentCount;
       ++to.Block->CurrentCount;
       if (!CountOne(s, to.Block->TotalCount)) return;
