@@ -13,9 +13,9 @@ namespace orvela {
 
 namespace {
 
-/// Moves the active transaction on, block after block, until it stops. Inlined into the scan:
-/// the call is made once for every transaction the scan tries.
-[[gnu::always_inline]] inline void Move(ProcessorState& s) {
+/// Moves the active transaction on, block after block, until it stops. Kept out of line: then
+/// each handler is called from this one place, and link-time optimisation inlines it here.
+[[gnu::noinline]] void Move(ProcessorState& s) {
   TTransaction* const t = s.ActiveTransaction;
   const TStep* const steps = s.Steps.data();
   const size_t stepCount = s.Steps.size();
