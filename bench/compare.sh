@@ -3,7 +3,9 @@
 # program (whole process, best of RUNS): the barber shop of 1,000,000 customers, a
 # congested server at N and 2N customers (and the scaling ratio between the two), a
 # storage of 20 servers with a TABLE and a TRANSFER, and 20 facilities with user chains.
-# Last, the memory per customer left waiting, from the congested server's peak RSS.
+# Last, the memory per customer left waiting, from the congested server's peak RSS, and, when
+# valgrind is present, the instructions of the barber shop at 100,000 customers against
+# barber_ref's (callgrind): a figure a busy machine does not disturb.
 # The reference program is built into /tmp only; it never enters the repository.
 #
 # Usage: bench/compare.sh [BARBER_REF_CPP] [RUNS] [N]
@@ -79,7 +81,7 @@ line "congested server $n" congested_1 ""
 line "congested server $((2 * n))" congested_2 ""
 line "storage 20 + TABLE + TRANSFER" storage "500,000 customers"
 line "20 facilities + user chains" facilities "300,000 customers"
-awk -v a="$(seconds congested_2)" -v b="$(seconds congested_1)" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.3)\n", (b > 0 ? a / b : 0) }'
+awk -v a="$(seconds congested_2)" -v b="$(seconds congested_1)" 'BEGIN { printf "  scaling: doubling the congested server takes %.2f x the time (goal: at most 2.1)\n", (b > 0 ? a / b : 0) }'
 
 # Memory: the growth of peak resident memory from N to 2N congested customers, over the
 # growth in customers left waiting (all in the QUEUE block, block 2).
@@ -90,4 +92,14 @@ if [ -x /usr/bin/time ]; then
   r2=$(rss_of congested_2) w2=$(waiting_of congested_2)
   awk -v r1="$r1" -v r2="$r2" -v w1="$w1" -v w2="$w2" 'BEGIN {
     if (w2 > w1) printf "  memory: %.0f bytes per waiting customer (%d -> %d waiting, peak RSS %d -> %d KB)\n", (r2 - r1) * 1024 / (w2 - w1), w1, w2, r1, r2 }'
+fi
+
+# Instructions: the barber shop to START 100000 under callgrind, against barber_ref 100000.
+if command -v valgrind >/dev/null; then
+  sed 's/START 1000000/START 100000/' "$root/bench/models/barber_1m.gps" >"$work/barber_100k.gps"
+  instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'; }
+  i_ref=$(instructions "$work/barber_ref" 100000)
+  i_orvela=$(instructions "$cli" --report /dev/null "$work/barber_100k.gps")
+  awk -v a="$i_orvela" -v b="$i_ref" 'BEGIN {
+    printf "  instructions, barber shop 100,000: %.1f M against %.1f M: %.2f x barber_ref (goal: at most 3.0)\n", a / 1e6, b / 1e6, (b > 0 ? a / b : 0) }'
 fi

@@ -70,7 +70,7 @@ BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
 
 // Arrivals every 10, service 11: about one more customer waits every 110 time units, so after
 // N customers some N/10 are waiting. A scan that retries every waiting transaction at every
-// clock value makes this quadratic; the goal is at most 2.3 times the time for twice N.
+// clock value makes this quadratic; the goal is at most 2.1 times the time for twice N.
 void BM_CongestedServer(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string model =

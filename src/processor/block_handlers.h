@@ -20,11 +20,10 @@ namespace orvela {
 /// Arrivals one GENERATE block may create at a single instant before the run is stopped.
 inline constexpr int kMaxArrivalsPerInstant = 100000;
 
-/// Operands A.. of block n as values. A block whose operands are all plain numbers keeps
+/// Operands A.. of a block as values. A block whose operands are all plain numbers keeps
 /// them ready; the others are evaluated into OperandValues. Block records never move, so
 /// the reference stays valid even when an attribute read enlarges the block table.
-inline const double* EvaluateBlockOperands(ProcessorState& s, int n, int count) {
-  TBlock& block = s.Blocks[n];
+inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int count) {
   if (block.AllPlain) return block.PlainValues.data();
   for (int i = 0; i < count; ++i) {
     s.OperandValues[static_cast<size_t>(i)] =

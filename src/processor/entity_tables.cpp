@@ -97,4 +97,12 @@ void CreateBlock(ProcessorState& s, int n) {
   b.CurrentCount = 0;
 }
 
+void DecodeBlocks(ProcessorState& s) {
+  s.Steps.resize(static_cast<size_t>(s.Blocks.Capacity()) + 1);
+  for (int n = 0; n <= s.Blocks.Capacity(); ++n) {
+    TBlock& b = s.Blocks[n];
+    s.Steps[static_cast<size_t>(n)] = TStep{b.Exists ? b.Kind : uint8_t{0}, &b};
+  }
+}
+
 }  // namespace orvela

@@ -23,6 +23,8 @@ template <class T>
 bool PrepareEntity(ProcessorState& s, EntityTable<T>& table, int n);
 void DecodeOperand(const TStatementOperand& source, TOperand& target);
 void CreateBlock(ProcessorState& s, int n);
+/// Decodes the block table into Steps; done at every START, after the blocks are defined.
+void DecodeBlocks(ProcessorState& s);
 
 template <class T>
 bool EnlargeTable(ProcessorState& s, EntityTable<T>& table) {

@@ -22,7 +22,7 @@ namespace {
 
 /// EntityOperand's general path: operand A through the evaluator.
 bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
-  const double* v = EvaluateBlockOperands(s, n, 1);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 1);
   if (s.StopFlag) return false;
   return TruncToInt(s, v[0], out);
 }
@@ -97,7 +97,8 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
 }
 
 /// Facility k (in range) is free, or its owner may be preempted: t takes it.
-void CaptureFacility(ProcessorState& s, int n, TTransaction* t, int32_t k) {
+[[gnu::always_inline]] inline void CaptureFacility(ProcessorState& s, int n, TTransaction* t,
+                                                   int32_t k) {
   TFacility& f = s.Facilities[k];
   if (!f.Exists) {
     f = TFacility{};
@@ -120,7 +121,7 @@ void CaptureFacility(ProcessorState& s, int n, TTransaction* t, int32_t k) {
   UpdateFacility(s, f);
   f.Busy = 1;
   ++f.Seizing;
-  if (!AddChecked(s, f.Captures, 1)) return;
+  if (!CountOne(s, f.Captures)) return;
   Accept(s, n);
   WakeFacility(s, k);
 }
@@ -210,7 +211,7 @@ void HandleEnter(ProcessorState& s, int n) {
     return;
   }
   use.UpdateArea(s.RelativeClock);
-  if (!AddChecked(s, use.Entries, 1)) return;
+  if (!CountOne(s, use.Entries)) return;
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   Accept(s, n);
@@ -240,7 +241,7 @@ void HandleQueue(ProcessorState& s, int n) {
   TimeWeightedContents& use = q.Stats;
   use.UpdateArea(s.RelativeClock);
   ++use.Contents;
-  if (!AddChecked(s, use.Entries, 1)) return;
+  if (!CountOne(s, use.Entries)) return;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   Accept(s, n);
 }
@@ -264,7 +265,7 @@ void HandleDepart(ProcessorState& s, int n) {
 
 void HandleLink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 2);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 2);
   if (RefuseIfStopped(s)) return;
   int32_t k = 0, order = 0;
   if (!ChainNumber(s, v[0], k)) return;
@@ -303,14 +304,14 @@ void HandleLink(ProcessorState& s, int n) {
   t->Chain = kOnUserChain;
   TimeWeightedContents& use = c.Stats;
   use.UpdateArea(s.RelativeClock);
-  AddChecked(s, use.Entries, 1);
+  CountOne(s, use.Entries);
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
 }
 
 void HandleUnlink(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 4);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 4);
   if (RefuseIfStopped(s)) return;
   int32_t k = 0, b = 0, count = 0, d = 0;
   if (!ChainNumber(s, v[0], k)) return;
@@ -353,7 +354,7 @@ void HandleTabulate(ProcessorState& s, int n) {
     return;
   }
   const double x = EvaluateOperand(s, tb.Argument);
-  if (s.StopFlag || !AddChecked(s, tb.Count, 1)) {
+  if (s.StopFlag || !CountOne(s, tb.Count)) {
     Refuse(s);
     return;
   }

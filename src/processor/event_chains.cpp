@@ -8,15 +8,6 @@
 
 namespace orvela {
 
-namespace {
-
-TChain& WaitingList(ProcessorState& s, uint8_t wait, int k) {
-  return wait == kWaitsForFacility ? s.FacilityWaiters[static_cast<size_t>(k)]
-                                   : s.StorageWaiters[static_cast<size_t>(k)];
-}
-
-}  // namespace
-
 void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k) {
   TTransaction* t = lists[static_cast<size_t>(k)].First;
   RUnlink(lists[static_cast<size_t>(k)], t);
@@ -24,26 +15,10 @@ void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k) {
   RInsertOrdered(s.ReadyList, t);
 }
 
-void InsertCurrent(ProcessorState& s, TTransaction* t) {
-  t->CecSeq = ++s.CecCounter;
-  InsertOrdered<PrecedesCurrent>(s.CurrentEventsChain, t);
-  t->Chain = kOnCurrentChain;
+void RemoveParked(ProcessorState& s, TTransaction* t) {
+  std::vector<TChain>& lists = t->Wait == kWaitsForFacility ? s.FacilityWaiters : s.StorageWaiters;
+  RUnlink(lists[static_cast<size_t>(t->WaitIndex)], t);
   t->Wait = kReady;
-  RInsertOrdered(s.ReadyList, t);
-}
-
-void RemoveFuture(ProcessorState& s, TTransaction* t) {
-  Unlink(s.FutureEventsChain, t);
-}
-
-void RemoveCurrent(ProcessorState& s, TTransaction* t) {
-  Unlink(s.CurrentEventsChain, t);
-  if (t->Wait == kReady) {
-    RUnlink(s.ReadyList, t);
-  } else {
-    RUnlink(WaitingList(s, t->Wait, t->WaitIndex), t);
-    t->Wait = kReady;
-  }
 }
 
 void RebuildReadyList(ProcessorState& s) {
@@ -54,12 +29,6 @@ void RebuildReadyList(ProcessorState& s) {
     t->Wait = kReady;
     RLinkAfter(s.ReadyList, s.ReadyList.Last, t);
   }
-}
-
-TTransaction* TakeFirstFuture(ProcessorState& s) {
-  TTransaction* t = s.FutureEventsChain.First;
-  if (t != nullptr) Unlink(s.FutureEventsChain, t);
-  return t;
 }
 
 void AdvanceClock(ProcessorState& s) {
@@ -78,7 +47,8 @@ void AdvanceClock(ProcessorState& s) {
          s.FutureEventsChain.First->MoveTime == s.RelativeClock) {
     TTransaction* arriving = TakeFirstFuture(s);
     const int b = arriving->CurrentBlock;
-    if (b >= 1 && b <= s.Blocks.Capacity() && s.Blocks[b].Exists && s.Blocks[b].Kind == kGenerate) {
+    if (static_cast<size_t>(b) < s.Steps.size() &&
+        s.Steps[static_cast<size_t>(b)].Kind == kGenerate) {
       ScheduleArrival(s, b, arriving->MoveTime, false);
     }
     InsertCurrent(s, arriving);

@@ -60,11 +60,32 @@ inline void InsertFuture(ProcessorState& s, TTransaction* t) {
   t->Chain = kOnFutureChain;
 }
 /// Into the current events chain and, in chain order, onto the ready list.
-void InsertCurrent(ProcessorState& s, TTransaction* t);
-void RemoveFuture(ProcessorState& s, TTransaction* t);
+inline void InsertCurrent(ProcessorState& s, TTransaction* t) {
+  t->CecSeq = ++s.CecCounter;
+  InsertOrdered<PrecedesCurrent>(s.CurrentEventsChain, t);
+  t->Chain = kOnCurrentChain;
+  t->Wait = kReady;
+  RInsertOrdered(s.ReadyList, t);
+}
+inline void RemoveFuture(ProcessorState& s, TTransaction* t) {
+  Unlink(s.FutureEventsChain, t);
+}
+/// Off the waiting list t is parked on (RemoveCurrent's rarer case).
+void RemoveParked(ProcessorState& s, TTransaction* t);
 /// Off the current events chain and off the ready or waiting list it is on.
-void RemoveCurrent(ProcessorState& s, TTransaction* t);
-TTransaction* TakeFirstFuture(ProcessorState& s);
+inline void RemoveCurrent(ProcessorState& s, TTransaction* t) {
+  Unlink(s.CurrentEventsChain, t);
+  if (t->Wait == kReady) {
+    RUnlink(s.ReadyList, t);
+  } else {
+    RemoveParked(s, t);
+  }
+}
+inline TTransaction* TakeFirstFuture(ProcessorState& s) {
+  TTransaction* t = s.FutureEventsChain.First;
+  if (t != nullptr) Unlink(s.FutureEventsChain, t);
+  return t;
+}
 /// Moves the clock to the first future event and every transaction due then to the current
 /// events chain; a GENERATE block whose arrival comes schedules its next one.
 void AdvanceClock(ProcessorState& s);

@@ -16,7 +16,7 @@ inline bool CountArrival(ProcessorState& s, int n) {
   if (s.ActiveTransaction->CurrentBlock == n) return false;
   TBlock& b = s.Blocks[n];
   ++b.CurrentCount;
-  AddChecked(s, b.TotalCount, 1);
+  CountOne(s, b.TotalCount);
   return true;
 }
 
@@ -55,11 +55,12 @@ bool EntryTest(ProcessorState& s, int b) {
 
 void HandleAdvance(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 2);
+  TBlock& block = s.Blocks[n];
+  const double* v = EvaluateBlockOperands(s, block, 2);
   if (RefuseIfStopped(s)) return;
   double a = v[0];
   double spread = v[1];
-  const TOperand& b = s.Blocks[n].Operands[1];
+  const TOperand& b = block.Operands[1];
   if (b.Form == kAttribute && b.AttrCode == kAttrFN) {
     a = a * spread;
     spread = 0;
@@ -82,8 +83,8 @@ void HandleAdvance(ProcessorState& s, int n) {
     return;
   }
   --s.Blocks[t->CurrentBlock].CurrentCount;
-  ++s.Blocks[n].CurrentCount;
-  AddChecked(s, s.Blocks[n].TotalCount, 1);
+  ++block.CurrentCount;
+  CountOne(s, block.TotalCount);
   t->EntryAccepted = 0;
   t->MoveTime = moveTime;
   Accept(s, n);
@@ -94,7 +95,7 @@ void HandleAdvance(ProcessorState& s, int n) {
 
 void HandleTransfer(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
   if (RefuseIfStopped(s)) return;
   const double a = v[0];
   int32_t b = 0, c = 0;
@@ -137,7 +138,7 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
 
 void HandleTest(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 4);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 4);
   if (RefuseIfStopped(s)) return;
   int32_t r = 0, d = 0;
   if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) {
@@ -176,7 +177,7 @@ void HandleTest(ProcessorState& s, int n) {
 
 void HandleGate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
   if (RefuseIfStopped(s)) return;
   int32_t m = 0, e = 0, k = 0;
   if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e)) {
@@ -226,7 +227,7 @@ void HandleGate(ProcessorState& s, int n) {
 }
 
 void HandleLogic(ProcessorState& s, int n) {
-  const double* v = EvaluateBlockOperands(s, n, 2);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 2);
   if (RefuseIfStopped(s)) return;
   int32_t op = 0, k = 0;
   if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) ||
@@ -269,7 +270,7 @@ bool Modify(ProcessorState& s, int32_t& target, double mode, double value) {
 
 void HandleAssign(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
   if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
@@ -297,7 +298,7 @@ void HandleAssign(ProcessorState& s, int n) {
 
 void HandleSavevalue(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 3);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
   if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
@@ -331,7 +332,7 @@ void HandleMark(ProcessorState& s, int n) {
 
 void HandleTerminate(ProcessorState& s, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, n, 1);
+  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 1);
   if (RefuseIfStopped(s)) return;
   int32_t decrement = 0;
   if (!TruncToInt(s, v[0], decrement) ||
@@ -345,14 +346,14 @@ void HandleTerminate(ProcessorState& s, int n) {
 }
 
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
-  const double* v = EvaluateBlockOperands(s, g, 5);
+  TBlock& block = s.Blocks[g];
+  const double* v = EvaluateBlockOperands(s, block, 5);
   if (s.StopFlag) return;
   double a = v[0];
   double spread = v[1];
   const double offset = v[2];
   const double limit = v[3];
   const double priorityValue = v[4];
-  TBlock& block = s.Blocks[g];
   // Arrivals already created but not yet counted into the block count against the limit
   // too (all but the arriving one), so a zero interval cannot overrun it.
   const double created =

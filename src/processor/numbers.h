@@ -56,6 +56,12 @@ inline bool AddChecked(ProcessorState& s, int32_t& target, int64_t delta,
   target = static_cast<int32_t>(sum);
   return true;
 }
+/// One more in a count kept as an int, or error `error` when it would overflow.
+inline bool CountOne(ProcessorState& s, int32_t& count, int error = kErrCountRange) {
+  if (count == INT32_MAX) return CountRangeError(s, error);
+  ++count;
+  return true;
+}
 /// A new time on the relative clock; false (after error 48) when it leaves the int range.
 inline bool ClockTime(ProcessorState& s, int64_t t, int32_t& out) {
   if (t < INT32_MIN || t > INT32_MAX) return ClockRangeError(s);

@@ -89,6 +89,13 @@ struct TBlock {
   int32_t InstantClock = -1;
 };
 
+/// A block as the scan dispatches it, decoded from the block table at every START: its
+/// kind (0 where no block is defined) and its record.
+struct TStep {
+  uint8_t Kind = 0;
+  TBlock* Block = nullptr;
+};
+
 /// Time-weighted statistics keep the area and the divisors in force when the area was last
 /// brought up to date (at every change, before it); the averages are divided out only when
 /// something reads them, which gives the very numbers dividing at every change would.
@@ -241,26 +248,29 @@ struct TRandomGenerator {
 };
 
 /// Entity records in fixed chunks: growing never moves a record, so references taken
-/// before an attribute read enlarges the table stay valid, and indexing is two loads.
+/// before an attribute read enlarges the table stay valid. A flat index of the records makes
+/// a lookup two loads.
 template <class T>
 class ChunkedSlots {
  public:
-  static constexpr size_t kShift = 6;
-  static constexpr size_t kChunk = size_t{1} << kShift;
+  static constexpr size_t kChunk = 64;
 
   void assign(size_t n, const T& value) {
     chunks_.clear();
-    size_ = 0;
+    index_.clear();
     resize(n, value);
   }
   void resize(size_t n, const T& value) {
     while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
-    for (size_t i = size_; i < n; ++i) (*this)[i] = value;
-    size_ = n;
+    index_.reserve(n);
+    for (size_t i = index_.size(); i < n; ++i) {
+      index_.push_back(&chunks_[i / kChunk][i % kChunk]);
+      *index_.back() = value;
+    }
   }
-  size_t size() const { return size_; }
-  T& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
-  const T& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  size_t size() const { return index_.size(); }
+  T& operator[](size_t i) { return *index_[i]; }
+  const T& operator[](size_t i) const { return *index_[i]; }
 
   class iterator {
    public:
@@ -277,11 +287,11 @@ class ChunkedSlots {
     size_t i_;
   };
   iterator begin() { return iterator(this, 0); }
-  iterator end() { return iterator(this, size_); }
+  iterator end() { return iterator(this, size()); }
 
  private:
   std::vector<std::unique_ptr<T[]>> chunks_;
-  size_t size_ = 0;
+  std::vector<T*> index_;
 };
 
 /// An entity table: slots 0..Capacity, slot 0 a working slot that no report lists.

@@ -4,6 +4,7 @@
 #include "processor/scan.h"
 
 #include "processor/block_handlers.h"
+#include "processor/entity_tables.h"
 #include "processor/error_stop.h"
 #include "processor/event_chains.h"
 #include "processor/numbers.h"
@@ -12,40 +13,34 @@ namespace orvela {
 
 namespace {
 
-/// GATE, TEST and TRANSFER keep their own block counts.
-inline bool CountsItself(uint8_t kind) {
-  return kind == kGate || kind == kTest || kind == kTransfer;
-}
-
-/// Moves the active transaction on, block after block, until it stops. Inlined into the scan:
-/// the call is made once for every transaction the scan tries.
-[[gnu::always_inline]] inline void Move(ProcessorState& s) {
+/// Moves the active transaction on, block after block, until it stops. Kept out of line: then
+/// each handler is called from this one place, and link-time optimisation inlines it here.
+[[gnu::noinline]] void Move(ProcessorState& s) {
+  TTransaction* const t = s.ActiveTransaction;
+  const TStep* const steps = s.Steps.data();
+  const size_t stepCount = s.Steps.size();
   do {
-    TTransaction* t = s.ActiveTransaction;
-    const int b = t->CurrentBlock;
     const int n = t->NextBlock;
-    if (n < 1 || n > s.Blocks.Capacity()) {
+    // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
+    const TStep to = static_cast<size_t>(n) < stepCount ? steps[n] : TStep{};
+    if (to.Kind == 0) {
       ErrorStop(s, kErrNoBlock);
       return;
     }
     // Block records never move, even when an attribute read in the handler enlarges the
-    // table, so these references stay valid throughout.
-    TBlock& from = s.Blocks[b];
-    TBlock& to = s.Blocks[n];
-    if (!to.Exists) {
-      ErrorStop(s, kErrNoBlock);
-      return;
-    }
+    // table, so these stay valid throughout.
+    const TStep from = steps[t->CurrentBlock];
     if (from.Kind == kGenerate && t->EntryAccepted) {
       // Counted into its GENERATE block at its first attempt to leave it.
-      if (from.Uncounted > 0) --from.Uncounted;
-      if (!AddChecked(s, from.TotalCount, 1)) return;
-      ++from.CurrentCount;
+      if (from.Block->Uncounted > 0) --from.Block->Uncounted;
+      if (!CountOne(s, from.Block->TotalCount)) return;
+      ++from.Block->CurrentCount;
     }
     t->EntryAccepted = 1;
-    const uint8_t kind = to.Kind;
     CountEvent(s);
-    switch (kind) {
+    // GATE, TEST and TRANSFER keep their own block counts and go straight on to the loop's
+    // test; TERMINATE may destroy the transaction.
+    switch (to.Kind) {
       case kAdvance:
         HandleAdvance(s, n);
         break;
@@ -60,7 +55,7 @@ inline bool CountsItself(uint8_t kind) {
         break;
       case kGate:
         HandleGate(s, n);
-        break;
+        continue;
       case kLeave:
         HandleLeave(s, n);
         break;
@@ -90,13 +85,18 @@ inline bool CountsItself(uint8_t kind) {
         break;
       case kTerminate:
         HandleTerminate(s, n);
+        if (s.ActiveTransaction == nullptr) {
+          --from.Block->CurrentCount;
+          CountOne(s, to.Block->TotalCount);
+          return;
+        }
         break;
       case kTest:
         HandleTest(s, n);
-        break;
+        continue;
       case kTransfer:
         HandleTransfer(s, n);
-        break;
+        continue;
       case kUnlink:
         HandleUnlink(s, n);
         break;
@@ -107,22 +107,18 @@ inline bool CountsItself(uint8_t kind) {
         ErrorStop(s, kErrNoHandler);
         return;
     }
-    if (s.ActiveTransaction == nullptr) {
-      --from.CurrentCount;
-      AddChecked(s, to.TotalCount, 1);
-      return;
+    if (t->EntryAccepted) {
+      --from.Block->CurrentCount;
+      ++to.Block->CurrentCount;
+      if (!CountOne(s, to.Block->TotalCount)) return;
     }
-    if (t->EntryAccepted && !CountsItself(kind)) {
-      --from.CurrentCount;
-      ++to.CurrentCount;
-      if (!AddChecked(s, to.TotalCount, 1)) return;
-    }
-  } while (!s.RestartScan && s.ActiveTransaction->EntryAccepted && !s.StopFlag);
+  } while (!s.RestartScan && t->EntryAccepted && !s.StopFlag);
 }
 
 }  // namespace
 
 void MoveTransaction(ProcessorState& s) {
+  DecodeBlocks(s);
   Move(s);
 }
 

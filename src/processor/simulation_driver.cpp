@@ -199,6 +199,7 @@ void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Hos
     if (s.SimulateSeen) {
       // Statements between runs may have changed what the parked transactions wait for.
       RebuildReadyList(s);
+      DecodeBlocks(s);
       if (!s.StopFlag) PrimeGenerateBlocks(s);
       while (s.TerminationCount > 0 && !s.StopFlag) {
         AdvanceClock(s);

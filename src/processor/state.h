@@ -31,6 +31,7 @@ struct ProcessorState {
   SimulationOutput* Output = nullptr;
 
   EntityTable<TBlock> Blocks;
+  std::vector<TStep> Steps;  ///< the block table as the scan reads it, slot for slot
   EntityTable<TFacility> Facilities;
   EntityTable<TStorage> Storages;
   EntityTable<TQueue> Queues;
@@ -76,5 +77,12 @@ struct ProcessorState {
   TransactionPool Pool;
   int ProgressCountdown = kProgressInterval;
 };
+
+inline TTransaction* NewTransaction(ProcessorState& s) {
+  return s.Pool.Take();
+}
+inline void FreeTransaction(ProcessorState& s, TTransaction* t) {
+  s.Pool.Give(t);
+}
 
 }  // namespace orvela

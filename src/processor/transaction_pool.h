@@ -22,8 +22,6 @@
 
 namespace orvela {
 
-struct ProcessorState;
-
 /// Transactions come from here; a freed record goes on the free list and is reused, so
 /// moving transactions never allocates.
 struct TransactionPool {
@@ -34,11 +32,30 @@ struct TransactionPool {
   int Live = 0;
 
   /// A record with every field but the parameters cleared, and a Serial of its own.
-  TTransaction* Take();
-  void Give(TTransaction* t);
+  TTransaction* Take() {
+    if (Free == nullptr) AddChunk();
+    TTransaction* t = Free;
+    Free = t->Next;
+    // Everything but the parameters, which stay unread until the first ASSIGN clears them.
+    t->Next = t->Prev = t->RNext = t->RPrev = nullptr;
+    t->CecSeq = 0;
+    t->MarkTime = t->MoveTime = t->CurrentBlock = t->NextBlock = t->QueueTime = t->Priority = 0;
+    t->EntryAccepted = t->Chain = t->HasParams = 0;
+    t->Wait = kReady;
+    t->WaitIndex = 0;
+    t->Serial = NextSerial++;
+    if (NextSerial == 0) NextSerial = 1;
+    ++Live;
+    return t;
+  }
+  void Give(TTransaction* t) {
+    t->Serial = 0;
+    t->Next = Free;
+    Free = t;
+    --Live;
+  }
+  /// Puts a new chunk of records on the free list.
+  void AddChunk();
 };
-
-TTransaction* NewTransaction(ProcessorState& s);
-void FreeTransaction(ProcessorState& s, TTransaction* t);
 
 }  // namespace orvela
