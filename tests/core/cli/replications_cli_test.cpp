@@ -7,31 +7,13 @@
 #include <regex>
 
 #include "core/cli/cli_runner.h"
+#include "core/replications/models.h"
 
 namespace orvela::testing {
 namespace {
 
-const char* const kShop =
-    " SIMULATE\n"
-    "TAB TABLE M1,10,10,10\n"
-    " INITIAL X$DONE,0\n"
-    " GENERATE 18,6\n"
-    " QUEUE WAIT\n"
-    " SEIZE JOE\n"
-    " DEPART WAIT\n"
-    " ADVANCE 16,4\n"
-    " RELEASE JOE\n"
-    " TABULATE TAB\n"
-    " SAVEVALUE DONE+,1\n"
-    " TERMINATE 1\n"
-    " START 50\n"
-    " END\n";
-
-// Replications whose first draw is high divide by zero (error 45).
-const char* const kSometimesDivides =
-    " SIMULATE\n GENERATE 1,,,1\n TEST L RN1,500,ERR\n SAVEVALUE 1,1\n TERMINATE 1\n"
-    "ERR SAVEVALUE 2,V1\n TERMINATE 1\n"
-    "1 VARIABLE 1/0\n START 1\n END\n";
+using test_models::kShop;
+using test_models::kSometimesDivides;
 
 void WriteReplications(const ScratchDir& dir, const std::string& model,
                        std::vector<std::string> extra, int from, int to) {
@@ -69,7 +51,7 @@ TEST(CliReplications, SummaryOfSingleReplicationsEqualsTheBatchForAnyJobs) {
 TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
   ScratchDir dir;
   WriteFile(dir / "m.gps", kShop);
-  WriteFile(dir / "other.gps", std::regex_replace(kShop, std::regex("START 50"), "START 60"));
+  WriteFile(dir / "other.gps", std::regex_replace(kShop, std::regex("START 100"), "START 60"));
   WriteReplications(dir, "m.gps", {}, 0, 2);
   ASSERT_EQ(RunCli(dir, {"--replication", "2", "--json", "other.json", "other.gps"}).status, 0);
   ASSERT_EQ(
@@ -166,7 +148,7 @@ TEST(CliReplications, AnErrorStopIsReportedAndLeftOut) {
 
 TEST(CliReplications, SigintStopsABatchInOrder) {
   ScratchDir dir;
-  WriteFile(dir / "m.gps", std::regex_replace(kShop, std::regex("START 50"), "START 20000"));
+  WriteFile(dir / "m.gps", std::regex_replace(kShop, std::regex("START 100"), "START 20000"));
   CliRun run;
   run.args = {"--listing", "m.lst", "--replications", "100000", "--jobs", "2", "m.gps"};
   run.signal = SIGINT;
