@@ -401,7 +401,21 @@ int Run(int argc, char** argv) {
       }
     }
   }
-  if (options.summarize) return Summarize(options, jsonFile, csvFile);
+  if (options.summarize) {
+    // A summary written over one of its own replication files would lose that file.
+    for (const std::string& path : options.inputs) {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) continue;
+      for (const OutputFile* out : outputs) {
+        if (out->IsFile(st.st_dev, st.st_ino)) {
+          PrintError("refusing to write '" + out->Path() + "' over the replication file '" + path +
+                     "'");
+          return kExitFailure;
+        }
+      }
+    }
+    return Summarize(options, jsonFile, csvFile);
+  }
 
   // The report (or a batch's summary) goes to standard output unless an option claims it.
   bool stdoutClaimed = false;

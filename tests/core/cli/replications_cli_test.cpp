@@ -65,6 +65,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
   WriteFile(dir / "cut.json", good.substr(0, good.size() / 2));
   WriteFile(dir / "nostat.json", std::regex_replace(good, std::regex("\"utilization\""), "\"u\""));
   WriteFile(dir / "text.json", "Relative clock 5\n");
+  WriteFile(dir / "s.json", "{}");  // a refused summary leaves it as it is
   struct Case {
     const char* name;
     std::vector<std::string> files;
@@ -79,6 +80,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
       {"statistic missing", {"nostat.json"}, "'nostat.json' is not a replication file"},
       {"not JSON", {"text.json"}, "'text.json' is not a replication file"},
       {"missing file", {"r0.json", "none.json"}, "cannot read 'none.json'"},
+      {"output over an input", {"r0.json", "s.json"}, "refusing to write 's.json' over"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--summarize", "--json", "s.json"};
@@ -87,7 +89,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
     EXPECT_EQ(r.status, 3) << c.name;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.name;
-    EXPECT_FALSE(std::filesystem::exists(dir / "s.json")) << c.name;
+    EXPECT_EQ(ReadFile(dir / "s.json"), "{}") << c.name;
   }
 }
 
