@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -225,25 +226,30 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
   for (const Rule& r : rules) {
     if (r.Value && !r.Allowed) return UsageError(std::string("option '") + r.Name + "' " + r.Why);
   }
-  if (o.replications) {
-    const auto n = WholeNumber(*o.replications, 1, 1000000);
-    if (!n) return UsageError("option '--replications' needs a whole number from 1 to 1000000");
-    settings.Replications = static_cast<int>(*n);
-  }
-  if (o.replication) {
-    const auto k = WholeNumber(*o.replication, 0, 2147483647);
-    if (!k) return UsageError("option '--replication' needs a whole number from 0 to 2147483647");
-    settings.Only = static_cast<int>(*k);
-  }
-  if (o.seed) {
-    const auto v = WholeNumber(*o.seed, 0, 4294967295LL);
-    if (!v) return UsageError("option '--seed' needs a whole number from 0 to 4294967295");
-    settings.Seed = static_cast<uint32_t>(*v);
-  }
-  if (o.jobs) {
-    const auto v = WholeNumber(*o.jobs, 1, 1024);
-    if (!v) return UsageError("option '--jobs' needs a whole number from 1 to 1024");
-    settings.Jobs = static_cast<int>(*v);
+  // The whole-number options, each read into its setting when given.
+  struct Whole {
+    const std::optional<std::string>& Value;
+    const char* Name;
+    int64_t Lo, Hi;
+    std::function<void(int64_t)> Set;
+  };
+  const Whole wholes[] = {
+      {o.replications, "--replications", 1, 1000000,
+       [&](int64_t v) { settings.Replications = static_cast<int>(v); }},
+      {o.replication, "--replication", 0, 2147483647,
+       [&](int64_t v) { settings.Only = static_cast<int>(v); }},
+      {o.seed, "--seed", 0, 4294967295LL,
+       [&](int64_t v) { settings.Seed = static_cast<uint32_t>(v); }},
+      {o.jobs, "--jobs", 1, 1024, [&](int64_t v) { settings.Jobs = static_cast<int>(v); }},
+  };
+  for (const Whole& w : wholes) {
+    if (!w.Value) continue;
+    const auto v = WholeNumber(*w.Value, w.Lo, w.Hi);
+    if (!v) {
+      return UsageError(std::string("option '") + w.Name + "' needs a whole number from " +
+                        std::to_string(w.Lo) + " to " + std::to_string(w.Hi));
+    }
+    w.Set(*v);
   }
   if (o.confidence) {
     double c = 0;
@@ -395,7 +401,21 @@ int Run(int argc, char** argv) {
       }
     }
   }
-  if (options.summarize) return Summarize(options, jsonFile, csvFile);
+  if (options.summarize) {
+    // A summary written over one of its own replication files would lose that file.
+    for (const std::string& path : options.inputs) {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) continue;
+      for (const OutputFile* out : outputs) {
+        if (out->IsFile(st.st_dev, st.st_ino)) {
+          PrintError("refusing to write '" + out->Path() + "' over the replication file '" + path +
+                     "'");
+          return kExitFailure;
+        }
+      }
+    }
+    return Summarize(options, jsonFile, csvFile);
+  }
 
   // The report (or a batch's summary) goes to standard output unless an option claims it.
   bool stdoutClaimed = false;

@@ -7,31 +7,13 @@
 #include <regex>
 
 #include "core/cli/cli_runner.h"
+#include "core/replications/models.h"
 
 namespace orvela::testing {
 namespace {
 
-const char* const kShop =
-    " SIMULATE\n"
-    "TAB TABLE M1,10,10,10\n"
-    " INITIAL X$DONE,0\n"
-    " GENERATE 18,6\n"
-    " QUEUE WAIT\n"
-    " SEIZE JOE\n"
-    " DEPART WAIT\n"
-    " ADVANCE 16,4\n"
-    " RELEASE JOE\n"
-    " TABULATE TAB\n"
-    " SAVEVALUE DONE+,1\n"
-    " TERMINATE 1\n"
-    " START 50\n"
-    " END\n";
-
-// Replications whose first draw is high divide by zero (error 45).
-const char* const kSometimesDivides =
-    " SIMULATE\n GENERATE 1,,,1\n TEST L RN1,500,ERR\n SAVEVALUE 1,1\n TERMINATE 1\n"
-    "ERR SAVEVALUE 2,V1\n TERMINATE 1\n"
-    "1 VARIABLE 1/0\n START 1\n END\n";
+using test_models::kShop;
+using test_models::kSometimesDivides;
 
 void WriteReplications(const ScratchDir& dir, const std::string& model,
                        std::vector<std::string> extra, int from, int to) {
@@ -69,7 +51,7 @@ TEST(CliReplications, SummaryOfSingleReplicationsEqualsTheBatchForAnyJobs) {
 TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
   ScratchDir dir;
   WriteFile(dir / "m.gps", kShop);
-  WriteFile(dir / "other.gps", std::regex_replace(kShop, std::regex("START 50"), "START 60"));
+  WriteFile(dir / "other.gps", std::regex_replace(kShop, std::regex("START 100"), "START 60"));
   WriteReplications(dir, "m.gps", {}, 0, 2);
   ASSERT_EQ(RunCli(dir, {"--replication", "2", "--json", "other.json", "other.gps"}).status, 0);
   ASSERT_EQ(
@@ -83,6 +65,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
   WriteFile(dir / "cut.json", good.substr(0, good.size() / 2));
   WriteFile(dir / "nostat.json", std::regex_replace(good, std::regex("\"utilization\""), "\"u\""));
   WriteFile(dir / "text.json", "Relative clock 5\n");
+  WriteFile(dir / "s.json", "{}");  // a refused summary leaves it as it is
   struct Case {
     const char* name;
     std::vector<std::string> files;
@@ -97,6 +80,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
       {"statistic missing", {"nostat.json"}, "'nostat.json' is not a replication file"},
       {"not JSON", {"text.json"}, "'text.json' is not a replication file"},
       {"missing file", {"r0.json", "none.json"}, "cannot read 'none.json'"},
+      {"output over an input", {"r0.json", "s.json"}, "refusing to write 's.json' over"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--summarize", "--json", "s.json"};
@@ -105,7 +89,7 @@ TEST(CliReplications, SummarizeRefusesFilesThatDoNotBelongTogether) {
     EXPECT_EQ(r.status, 3) << c.name;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.name;
-    EXPECT_FALSE(std::filesystem::exists(dir / "s.json")) << c.name;
+    EXPECT_EQ(ReadFile(dir / "s.json"), "{}") << c.name;
   }
 }
 
@@ -166,7 +150,7 @@ TEST(CliReplications, AnErrorStopIsReportedAndLeftOut) {
 
 TEST(CliReplications, SigintStopsABatchInOrder) {
   ScratchDir dir;
-  WriteFile(dir / "m.gps", std::regex_replace(kShop, std::regex("START 50"), "START 20000"));
+  WriteFile(dir / "m.gps", std::regex_replace(kShop, std::regex("START 100"), "START 20000"));
   CliRun run;
   run.args = {"--listing", "m.lst", "--replications", "100000", "--jobs", "2", "m.gps"};
   run.signal = SIGINT;

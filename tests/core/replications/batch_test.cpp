@@ -11,6 +11,7 @@
 #include "assembler/assembler.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
+#include "core/replications/models.h"
 
 namespace orvela {
 namespace {
@@ -31,21 +32,8 @@ const MessageFile& Messages() {
 }
 
 // A one-server shop with named entities.
-const char* const kShop =
-    " SIMULATE\n"
-    "TAB TABLE M1,10,10,10\n"
-    " INITIAL X$DONE,0\n"
-    " GENERATE 18,6\n"
-    " QUEUE WAIT\n"
-    " SEIZE JOE\n"
-    " DEPART WAIT\n"
-    " ADVANCE 16,4\n"
-    " RELEASE JOE\n"
-    " TABULATE TAB\n"
-    " SAVEVALUE DONE+,1\n"
-    " TERMINATE 1\n"
-    " START 100\n"
-    " END\n";
+using test_models::kShop;
+using test_models::kSometimesDivides;
 
 BatchResult Batch(const ModelImage& image, BatchSettings settings) {
   BatchObserver observer;
@@ -104,11 +92,7 @@ TEST(BatchTest, StatisticsCarryTheModelsNamesInTheStableOrder) {
 }
 
 TEST(BatchTest, AnErrorStopIsReportedAndLeftOutOfTheSummary) {
-  // Replications whose first draw is high divide by zero.
-  const ModelImage image = Compile(
-      " SIMULATE\n GENERATE 1,,,1\n TEST L RN1,500,ERR\n SAVEVALUE 1,1\n TERMINATE 1\n"
-      "ERR SAVEVALUE 2,V1\n TERMINATE 1\n"
-      "1 VARIABLE 1/0\n START 1\n END\n");
+  const ModelImage image = Compile(kSometimesDivides);
   BatchSettings settings;
   settings.Replications = 12;
   settings.Jobs = 2;
