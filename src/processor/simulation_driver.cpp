@@ -46,6 +46,8 @@ void ProcessControlStatement(ProcessorState& s) {
   }
 }
 
+}  // namespace
+
 void ProcessStatements(ProcessorState& s) {
   const int count = s.Image->StatementCount();
   if (s.StatementIndex >= count) {
@@ -104,7 +106,20 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
   }
 }
 
-}  // namespace
+void StartRun(ProcessorState& s, const ModelImage& image, const MessageFile& messages, Host& host,
+              SimulationOutput& output, const StreamKey* streams) {
+  output = SimulationOutput{};
+  InitialiseProcessor(s, image, host, messages, output);
+  if (streams != nullptr) UseStreams(s, *streams);
+  // A model without statements has no END either; one error says so.
+  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
+}
+
+void FinishRun(ProcessorState& s, SimulationOutput& output, Host& host) {
+  FillOutput(s, output);
+  host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
+                                                     : "Simulacija je uspesno zavrsena");
+}
 
 void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,
                    SimulationOutput& output) {
@@ -119,14 +134,10 @@ void RunReplication(const ModelImage& image, const MessageFile& messages, Host& 
 void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Host& host,
                        SimulationOutput& output, bool straightforwardScan,
                        const StreamKey* streams) {
-  output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
-  InitialiseProcessor(s, image, host, messages, output);
-  if (streams != nullptr) UseStreams(s, *streams);
+  StartRun(s, image, messages, host, output, streams);
   s.StraightforwardScan = straightforwardScan;
-  // A model without statements has no END either; one error says so.
-  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
   while (!s.StopFlag) {
     ProcessStatements(s);
     if (s.SimulateSeen) {
@@ -142,9 +153,7 @@ void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Hos
     }
     WriteReport(s);
   }
-  FillOutput(s, output);
-  host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
-                                                     : "Simulacija je uspesno zavrsena");
+  FinishRun(s, output, host);
 }
 
 }  // namespace orvela
