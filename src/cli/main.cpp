@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,10 +19,12 @@
 #include "cli/model_source.h"
 #include "cli/output_file.h"
 #include "cli/stop_signal.h"
+#include "cli/trace_writer.h"
 #include "common/data_folder.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
 #include "processor/processor.h"
+#include "processor/stepper.h"
 
 namespace orvela {
 namespace {
@@ -49,6 +52,8 @@ struct Options {
   std::optional<std::string> listing;
   std::optional<std::string> report;
   std::optional<std::string> json;
+  std::optional<std::string> trace;
+  std::optional<std::string> traceLimit;
   std::string model;
   bool help = false;
   bool version = false;
@@ -63,6 +68,9 @@ constexpr const char* kUsage =
     "  --report FILE   write the report to FILE (default: standard output)\n"
     "  --json FILE     write the clocks, block counts, result tables and savevalues\n"
     "                  as JSON to FILE\n"
+    "  --trace FILE    write every block entry attempt to FILE, one JSON line each\n"
+    "  --trace-limit N at most N trace lines (default 1000000); a last line says the\n"
+    "                  trace was cut\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -109,12 +117,15 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       if (name == "--listing") slot = &options.listing;
       if (name == "--report") slot = &options.report;
       if (name == "--json") slot = &options.json;
+      if (name == "--trace") slot = &options.trace;
+      if (name == "--trace-limit") slot = &options.traceLimit;
       if (!slot) return UsageError("unknown option '" + arg + "'");
+      const std::string wanted = slot == &options.traceLimit ? "a number" : "a file name";
       if (!value) {
-        if (i + 1 >= argc) return UsageError("option '" + name + "' needs a file name");
+        if (i + 1 >= argc) return UsageError("option '" + name + "' needs " + wanted);
         value = argv[++i];
       }
-      if (value->empty()) return UsageError("option '" + name + "' needs a file name");
+      if (value->empty()) return UsageError("option '" + name + "' needs " + wanted);
       if (slot->has_value()) return UsageError("option '" + name + "' given twice");
       *slot = *value;
       continue;
@@ -126,7 +137,24 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   }
   if (options.help || options.version) return true;
   if (!modelSeen) return UsageError("no model file given");
+  if (options.traceLimit) {
+    const std::string& text = *options.traceLimit;
+    int64_t limit = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), limit);
+    if (ec != std::errc() || end != text.data() + text.size() || limit < 0)
+      return UsageError("option '--trace-limit' needs a number of lines, got '" + text + "'");
+  }
   return true;
+}
+
+/// Runs the model step by step so that every entry attempt reaches the trace.
+void RunTraced(const ModelImage& image, const MessageFile& messages, Host& host,
+               SimulationOutput& run, int64_t limit, std::string& traceText) {
+  Stepper stepper(image, messages, host, run);
+  TraceWriter writer([&stepper](int block) { return stepper.BlockLabel(block); }, limit);
+  stepper.SetTrace([&writer](const TraceEvent& e) { writer.Add(e); });
+  stepper.RunToEnd();
+  traceText = writer.Text();
 }
 
 // A closed standard stream would let the next open file take its number, and the report
@@ -159,7 +187,7 @@ int Run(int argc, char** argv) {
   // Two options naming one file would have the second silently replace the first.
   {
     std::vector<const std::optional<std::string>*> named = {&options.listing, &options.report,
-                                                            &options.json};
+                                                            &options.json, &options.trace};
     for (size_t a = 0; a < named.size(); ++a) {
       for (size_t b = a + 1; b < named.size(); ++b) {
         if (*named[a] && *named[b] && **named[a] != "-" && **named[a] == **named[b]) {
@@ -177,23 +205,25 @@ int Run(int argc, char** argv) {
   const mode_t newFileMode = 0666 & ~mask;
 
   std::string error;
-  OutputFile listingFile, reportFile, jsonFile;
+  OutputFile listingFile, reportFile, jsonFile, traceFile;
   if ((options.listing && !listingFile.Prepare(*options.listing, newFileMode, error)) ||
       (options.report && !reportFile.Prepare(*options.report, newFileMode, error)) ||
-      (options.json && !jsonFile.Prepare(*options.json, newFileMode, error))) {
+      (options.json && !jsonFile.Prepare(*options.json, newFileMode, error)) ||
+      (options.trace && !traceFile.Prepare(*options.trace, newFileMode, error))) {
     PrintError(error);
     return kExitFailure;
   }
   // The report goes to standard output unless some option already claims it.
   const bool reportToStdout = !options.report && !(options.listing && *options.listing == "-") &&
-                              !(options.json && *options.json == "-");
+                              !(options.json && *options.json == "-") &&
+                              !(options.trace && *options.trace == "-");
 
   ModelSource model;
   if (!model.Read(options.model, error)) {
     PrintError(error);
     return kExitFailure;
   }
-  for (const OutputFile* out : {&listingFile, &reportFile, &jsonFile}) {
+  for (const OutputFile* out : {&listingFile, &reportFile, &jsonFile, &traceFile}) {
     if (!out->Path().empty() && out->Exists() && model.IsFile(out->Dev(), out->Ino())) {
       PrintError("refusing to write '" + out->Path() + "' over the model file");
       return kExitFailure;
@@ -207,6 +237,12 @@ int Run(int argc, char** argv) {
   if (reportFile.Exists() && jsonFile.IsFile(reportFile.Dev(), reportFile.Ino())) {
     UsageError("two outputs name the same file '" + reportFile.Path() + "'");
     return kExitFailure;
+  }
+  for (const OutputFile* out : {&listingFile, &reportFile, &jsonFile}) {
+    if (out->Exists() && traceFile.IsFile(out->Dev(), out->Ino())) {
+      UsageError("two outputs name the same file '" + out->Path() + "'");
+      return kExitFailure;
+    }
   }
 
   const std::string messageFolder = DataFolder(ProgramFolder(argv[0]));
@@ -242,7 +278,14 @@ int Run(int argc, char** argv) {
   }
 
   SimulationOutput run;
-  RunSimulation(image, MessageFile::Read(messageFolder, kProcessorMessageFile), host, run);
+  std::string traceText;
+  const MessageFile processorMessages = MessageFile::Read(messageFolder, kProcessorMessageFile);
+  if (options.trace) {
+    RunTraced(image, processorMessages, host, run,
+              options.traceLimit ? std::stoll(*options.traceLimit) : kDefaultTraceLimit, traceText);
+  } else {
+    RunSimulation(image, processorMessages, host, run);
+  }
 
   // A signal that came after the last progress call did not stop anything: the run is whole.
   const int status = run.ErrorNumber != 0 || run.Cancelled ? kExitStopped : kExitClean;
@@ -265,6 +308,10 @@ int Run(int argc, char** argv) {
     }
   }
   if (options.json && !jsonFile.Commit(SimulationJson(run), error)) {
+    PrintError(error);
+    writeFailed = true;
+  }
+  if (options.trace && !traceFile.Commit(traceText, error)) {
     PrintError(error);
     writeFailed = true;
   }

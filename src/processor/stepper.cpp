@@ -132,6 +132,10 @@ int Stepper::BlockNumber(const std::string& label) const {
   return it == labels_.end() ? 0 : static_cast<int>(it - labels_.begin());
 }
 
+std::string Stepper::BlockLabel(int n) const {
+  return n >= 0 && static_cast<size_t>(n) < labels_.size() ? labels_[n] : std::string();
+}
+
 Stepper::Did Stepper::Attempt() {
   ProcessorState& s = *state_;
   if (moving_ == nullptr) {
@@ -319,8 +323,7 @@ RunView Stepper::View() const {
   for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
     const TBlock& b = s.Blocks[k];
     if (!b.Exists) continue;
-    const std::string label = static_cast<size_t>(k) < labels_.size() ? labels_[k] : "";
-    v.Blocks.push_back({k, b.Kind, label, b.CurrentCount, b.TotalCount});
+    v.Blocks.push_back({k, b.Kind, BlockLabel(k), b.CurrentCount, b.TotalCount});
   }
   for (int k = 1; k <= s.Facilities.Capacity(); ++k) {
     const TFacility& f = s.Facilities[k];

@@ -66,6 +66,8 @@ class Stepper {
   bool Finished() const;
   /// The number of the block with this label, 0 when none has it.
   int BlockNumber(const std::string& label) const;
+  /// Block n's label, empty when it has none.
+  std::string BlockLabel(int n) const;
   RunView View() const;
 
  private:
