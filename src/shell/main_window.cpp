@@ -46,6 +46,7 @@
 #include "shell/recovery_copy.h"
 #include "shell/rtf.h"
 #include "shell/splash.h"
+#include "shell/step_window.h"
 
 namespace orvela {
 
@@ -145,6 +146,7 @@ void TAForm::NapraviKontrole() {
           &TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click);
   Simulacija1 = menuBar()->addMenu(QStringLiteral("&Simulacija"));
   Simuliraj1 = Simulacija1->addAction(QStringLiteral("&Zapocni simulaciju"));
+  KorakPoKorak1 = Simulacija1->addAction(QStringLiteral("&Korak po korak"));
   Simulacija1->addSeparator();
   Stampajrezlutate1 = Simulacija1->addAction(QStringLiteral("Stampaj rezultate"));
   IskopirajrezultatenaClipboard1 =
@@ -152,6 +154,7 @@ void TAForm::NapraviKontrole() {
   SacuvajRezultatePdf1 = Simulacija1->addAction(QStringLiteral("Sacuvaj rezultate kao PDF..."));
   connect(SacuvajRezultatePdf1, &QAction::triggered, this, &TAForm::SacuvajRezultatePdfClick);
   connect(Simuliraj1, &QAction::triggered, this, &TAForm::Simuliraj1Click);
+  connect(KorakPoKorak1, &QAction::triggered, this, &TAForm::KorakPoKorak1Click);
   connect(Stampajrezlutate1, &QAction::triggered, this, &TAForm::Stampajrezlutate1Click);
   connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
           &TAForm::IskopirajrezultatenaClipboard1Click);
@@ -367,29 +370,10 @@ void TAForm::Simuliraj1Click() {
     }
   } kraj{this};
 
-  Rezultati->clear();
-  greske->clear();
-  // An installed program's data folder is no place to work in: the run reads the message
-  // files by their full path and leaves the current directory as it is.
-  if (!folderi_.Installed && !QDir::setCurrent(FolderPrograma)) {
-    Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
-    return;
-  }
-  // The program folder when it may be written, otherwise a private temporary folder.
-  QString error;
-  const QString scratchFolder = radniFolder_.Path(error);
-  if (scratchFolder.isEmpty()) {
-    Greska(QDir::tempPath(), error);
-    return;
-  }
-  const QString scratch = scratchFolder + QStringLiteral(".gps");
-  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return;
-  PageControl->setCurrentWidget(TabGreske);
-
   TMSLst listing;
-  const int rezultat = AssembleFile(
-      LocalPath(scratchFolder), MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
-      *prevedeniModel_, listing);
+  QString scratch;
+  const int rezultat = PrevediModel(listing, scratch);
+  if (rezultat < 0) return;
   if (rezultat == 1) {
     CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
   } else {
@@ -402,12 +386,78 @@ void TAForm::Simuliraj1Click() {
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
     }
-    // The hidden host page is never laid out; its page control carries the window's width.
-    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
-    PostaviRezultate(ToQStringList(output.Report.Lines));
+    PrikaziIshod(output);
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
   }
+  ZavrsiPokretanje(listing);
+}
+
+int TAForm::PrevediModel(TMSLst& listing, QString& scratch) {
+  Rezultati->clear();
+  greske->clear();
+  // An installed program's data folder is no place to work in: the run reads the message
+  // files by their full path and leaves the current directory as it is.
+  if (!folderi_.Installed && !QDir::setCurrent(FolderPrograma)) {
+    Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
+    return -1;
+  }
+  // The program folder when it may be written, otherwise a private temporary folder.
+  QString error;
+  const QString scratchFolder = radniFolder_.Path(error);
+  if (scratchFolder.isEmpty()) {
+    Greska(QDir::tempPath(), error);
+    return -1;
+  }
+  scratch = scratchFolder + QStringLiteral(".gps");
+  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return -1;
+  PageControl->setCurrentWidget(TabGreske);
+  return AssembleFile(LocalPath(scratchFolder),
+                      MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
+                      *prevedeniModel_, listing);
+}
+
+void TAForm::PrikaziIshod(const SimulationOutput& output) {
+  // The hidden host page is never laid out; its page control carries the window's width.
+  straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
+  PostaviRezultate(ToQStringList(output.Report.Lines));
+}
+
+StepWindow* TAForm::ProzorKoraka() const {
+  return prozorKoraka_.data();
+}
+
+void TAForm::KorakPoKorak1Click() {
+  if (simulacijaUToku_) return;
+  TMSLst listing;
+  QString scratch;
+  const int rezultat = PrevediModel(listing, scratch);
+  if (rezultat < 0) return;
+  if (rezultat == 1) {
+    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+    ZavrsiPokretanje(listing);
+    return;
+  }
+  QFile::remove(scratch);
+  UnistiStraniceRezultata();
+  ZavrsiPokretanje(listing);
+  if (prozorKoraka_) prozorKoraka_->close();
+  prozorKoraka_ = new StepWindow(
+      *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
+      ToQStringList(listing.Lines), this);
+  prozorKoraka_->OnFinished = [this](const SimulationOutput& output) {
+    UnistiStraniceRezultata();
+    PrikaziIshod(output);
+    PageControl->setCurrentWidget(TabRezultati);
+    OsveziSpisakTabela();
+    Grafikoni->ShowFirstTable();
+  };
+  prozorKoraka_->show();
+  prozorKoraka_->raise();
+  prozorKoraka_->activateWindow();
+}
+
+void TAForm::ZavrsiPokretanje(const TMSLst& listing) {
   QStringList linije = ToQStringList(listing.Lines);
   if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
   greske->setPlainText(linije.join(QLatin1Char('\n')));

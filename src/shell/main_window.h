@@ -26,6 +26,9 @@ class TAutoMenu;
 class FindReplaceBar;
 class TablesChartsPage;
 class TFormDijagram;
+class StepWindow;
+struct SimulationOutput;
+class TMSLst;
 class TfAbout;
 class TfSplash;
 
@@ -49,6 +52,10 @@ class TAForm : public QMainWindow {
 
   // The run, print and copy commands.
   void Simuliraj1Click();
+  /// Assembles as the run command does and opens the stepping window on the model.
+  void KorakPoKorak1Click();
+  /// The stepping window, while it is open.
+  StepWindow* ProzorKoraka() const;
   void Stampajrezlutate1Click();
   void IskopirajrezultatenaClipboard1Click();
   /// Our own addition: the report as a PDF file with numbered pages.
@@ -89,6 +96,7 @@ class TAForm : public QMainWindow {
   QMenu* Simulacija1 = nullptr;
   QAction* UnosGPSSprogramaprekografickogblokdijagrama1 = nullptr;
   QAction* Simuliraj1 = nullptr;
+  QAction* KorakPoKorak1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;
@@ -135,6 +143,13 @@ class TAForm : public QMainWindow {
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
   void PostaviRezultate(const QStringList& linije);
+  /// Writes the editor's lines to the scratch file and assembles them into prevedeniModel_:
+  /// -1 when no assembly could be made, else the assembler's result.
+  int PrevediModel(TMSLst& listing, QString& scratch);
+  /// The listing page, the tables list and the charts after an assembly and any run.
+  void ZavrsiPokretanje(const TMSLst& listing);
+  /// The report and the grid pages of a finished run.
+  void PrikaziIshod(const SimulationOutput& output);
   void PostaviUvlacenje();
   bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
   void Greska(const QString& putanja, const QString& poruka);
@@ -149,6 +164,7 @@ class TAForm : public QMainWindow {
   QPointer<TfAbout> oProgramu_;
   QPointer<TfSplash> uvodniProzor_;
   QPointer<TFormDijagram> dijagram_;
+  QPointer<StepWindow> prozorKoraka_;
   RecoveryCopy* oporavak_ = nullptr;
 };
 
