@@ -1,3 +1,5 @@
+// The desktop application's entry: the main window, or a headless run of the model file given.
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>

@@ -1,3 +1,5 @@
+// The block diagram editor: placing, linking and editing symbols, and the diagram's files.
+
 #include "diagram/form_dijagram.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The diagram's block symbols: their pictures, fields and the GPSS cards they stand for.
+
 #include "diagram/graficki_simboli.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// The pictures on the diagram editor's add buttons, drawn rather than loaded.
+
 #include "diagram/slike_dugmadi.h"
 
 #include <QFont>

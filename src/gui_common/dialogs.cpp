@@ -1,3 +1,5 @@
+// The dialogs seam: the Qt dialogs the application shows, behind one interface tests can answer.
+
 #include "gui_common/dialogs.h"
 
 #include <QAbstractButton>

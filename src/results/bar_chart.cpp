@@ -1,3 +1,5 @@
+// The bar chart of the tables-and-charts page, flat or with depth, in colour or monochrome.
+
 #include "results/bar_chart.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// Which columns of each result table the tables-and-charts page offers as data kinds.
+
 #include <array>
 
 #include "results/tables_charts_page.h"

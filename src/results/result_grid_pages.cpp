@@ -1,3 +1,5 @@
+// The result grid pages: one page per result table of a run.
+
 #include "results/result_grid_pages.h"
 
 #include <QLayout>

@@ -1,3 +1,5 @@
+// The string grid the result pages are made of: fixed title row, fitting, copying.
+
 #include "results/string_grid.h"
 
 #include <QEvent>

@@ -1,3 +1,5 @@
+// The "Tabele i grafikoni" page: one result table as a grid and one of its columns as a chart.
+
 #include "results/tables_charts_page.h"
 
 #include <QAction>

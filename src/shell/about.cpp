@@ -1,3 +1,5 @@
+// The About window.
+
 #include "shell/about.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,5 @@
+// A document window's file menu: open, save, font, recent files and the unsaved-changes question.
+
 #include "shell/auto_menu.h"
 
 #include <QAction>

@@ -95,7 +95,7 @@ int TextPositionOfColumn(const QString& line, int column) {
     col += line[i] == QLatin1Char('\t') ? 5 : 1;
     if (col >= column) return i;
   }
-  return line.size();
+  return static_cast<int>(line.size());
 }
 
 bool CodeEditor::ShowCard(int card, int column) {

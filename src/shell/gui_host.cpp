@@ -1,3 +1,5 @@
+// The processor's host in the desktop application: beeps, messages and the progress window.
+
 #include "shell/gui_host.h"
 
 #include <QApplication>

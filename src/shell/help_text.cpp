@@ -1,3 +1,5 @@
+// The help text of the "Uputstvo" page.
+
 #include "shell/help_text.h"
 
 namespace orvela {

@@ -1,3 +1,5 @@
+// JPEG pictures decoded with libjpeg.
+
 #include "shell/jpeg_loader.h"
 
 #include <jpeglib.h>

@@ -1,3 +1,5 @@
+// The main window: editor, listing, report, result pages, help, and the run command.
+
 #include "shell/main_window.h"
 
 #include <QAction>

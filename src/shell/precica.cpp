@@ -1,3 +1,5 @@
+// The recent-files list and its file.
+
 #include "shell/precica.h"
 
 #include <QAction>

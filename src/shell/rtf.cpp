@@ -1,3 +1,5 @@
+// The report view's documents written and read as Rich Text Format.
+
 #include "shell/rtf.h"
 
 #include <QGuiApplication>

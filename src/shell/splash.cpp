@@ -1,3 +1,5 @@
+// The splash window shown at start.
+
 #include "shell/splash.h"
 
 #include <QGuiApplication>
