@@ -376,9 +376,7 @@ void TAForm::Simuliraj1Click() {
   QString scratch;
   const int rezultat = PrevediModel(listing, scratch);
   if (rezultat < 0) return;
-  if (rezultat == 1) {
-    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
-  } else {
+  if (rezultat != 1) {
     UnistiStraniceRezultata();
     SimulationOutput output;
     {
@@ -414,9 +412,11 @@ int TAForm::PrevediModel(TMSLst& listing, QString& scratch) {
   scratch = scratchFolder + QStringLiteral(".gps");
   if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return -1;
   PageControl->setCurrentWidget(TabGreske);
-  return AssembleFile(LocalPath(scratchFolder),
-                      MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
-                      *prevedeniModel_, listing);
+  const int rezultat = AssembleFile(
+      LocalPath(scratchFolder), MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
+      *prevedeniModel_, listing);
+  if (rezultat == 1) CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+  return rezultat;
 }
 
 void TAForm::PrikaziIshod(const SimulationOutput& output) {
@@ -436,7 +436,6 @@ void TAForm::KorakPoKorak1Click() {
   const int rezultat = PrevediModel(listing, scratch);
   if (rezultat < 0) return;
   if (rezultat == 1) {
-    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
     ZavrsiPokretanje(listing);
     return;
   }

@@ -144,7 +144,8 @@ class TAForm : public QMainWindow {
   void PostaviNaslov(const QString& naziv);
   void PostaviRezultate(const QStringList& linije);
   /// Writes the editor's lines to the scratch file and assembles them into prevedeniModel_:
-  /// -1 when no assembly could be made, else the assembler's result.
+  /// -1 when no assembly could be made, else the assembler's result (1: errors, which a
+  /// message has announced).
   int PrevediModel(TMSLst& listing, QString& scratch);
   /// The listing page, the tables list and the charts after an assembly and any run.
   void ZavrsiPokretanje(const TMSLst& listing);

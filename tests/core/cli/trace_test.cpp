@@ -55,7 +55,9 @@ TEST(CliTrace, EntriesPerBlockEqualTheBlockCounts) {
       ASSERT_TRUE(j["transaction"].is_number_integer());
       ASSERT_TRUE(j["label"].is_null() || j["label"].is_string());
       ASSERT_TRUE(j["from"].is_null() || j["from"].is_number_integer());
-      if (j["from"].is_null()) EXPECT_TRUE(j["entered"].get<bool>()) << line;
+      if (j["from"].is_null()) {
+        EXPECT_TRUE(j["entered"].get<bool>()) << line;
+      }
       if (j["entered"].get<bool>()) ++entered[j["block"].get<int>()];
       ++lines;
     }
