@@ -49,6 +49,13 @@ void ModelImage::Clear() {
   StatementTable.clear();
   for (auto& f : FunctionPointTable) f.fill(TFunctionPoint{});
   for (auto& e : ExpressionTable) e.fill(TExpressionToken{});
+  for (auto& names : EntityNames) names.clear();
+}
+
+const std::string& ModelImage::EntityName(SymbolClass symbolClass, int number) const {
+  static const std::string kNone;
+  const auto& names = EntityNames[symbolClass];
+  return number >= 0 && static_cast<size_t>(number) < names.size() ? names[number] : kNone;
 }
 
 }  // namespace orvela

@@ -347,6 +347,12 @@ struct ModelImage {
       std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>>(kMaxFunctions + 1);
   std::vector<std::array<TExpressionToken, kMaxExpressionTokens>> ExpressionTable =
       std::vector<std::array<TExpressionToken, kMaxExpressionTokens>>(kMaxVariables + 1);
+  /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
+  /// results that show JOE rather than 1; the run itself never reads them.
+  std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;
+
+  /// The model's name of entity `number` of `symbolClass`; empty when it has none.
+  const std::string& EntityName(SymbolClass symbolClass, int number) const;
 
   int StatementCount() const { return static_cast<int>(StatementTable.size()); }
   /// 1-based, 1 <= i <= StatementCount().

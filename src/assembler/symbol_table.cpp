@@ -203,7 +203,17 @@ void NumberSymbols(AssemblerState& s) {
       }
     }
     WriteSymbolDump(s, symbolClass);
+    auto& names = s.Image->EntityNames[symbolClass];
+    for (const TSymbolEntry& e : table) {
+      if (IsBlankName(e.Name) || e.Number < 1) continue;
+      if (names.size() <= static_cast<size_t>(e.Number)) names.resize(e.Number + 1);
+      names[e.Number] = NameText(e.Name);
+    }
   }
+  auto& labels = s.Image->EntityNames[kBlockSymbols];
+  labels.assign(s.BlockLabels.size() + 1, std::string());
+  for (size_t b = 0; b < s.BlockLabels.size(); ++b)
+    if (!IsBlankName(s.BlockLabels[b])) labels[b + 1] = NameText(s.BlockLabels[b]);
   // Side tables go under the entity numbers, now final.
   const auto& functions = s.Table(kFunctionSymbols);
   for (size_t i = 0; i < functions.size(); ++i) {

@@ -19,6 +19,7 @@ void CliHost::Beep() {
 }
 
 void CliHost::ShowMessage(const std::string& text) {
+  if (std::string line = ErrorStopLine(text); !line.empty()) errorText_ = line;
   std::string out;
   out.reserve(text.size() + 1);
   for (size_t i = 0; i < text.size(); ++i) {

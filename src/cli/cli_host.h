@@ -18,9 +18,12 @@ class CliHost : public Host {
   /// a line end.
   void ShowMessage(const std::string& text) override;
   bool Progress(int relativeClock, int terminationCount) override;
+  /// The last error stop's line of GPSS.ERR, for the JSON output.
+  const std::string& ErrorText() const { return errorText_; }
 
  private:
   bool beep_;
+  std::string errorText_;
 };
 
 }  // namespace orvela

@@ -1,6 +1,7 @@
 // orvela-cli: assembles and simulates one GPSS model without windows and writes its listing,
-// standard report and a JSON summary. Exit status: 0 clean run, 1 assembler errors, 2 error
-// stop or stopped by a signal, 3 bad usage or a file that cannot be read or written.
+// standard report and JSON; runs batches of replications and summarises them, also from the
+// files of single replications. Exit status: 0 clean run, 1 assembler errors, 2 error stop or
+// stopped by a signal, 3 bad usage or a file that cannot be read or written.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,15 +10,18 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "assembler/assembler.h"
 #include "cli/cli_host.h"
-#include "cli/json_writer.h"
 #include "cli/model_source.h"
 #include "cli/output_file.h"
+#include "cli/results_json.h"
 #include "cli/stop_signal.h"
 #include "cli/trace_writer.h"
 #include "common/data_folder.h"
@@ -25,6 +29,7 @@
 #include "common/ms_lst.h"
 #include "processor/processor.h"
 #include "processor/stepper.h"
+#include "replications/batch.h"
 
 namespace orvela {
 namespace {
@@ -52,27 +57,65 @@ struct Options {
   std::optional<std::string> listing;
   std::optional<std::string> report;
   std::optional<std::string> json;
+  std::optional<std::string> csv;
+  std::optional<std::string> replications;
+  std::optional<std::string> replication;
+  std::optional<std::string> seed;
+  std::optional<std::string> jobs;
+  std::optional<std::string> confidence;
   std::optional<std::string> trace;
   std::optional<std::string> traceLimit;
-  std::string model;
+  std::vector<std::string> inputs;  ///< the model, or with --summarize the replication files
+  bool summarize = false;
   bool help = false;
   bool version = false;
 };
 
+/// The options that take a value; a new one is a row here (and its line in kUsage).
+struct ValueOption {
+  const char* Name;
+  const char* Needs;  ///< for "option '--x' needs ..."
+  std::optional<std::string> Options::*Slot;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--listing", "a file name", &Options::listing},
+    {"--report", "a file name", &Options::report},
+    {"--json", "a file name", &Options::json},
+    {"--csv", "a file name", &Options::csv},
+    {"--replications", "a number", &Options::replications},
+    {"--replication", "a number", &Options::replication},
+    {"--seed", "a number", &Options::seed},
+    {"--jobs", "a number", &Options::jobs},
+    {"--confidence", "a number", &Options::confidence},
+    {"--trace", "a file name", &Options::trace},
+    {"--trace-limit", "a number", &Options::traceLimit},
+};
+
 constexpr const char* kUsage =
     "Usage: orvela-cli [options] MODEL.gps\n"
+    "       orvela-cli --summarize [--json FILE] [--csv FILE] REPLICATION.json...\n"
     "Assembles and simulates a GPSS model and writes its standard report.\n"
     "\n"
     "Options:\n"
-    "  --listing FILE  write the assembler listing to FILE\n"
-    "  --report FILE   write the report to FILE (default: standard output)\n"
-    "  --json FILE     write the clocks, block counts, result tables and savevalues\n"
-    "                  as JSON to FILE\n"
-    "  --trace FILE    write every block entry attempt to FILE, one JSON line each\n"
-    "  --trace-limit N at most N trace lines (default 1000000); a last line says the\n"
-    "                  trace was cut\n"
-    "  -h, --help      show this help and exit\n"
-    "  --version       show the version and exit\n"
+    "  --listing FILE      write the assembler listing to FILE\n"
+    "  --report FILE       write the report to FILE (default: standard output)\n"
+    "  --json FILE         write the run (clocks, entities with their statistics, result\n"
+    "                      tables) or a batch's summary as JSON to FILE\n"
+    "  --replications N    run replications 0..N-1 with independent random streams and\n"
+    "                      write the summary of every statistic (default: standard output)\n"
+    "  --replication K     run replication K alone, as a plain run; its --json file is\n"
+    "                      what --summarize reads\n"
+    "  --seed S            the experiment seed, 0..4294967295 (default 1)\n"
+    "  --jobs J            run replications on J threads (default: the number of cores)\n"
+    "  --confidence C      the confidence level of the intervals (default 0.95)\n"
+    "  --csv FILE          write the summary as CSV to FILE\n"
+    "  --trace FILE        write every block entry attempt to FILE, one JSON line each\n"
+    "  --trace-limit N     at most N trace lines (default 1000000); a last line says the\n"
+    "                      trace was cut\n"
+    "  --summarize         summarise the JSON files of single replications instead of\n"
+    "                      running a model: the same output as --replications\n"
+    "  -h, --help          show this help and exit\n"
+    "  --version           show the version and exit\n"
     "\n"
     "FILE \"-\" is standard output; when an option names it, the report goes there only\n"
     "if --report says so. MODEL \"-\" is read from standard input. Error stops and the\n"
@@ -80,8 +123,10 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 clean run, 1 the model has assembler errors (the listing goes to\n"
     "standard output unless --listing names a file), 2 error stop or stopped by\n"
-    "SIGINT/SIGTERM (the report sections finished so far are written), 3 bad usage or a\n"
-    "file that cannot be read or written.\n";
+    "SIGINT/SIGTERM (the report sections finished so far are written; in a batch, a\n"
+    "replication ended by an error stop, or the summary of the replications finished),\n"
+    "3 bad usage, a file that cannot be read or written, or replication files that do not\n"
+    "belong together.\n";
 
 bool UsageError(const std::string& text) {
   PrintError(text);
@@ -90,7 +135,6 @@ bool UsageError(const std::string& text) {
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
-  bool modelSeen = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -107,42 +151,116 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         options.version = true;
         continue;
       }
+      if (arg == "--summarize") {
+        options.summarize = true;
+        continue;
+      }
       std::string name = arg;
       std::optional<std::string> value;
       if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-      std::optional<std::string>* slot = nullptr;
-      if (name == "--listing") slot = &options.listing;
-      if (name == "--report") slot = &options.report;
-      if (name == "--json") slot = &options.json;
-      if (name == "--trace") slot = &options.trace;
-      if (name == "--trace-limit") slot = &options.traceLimit;
-      if (!slot) return UsageError("unknown option '" + arg + "'");
-      const std::string wanted = slot == &options.traceLimit ? "a number" : "a file name";
+      const ValueOption* option = nullptr;
+      for (const ValueOption& o : kValueOptions)
+        if (name == o.Name) option = &o;
+      if (!option) return UsageError("unknown option '" + arg + "'");
+      const std::string needs = "option '" + name + "' needs " + option->Needs;
       if (!value) {
-        if (i + 1 >= argc) return UsageError("option '" + name + "' needs " + wanted);
+        if (i + 1 >= argc) return UsageError(needs);
         value = argv[++i];
       }
-      if (value->empty()) return UsageError("option '" + name + "' needs " + wanted);
-      if (slot->has_value()) return UsageError("option '" + name + "' given twice");
-      *slot = *value;
+      if (value->empty()) return UsageError(needs);
+      std::optional<std::string>& slot = options.*(option->Slot);
+      if (slot.has_value()) return UsageError("option '" + name + "' given twice");
+      slot = *value;
       continue;
     }
-    if (modelSeen) return UsageError("only one model file can be run, got '" + arg + "' too");
-    if (arg.empty()) return UsageError("the model file name is empty");
-    options.model = arg;
-    modelSeen = true;
+    if (arg.empty()) {
+      return UsageError(options.summarize ? "a replication file name is empty"
+                                          : "the model file name is empty");
+    }
+    options.inputs.push_back(arg);
   }
   if (options.help || options.version) return true;
-  if (!modelSeen) return UsageError("no model file given");
-  if (options.traceLimit) {
-    const std::string& text = *options.traceLimit;
-    int64_t limit = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), limit);
-    if (ec != std::errc() || end != text.data() + text.size() || limit < 0)
-      return UsageError("option '--trace-limit' needs a number of lines, got '" + text + "'");
+  if (options.summarize) {
+    if (options.inputs.empty()) return UsageError("no replication files given");
+    return true;
+  }
+  if (options.inputs.size() > 1)
+    return UsageError("only one model file can be run, got '" + options.inputs[1] + "' too");
+  if (options.inputs.empty()) return UsageError("no model file given");
+  return true;
+}
+
+/// A whole number in [lo, hi], or nothing.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t lo, int64_t hi) {
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+    return std::nullopt;
+  return v;
+}
+
+/// The batch settings the options ask for; false after a usage error.
+bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
+  struct Rule {
+    const std::optional<std::string>& Value;
+    const char* Name;
+    bool Allowed;
+    const char* Why;
+  };
+  if (o.summarize) {
+    for (const auto& [value, name] :
+         {std::pair{&o.replications, "--replications"}, std::pair{&o.replication, "--replication"},
+          std::pair{&o.seed, "--seed"}, std::pair{&o.jobs, "--jobs"},
+          std::pair{&o.confidence, "--confidence"}, std::pair{&o.listing, "--listing"},
+          std::pair{&o.report, "--report"}}) {
+      if (*value)
+        return UsageError(std::string("option '") + name + "' cannot be used with --summarize");
+    }
+    return true;
+  }
+  const bool batch = o.replications.has_value();
+  const bool single = o.replication.has_value();
+  const Rule rules[] = {
+      {o.replication, "--replication", !batch, "cannot be used with --replications"},
+      {o.seed, "--seed", batch || single, "needs --replications or --replication"},
+      {o.jobs, "--jobs", batch, "needs --replications"},
+      {o.confidence, "--confidence", batch || single, "needs --replications or --replication"},
+      {o.csv, "--csv", batch || o.summarize, "needs --replications or --summarize"},
+      {o.report, "--report", !batch, "needs a single run (--replication K for one)"},
+  };
+  for (const Rule& r : rules) {
+    if (r.Value && !r.Allowed) return UsageError(std::string("option '") + r.Name + "' " + r.Why);
+  }
+  if (o.replications) {
+    const auto n = WholeNumber(*o.replications, 1, 1000000);
+    if (!n) return UsageError("option '--replications' needs a whole number from 1 to 1000000");
+    settings.Replications = static_cast<int>(*n);
+  }
+  if (o.replication) {
+    const auto k = WholeNumber(*o.replication, 0, 2147483647);
+    if (!k) return UsageError("option '--replication' needs a whole number from 0 to 2147483647");
+    settings.Only = static_cast<int>(*k);
+  }
+  if (o.seed) {
+    const auto v = WholeNumber(*o.seed, 0, 4294967295LL);
+    if (!v) return UsageError("option '--seed' needs a whole number from 0 to 4294967295");
+    settings.Seed = static_cast<uint32_t>(*v);
+  }
+  if (o.jobs) {
+    const auto v = WholeNumber(*o.jobs, 1, 1024);
+    if (!v) return UsageError("option '--jobs' needs a whole number from 1 to 1024");
+    settings.Jobs = static_cast<int>(*v);
+  }
+  if (o.confidence) {
+    double c = 0;
+    const std::string& t = *o.confidence;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), c);
+    if (ec != std::errc() || end != t.data() + t.size() || !(c > 0 && c < 1))
+      return UsageError("option '--confidence' needs a number between 0 and 1, such as 0.95");
+    settings.Confidence = c;
   }
   return true;
 }
@@ -155,6 +273,39 @@ void RunTraced(const ModelImage& image, const MessageFile& messages, Host& host,
   stepper.SetTrace([&writer](const TraceEvent& e) { writer.Add(e); });
   stepper.RunToEnd();
   traceText = writer.Text();
+}
+
+/// The observer of a command-line batch: a stop signal ends it in order.
+class SignalObserver : public BatchObserver {
+ public:
+  bool KeepGoing() override { return !StopRequested(); }
+};
+
+void ReportErrorStops(const SummaryReport& report) {
+  for (const auto& e : report.ErrorStops) {
+    PrintError("replication " + std::to_string(e.Replication) + " ended in error stop " +
+               std::to_string(e.ErrorNumber) + ": " + e.Text);
+  }
+}
+
+/// Writes a summary's outputs; the exit status.
+int WriteSummary(const SummaryReport& report, bool toStdout, OutputFile& jsonFile,
+                 OutputFile& csvFile, int status) {
+  std::string error;
+  bool writeFailed = false;
+  if (toStdout && !WriteStdout(SummaryText(report), error)) {
+    PrintError(error);
+    writeFailed = true;
+  }
+  if (!jsonFile.Path().empty() && !jsonFile.Commit(SummaryJson(report), error)) {
+    PrintError(error);
+    writeFailed = true;
+  }
+  if (!csvFile.Path().empty() && !csvFile.Commit(SummaryCsv(report), error)) {
+    PrintError(error);
+    writeFailed = true;
+  }
+  return writeFailed ? kExitFailure : status;
 }
 
 // A closed standard stream would let the next open file take its number, and the report
@@ -171,6 +322,47 @@ void GuardStandardStreams() {
   }
 }
 
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buf;
+  if (in) buf << in.rdbuf();
+  if (!in || in.bad()) {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  text = buf.str();
+  return true;
+}
+
+/// --summarize: the summary of replication files, as a batch would have written it.
+int Summarize(const Options& options, OutputFile& jsonFile, OutputFile& csvFile) {
+  std::vector<ReplicationFile> files;
+  std::string error;
+  for (const std::string& path : options.inputs) {
+    std::string text;
+    if (!ReadTextFile(path, text, error)) {
+      PrintError(error);
+      return kExitFailure;
+    }
+    ReplicationFile file;
+    if (!ReadReplicationJson(text, file, error)) {
+      PrintError("'" + path + "' is not a replication file: " + error);
+      return kExitFailure;
+    }
+    files.push_back(std::move(file));
+  }
+  SummaryReport report;
+  if (!SummarizeFiles(std::move(files), options.inputs, report, error)) {
+    PrintError(error);
+    return kExitFailure;
+  }
+  ReportErrorStops(report);
+  const bool toStdout =
+      !(options.json && *options.json == "-") && !(options.csv && *options.csv == "-");
+  return WriteSummary(report, toStdout, jsonFile, csvFile,
+                      report.ErrorStops.empty() ? kExitClean : kExitStopped);
+}
+
 int Run(int argc, char** argv) {
   GuardStandardStreams();
   Options options;
@@ -183,17 +375,28 @@ int Run(int argc, char** argv) {
     std::printf("orvela-cli %s\n", kVersion);
     return std::fflush(stdout) == 0 ? kExitClean : kExitFailure;
   }
+  BatchSettings settings;
+  if (!ReadBatchOptions(options, settings)) return kExitFailure;
+  int64_t traceLimit = kDefaultTraceLimit;
+  if (options.traceLimit) {
+    const auto v = WholeNumber(*options.traceLimit, 0, int64_t{1} << 62);
+    if (!v) {
+      UsageError("option '--trace-limit' needs a number of lines, got '" + *options.traceLimit +
+                 "'");
+      return kExitFailure;
+    }
+    traceLimit = *v;
+  }
+  const bool batch = options.replications.has_value();
 
   // Two options naming one file would have the second silently replace the first.
-  {
-    std::vector<const std::optional<std::string>*> named = {&options.listing, &options.report,
-                                                            &options.json, &options.trace};
-    for (size_t a = 0; a < named.size(); ++a) {
-      for (size_t b = a + 1; b < named.size(); ++b) {
-        if (*named[a] && *named[b] && **named[a] != "-" && **named[a] == **named[b]) {
-          UsageError("two outputs name the same file '" + **named[a] + "'");
-          return kExitFailure;
-        }
+  const std::vector<const std::optional<std::string>*> named = {
+      &options.listing, &options.report, &options.json, &options.csv, &options.trace};
+  for (size_t a = 0; a < named.size(); ++a) {
+    for (size_t b = a + 1; b < named.size(); ++b) {
+      if (*named[a] && *named[b] && **named[a] != "-" && **named[a] == **named[b]) {
+        UsageError("two outputs name the same file '" + **named[a] + "'");
+        return kExitFailure;
       }
     }
   }
@@ -205,42 +408,38 @@ int Run(int argc, char** argv) {
   const mode_t newFileMode = 0666 & ~mask;
 
   std::string error;
-  OutputFile listingFile, reportFile, jsonFile, traceFile;
-  if ((options.listing && !listingFile.Prepare(*options.listing, newFileMode, error)) ||
-      (options.report && !reportFile.Prepare(*options.report, newFileMode, error)) ||
-      (options.json && !jsonFile.Prepare(*options.json, newFileMode, error)) ||
-      (options.trace && !traceFile.Prepare(*options.trace, newFileMode, error))) {
-    PrintError(error);
-    return kExitFailure;
-  }
-  // The report goes to standard output unless some option already claims it.
-  const bool reportToStdout = !options.report && !(options.listing && *options.listing == "-") &&
-                              !(options.json && *options.json == "-") &&
-                              !(options.trace && *options.trace == "-");
-
-  ModelSource model;
-  if (!model.Read(options.model, error)) {
-    PrintError(error);
-    return kExitFailure;
-  }
-  for (const OutputFile* out : {&listingFile, &reportFile, &jsonFile, &traceFile}) {
-    if (!out->Path().empty() && out->Exists() && model.IsFile(out->Dev(), out->Ino())) {
-      PrintError("refusing to write '" + out->Path() + "' over the model file");
+  OutputFile listingFile, reportFile, jsonFile, csvFile, traceFile;
+  OutputFile* const outputs[] = {&listingFile, &reportFile, &jsonFile, &csvFile, &traceFile};
+  for (size_t k = 0; k < named.size(); ++k) {
+    if (*named[k] && !outputs[k]->Prepare(**named[k], newFileMode, error)) {
+      PrintError(error);
       return kExitFailure;
     }
   }
-  if (listingFile.Exists() && (reportFile.IsFile(listingFile.Dev(), listingFile.Ino()) ||
-                               jsonFile.IsFile(listingFile.Dev(), listingFile.Ino()))) {
-    UsageError("two outputs name the same file '" + listingFile.Path() + "'");
+  for (size_t a = 0; a < named.size(); ++a) {
+    for (size_t b = a + 1; b < named.size(); ++b) {
+      if (outputs[a]->Exists() && outputs[b]->IsFile(outputs[a]->Dev(), outputs[a]->Ino())) {
+        UsageError("two outputs name the same file '" + outputs[a]->Path() + "'");
+        return kExitFailure;
+      }
+    }
+  }
+  if (options.summarize) return Summarize(options, jsonFile, csvFile);
+
+  // The report (or a batch's summary) goes to standard output unless an option claims it.
+  bool stdoutClaimed = false;
+  for (const auto* value : named) stdoutClaimed = stdoutClaimed || (*value && **value == "-");
+  const bool reportToStdout = !options.report && !stdoutClaimed;
+
+  const std::string& modelPath = options.inputs[0];
+  ModelSource model;
+  if (!model.Read(modelPath, error)) {
+    PrintError(error);
     return kExitFailure;
   }
-  if (reportFile.Exists() && jsonFile.IsFile(reportFile.Dev(), reportFile.Ino())) {
-    UsageError("two outputs name the same file '" + reportFile.Path() + "'");
-    return kExitFailure;
-  }
-  for (const OutputFile* out : {&listingFile, &reportFile, &jsonFile}) {
-    if (out->Exists() && traceFile.IsFile(out->Dev(), out->Ino())) {
-      UsageError("two outputs name the same file '" + out->Path() + "'");
+  for (const OutputFile* out : outputs) {
+    if (!out->Path().empty() && out->Exists() && model.IsFile(out->Dev(), out->Ino())) {
+      PrintError("refusing to write '" + out->Path() + "' over the model file");
       return kExitFailure;
     }
   }
@@ -277,14 +476,60 @@ int Run(int argc, char** argv) {
     return kExitStopped;
   }
 
-  SimulationOutput run;
-  std::string traceText;
   const MessageFile processorMessages = MessageFile::Read(messageFolder, kProcessorMessageFile);
-  if (options.trace) {
-    RunTraced(image, processorMessages, host, run,
-              options.traceLimit ? std::stoll(*options.traceLimit) : kDefaultTraceLimit, traceText);
+  const std::string digest = ModelDigest(model.Text());
+  if (batch) {
+    SignalObserver observer;
+    settings.KeepReports = false;
+    const BatchResult result = RunBatch(image, processorMessages, settings, observer);
+    SummaryReport report;
+    report.Digest = digest;
+    report.Seed = settings.Seed;
+    report.Confidence = settings.Confidence;
+    for (const ReplicationRun& run : result.Runs) {
+      report.Replications.push_back(run.Replication);
+      if (run.Output.ErrorNumber != 0)
+        report.ErrorStops.push_back({run.Replication, run.Output.ErrorNumber, run.ErrorText});
+    }
+    report.Summary = result.Summary;
+    ReportErrorStops(report);
+    if (result.Cancelled) {
+      PrintError("stopped by " + StopSignalName() + "; the summary holds the " +
+                 std::to_string(result.Runs.size()) + " replications finished of " +
+                 std::to_string(settings.Replications));
+    }
+    const int status = result.Cancelled || !report.ErrorStops.empty() ? kExitStopped : kExitClean;
+    return WriteSummary(report, !stdoutClaimed, jsonFile, csvFile, status);
+  }
+
+  SimulationOutput run;
+  std::string errorText;
+  std::string traceText;
+  std::optional<ReplicationTag> tag;
+  if (settings.Only) {
+    // Through the batch, so that replication K is the very run a batch makes of it.
+    SignalObserver observer;
+    BatchResult result = RunBatch(image, processorMessages, settings, observer);
+    tag = ReplicationTag{settings.Seed, *settings.Only, settings.Confidence};
+    if (result.Runs.empty()) {
+      run.Cancelled = true;
+    } else {
+      run = std::move(result.Runs[0].Output);
+      errorText = result.Runs[0].ErrorText;
+    }
+    if (run.ErrorNumber != 0) {
+      PrintError("replication " + std::to_string(*settings.Only) + " ended in error stop " +
+                 std::to_string(run.ErrorNumber) + ": " + errorText);
+    }
+    // The batch's host is silent; alone, the replication ends as a plain run does.
+    host.ShowMessage(run.ErrorNumber != 0 || run.Cancelled ? "Simulacija je prekinuta"
+                                                           : "Simulacija je uspesno zavrsena");
+  } else if (options.trace) {
+    RunTraced(image, processorMessages, host, run, traceLimit, traceText);
+    errorText = host.ErrorText();
   } else {
     RunSimulation(image, processorMessages, host, run);
+    errorText = host.ErrorText();
   }
 
   // A signal that came after the last progress call did not stop anything: the run is whole.
@@ -307,7 +552,7 @@ int Run(int argc, char** argv) {
       writeFailed = true;
     }
   }
-  if (options.json && !jsonFile.Commit(SimulationJson(run), error)) {
+  if (options.json && !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText), error)) {
     PrintError(error);
     writeFailed = true;
   }

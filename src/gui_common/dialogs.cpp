@@ -82,6 +82,13 @@ bool QtDialogs::ChooseImageSize(QWidget* parent, QSize& size) {
   return true;
 }
 
+bool QtDialogs::ChooseReplications(QWidget* parent, ReplicationChoice& choice) {
+  ReplicationsDialog dialog(choice, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice = dialog.Choice();
+  return true;
+}
+
 void QtDialogs::Information(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, QStringLiteral("Orvela"), text, QMessageBox::Ok);
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "gui_common/replications_dialog.h"
+
 class QWidget;
 
 namespace orvela {
@@ -25,6 +27,8 @@ class Dialogs {
   virtual bool ChooseFont(QWidget* parent, QFont& font, int maxSize) = 0;
   /// Asks for a picture size in pixels, offering `size`; false when cancelled.
   virtual bool ChooseImageSize(QWidget* parent, QSize& size) = 0;
+  /// Asks how many replications to run and how, offering `choice`; false when cancelled.
+  virtual bool ChooseReplications(QWidget* parent, ReplicationChoice& choice) = 0;
   /// Information box with an OK button.
   virtual void Information(QWidget* parent, const QString& text) = 0;
   /// Confirmation question; `buttons` is Yes|No or Yes|No|Cancel. Returns the button chosen.
@@ -43,6 +47,7 @@ class QtDialogs : public Dialogs {
                        const QString& filter) override;
   bool ChooseFont(QWidget* parent, QFont& font, int maxSize) override;
   bool ChooseImageSize(QWidget* parent, QSize& size) override;
+  bool ChooseReplications(QWidget* parent, ReplicationChoice& choice) override;
   void Information(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons) override;

@@ -14,6 +14,12 @@ void ErrorStop(ProcessorState& s, int n) {
   s.UserInterface->ShowMessage("**** Error " + std::to_string(n) + "\r" + text);
 }
 
+std::string ErrorStopLine(const std::string& message) {
+  const size_t cr = message.find('\r');
+  if (message.rfind("**** Error ", 0) != 0 || cr == std::string::npos) return "";
+  return message.substr(cr + 1);
+}
+
 void PollProgress(ProcessorState& s) {
   s.ProgressCountdown = kProgressInterval;
   if (s.StopFlag) return;

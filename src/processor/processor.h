@@ -7,6 +7,7 @@
 #include "common/message_file.h"
 #include "common/ms_lst.h"
 #include "replications/random_stream.h"
+#include "replications/summary.h"
 
 namespace orvela {
 
@@ -57,7 +58,12 @@ struct SimulationOutput {
     int Value = 0;
   };
   std::vector<Savevalue> Savevalues;  ///< the non-zero savevalues, ascending number
+  /// Every numeric statistic, in the order of kStatisticKinds, entities by ascending number.
+  std::vector<NumericStatistic> Statistics;
 };
+
+/// The line of GPSS.ERR in an error stop's message to the host; empty for other messages.
+std::string ErrorStopLine(const std::string& message);
 
 /// Runs the compiled model (which must come from a clean assembly). An error stop shows its
 /// line of `messages` (the texts of GPSS.ERR).

@@ -4,6 +4,7 @@
 // transactions, and the tables that hold the entities.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -197,6 +198,13 @@ struct TTable {
   int32_t Width = 0;
   double OverflowSum = 0;
   std::array<TTableClass, kMaxTableClasses + 2> Classes;  ///< classes 1..100
+
+  /// The sample standard deviation of the arguments, 0 while there are fewer than two.
+  double Deviation() const {
+    const double spread = MeanSquare - Mean * Mean;
+    const double n = Count;
+    return spread * (n - 1) > 0 ? std::sqrt(n / (n - 1) * spread) : 0.0;
+  }
 };
 
 struct TFunction {

@@ -73,9 +73,8 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
   AppendRight(line, Int(number), 5);
   r.WriteLn(line);
   r.WriteLn("Entries in table  Mean argument Standard deviation  Sum of arguments");
-  const double spread = t.MeanSquare - t.Mean * t.Mean;
   const double n = t.Count;
-  const double deviation = spread * (n - 1) > 0 ? std::sqrt(n / (n - 1) * spread) : 0.0;
+  const double deviation = t.Deviation();
   line.clear();
   AppendRight(line, Int(t.Count), 16);
   AppendRight(line, FormatReal(t.Mean), 15);

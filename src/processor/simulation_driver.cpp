@@ -90,6 +90,72 @@ void PrimeGenerateBlocks(ProcessorState& s) {
   }
 }
 
+/// Adds the statistics of one entity, in the order of its row in kStatisticKinds.
+void AddStatistics(SimulationOutput& output, const ModelImage& image, int kind, SymbolClass symbols,
+                   int number, std::initializer_list<double> values) {
+  const StatisticKind& row = kStatisticKinds[static_cast<size_t>(kind)];
+  const std::string& name =
+      symbols == kNoSymbols ? std::string() : image.EntityName(symbols, number);
+  size_t i = 0;
+  for (double v : values) {
+    output.Statistics.push_back(
+        {{std::string(row.Entity), number, name, std::string(row.Statistics[i++])}, v});
+  }
+}
+
+void FillStatistics(ProcessorState& s, SimulationOutput& output) {
+  const ModelImage& image = *s.Image;
+  output.Statistics.clear();
+  AddStatistics(output, image, 0, kNoSymbols, 0,
+                {double(s.RelativeClock), double(s.AbsoluteClock)});
+  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+    const TBlock& b = s.Blocks[k];
+    if (b.Exists)
+      AddStatistics(output, image, 1, kBlockSymbols, k,
+                    {double(b.CurrentCount), double(b.TotalCount)});
+  }
+  for (int k = 1; k <= s.Facilities.Capacity(); ++k) {
+    const TFacility& f = s.Facilities[k];
+    if (f.Exists)
+      AddStatistics(output, image, 2, kFacilitySymbols, k,
+                    {f.Utilization(), double(f.Captures), f.AvgHoldTime()});
+  }
+  for (int k = 1; k <= s.Storages.Capacity(); ++k) {
+    const TStorage& st = s.Storages[k];
+    const TimeWeightedContents& use = st.Stats;
+    if (st.Exists)
+      AddStatistics(output, image, 3, kStorageSymbols, k,
+                    {use.AvgContents(), st.Utilization(), double(use.Entries), use.AvgTime(),
+                     double(use.Contents), double(use.MaxContents)});
+  }
+  for (int k = 1; k <= s.Queues.Capacity(); ++k) {
+    const TQueue& q = s.Queues[k];
+    const TimeWeightedContents& use = q.Stats;
+    const double zeros = use.Entries >= 1 ? q.ZeroEntries * 100.0 / use.Entries : 0.0;
+    if (q.Exists)
+      AddStatistics(output, image, 4, kQueueSymbols, k,
+                    {double(use.MaxContents), use.AvgContents(), double(use.Entries),
+                     double(q.ZeroEntries), zeros, use.AvgTime(), double(use.Contents)});
+  }
+  for (int k = 1; k <= s.UserChains.Capacity(); ++k) {
+    const TUserChain& c = s.UserChains[k];
+    const TimeWeightedContents& use = c.Stats;
+    if (c.Exists)
+      AddStatistics(output, image, 5, kChainSymbols, k,
+                    {double(use.Entries), use.AvgTime(), double(use.Contents), use.AvgContents(),
+                     double(use.MaxContents)});
+  }
+  for (int k = 1; k <= s.Tables.Capacity(); ++k) {
+    const TTable& t = s.Tables[k];
+    if (t.Exists)
+      AddStatistics(output, image, 6, kTableSymbols, k, {double(t.Count), t.Mean, t.Deviation()});
+  }
+  for (int k = 1; k <= s.SaveValues.Capacity(); ++k) {
+    if (s.SaveValues[k] != 0)
+      AddStatistics(output, image, 7, kSavevalueSymbols, k, {double(s.SaveValues[k])});
+  }
+}
+
 void FillOutput(ProcessorState& s, SimulationOutput& output) {
   output.ErrorNumber = s.ErrorNumber;
   output.Cancelled = s.Cancelled;
@@ -104,6 +170,7 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
   for (int k = 1; k <= s.SaveValues.Capacity(); ++k) {
     if (s.SaveValues[k] != 0) output.Savevalues.push_back({k, s.SaveValues[k]});
   }
+  FillStatistics(s, output);
 }
 
 void StartRun(ProcessorState& s, const ModelImage& image, const MessageFile& messages, Host& host,

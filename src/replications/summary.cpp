@@ -8,6 +8,17 @@
 
 namespace orvela {
 
+std::optional<std::pair<int, int>> StatisticRank(const StatisticId& id) {
+  for (size_t k = 0; k < kStatisticKinds.size(); ++k) {
+    if (kStatisticKinds[k].Entity != id.Entity) continue;
+    const auto& names = kStatisticKinds[k].Statistics;
+    for (size_t i = 0; i < names.size() && !names[i].empty(); ++i) {
+      if (names[i] == id.Statistic) return std::pair{static_cast<int>(k), static_cast<int>(i)};
+    }
+  }
+  return std::nullopt;
+}
+
 double StudentT(double confidence, int degrees) {
   const boost::math::students_t dist(degrees);
   return boost::math::quantile(dist, (1 + confidence) / 2);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvela {
@@ -16,6 +18,38 @@ struct StatisticId {
 
   friend bool operator==(const StatisticId&, const StatisticId&) = default;
 };
+
+/// One numeric statistic of one run, read from the processor's state at the end of the run.
+struct NumericStatistic {
+  StatisticId Id;
+  double Value = 0;
+};
+
+/// The kinds of entity and the statistics of each, in the order a run lists them. A run
+/// leaves out an entity that never came to exist and the savevalues that are 0: either way
+/// every statistic of it is 0.
+struct StatisticKind {
+  std::string_view Entity;
+  std::array<std::string_view, 7> Statistics;  ///< empty names after the last
+};
+inline constexpr std::array<StatisticKind, 8> kStatisticKinds = {{
+    {"clock", {"relative", "absolute"}},
+    {"block", {"current", "total"}},
+    {"facility", {"utilization", "entries", "averageTime"}},
+    {"storage",
+     {"averageContents", "utilization", "entries", "averageTime", "currentContents",
+      "maximumContents"}},
+    {"queue",
+     {"maximumContents", "averageContents", "entries", "zeroEntries", "percentZeros", "averageTime",
+      "currentContents"}},
+    {"chain", {"entries", "averageTime", "currentContents", "averageContents", "maximumContents"}},
+    {"table", {"entries", "mean", "stdDev"}},
+    {"savevalue", {"value"}},
+}};
+
+/// Where a statistic stands in the order above: (kind, statistic); nullopt for a statistic
+/// no run lists.
+std::optional<std::pair<int, int>> StatisticRank(const StatisticId& id);
 
 /// What the replications say about one statistic.
 struct StatisticSummary {

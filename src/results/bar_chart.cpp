@@ -76,6 +76,7 @@ void BarChart::Clear() {
   values_.clear();
   labels_.clear();
   colors_.clear();
+  spreads_.clear();
   categories_.clear();
   usedCategories_.clear();
   stale_ = false;
@@ -99,6 +100,18 @@ void BarChart::Add(double value, const QString& label, const QColor& color) {
     stale_ = true;
     QTimer::singleShot(0, this, &BarChart::Refresh);
   }
+}
+
+void BarChart::SetSpread(int i, const Spread& spread) {
+  if (i < 0 || i >= Count()) return;
+  spreads_.resize(static_cast<size_t>(Count()));
+  spreads_[static_cast<size_t>(i)] = spread;
+  UpdateAxes();
+}
+
+std::optional<BarChart::Spread> BarChart::SpreadOf(int i) const {
+  if (i < 0 || i >= static_cast<int>(spreads_.size())) return std::nullopt;
+  return spreads_[static_cast<size_t>(i)];
 }
 
 void BarChart::Refresh() {
@@ -185,6 +198,10 @@ void BarChart::UpdateAxes() {
   for (int i = 0; i < visible; ++i) {
     low = std::min(low, values_[i]);
     high = std::max(high, values_[i]);
+    if (const std::optional<Spread> s = SpreadOf(i)) {
+      low = std::min({low, s->Min, s->Low});
+      high = std::max({high, s->Max, s->High});
+    }
   }
   if (high <= low) high = low + 1;
   axisY_->setRange(low, high);
@@ -260,7 +277,8 @@ void BarChart::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void BarChart::drawForeground(QPainter* painter, const QRectF&) {
-  if (!view3D_ || !series_->isVisible() || stale_) return;
+  if (!series_->isVisible() || stale_) return;
+  if (!view3D_) return DrawSpreads(painter);
   const double d = Depth();
   const QPointF shift(d, -d);
   painter->save();
@@ -276,6 +294,33 @@ void BarChart::drawForeground(QPainter* painter, const QRectF&) {
     painter->setBrush(front.darker(165));
     painter->drawPolygon(QPolygonF(
         {bar.topRight(), bar.topRight() + shift, bar.bottomRight() + shift, bar.bottomRight()}));
+  }
+  painter->restore();
+  DrawSpreads(painter);
+}
+
+void BarChart::DrawSpreads(QPainter* painter) {
+  const int visible = std::min(VisibleCount(), static_cast<int>(spreads_.size()));
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  for (int i = 0; i < visible; ++i) {
+    const std::optional<Spread> s = SpreadOf(i);
+    if (!s) continue;
+    const QRectF bar = BarRect(i);
+    const double x = bar.center().x();
+    const auto y = [&](double v) {
+      return chart()->mapToScene(chart()->mapToPosition(QPointF(i, v), series_)).y();
+    };
+    const double cap = bar.width() * 0.2;
+    // Black on the bar, so that it shows in colour and in grey alike; the interval box white
+    // inside, so that it stands out from the whisker.
+    painter->setPen(QPen(Qt::black, 1.5));
+    painter->drawLine(QPointF(x, y(s->Min)), QPointF(x, y(s->Max)));
+    painter->drawLine(QPointF(x - cap, y(s->Min)), QPointF(x + cap, y(s->Min)));
+    painter->drawLine(QPointF(x - cap, y(s->Max)), QPointF(x + cap, y(s->Max)));
+    const double box = std::max(3.0, bar.width() * 0.12);
+    painter->setBrush(Qt::white);
+    painter->drawRect(QRectF(QPointF(x - box, y(s->High)), QPointF(x + box, y(s->Low))));
   }
   painter->restore();
 }

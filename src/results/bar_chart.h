@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <optional>
+#include <vector>
 
 class QBarCategoryAxis;
 class QBarSeries;
@@ -22,6 +24,15 @@ class BarChart : public QChartView {
   Q_OBJECT
 
  public:
+  /// How one bar's value spreads across replications: its range, drawn as a whisker with
+  /// caps, and its confidence interval, drawn as a narrow box on the whisker.
+  struct Spread {
+    double Min = 0;
+    double Max = 0;
+    double Low = 0;
+    double High = 0;
+  };
+
   explicit BarChart(QWidget* parent = nullptr);
   ~BarChart() override;
 
@@ -35,6 +46,9 @@ class BarChart : public QChartView {
   double Value(int i) const { return values_.value(i); }
   QString Label(int i) const { return labels_.value(i); }
   QColor Color(int i) const { return colors_.value(i); }
+  /// Gives bar i (already added) a spread; Clear removes every spread.
+  void SetSpread(int i, const Spread& spread);
+  std::optional<Spread> SpreadOf(int i) const;
 
   void SetActive(bool active);
   bool Active() const;
@@ -77,6 +91,7 @@ class BarChart : public QChartView {
   /// How far the 3D faces reach right and up, in pixels.
   double Depth() const;
   QRectF PlotRect() const;
+  void DrawSpreads(QPainter* painter);
 
   QBarSeries* series_ = nullptr;
   QBarSet* set_ = nullptr;
@@ -85,6 +100,7 @@ class BarChart : public QChartView {
   QVector<double> values_;
   QVector<QString> labels_;
   QVector<QColor> colors_;
+  std::vector<std::optional<Spread>> spreads_;
   QStringList categories_;
   QSet<QString> usedCategories_;
   bool stale_ = false;

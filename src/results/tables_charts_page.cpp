@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include "gui_common/dialogs.h"
 #include "results/bar_chart.h"
 #include "results/export.h"
+#include "results/replication_results.h"
 #include "results/result_grid_pages.h"
 #include "results/string_grid.h"
 
@@ -150,6 +152,12 @@ void TablesChartsPage::SetGridPages(QTabWidget* pages) {
   gridPages_ = pages;
 }
 
+void TablesChartsPage::SetReplications(std::vector<std::vector<ResultTable>> runs,
+                                       double confidence) {
+  replicationRuns_ = std::move(runs);
+  confidence_ = confidence;
+}
+
 void TablesChartsPage::OsveziSpisakTabela() {
   TabelaCB->clear();
   VrstaCB->clear();
@@ -192,7 +200,10 @@ void TablesChartsPage::TabelaCBChange() {
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled);
             item->setBackground(fixed);
-            item->setTextAlignment(Qt::AlignCenter);
+            // The summary's names read from the left; numbers and limits stand centred.
+            item->setTextAlignment(TabelaCB->currentText() == QLatin1String(kReplicationsCaption)
+                                       ? Qt::AlignLeft | Qt::AlignVCenter
+                                       : Qt::AlignCenter);
             sgTabela->setItem(r, c, item);
           } else if (!text.isEmpty() || r == 0) {
             SetStringGridCell(sgTabela, r, c, text);
@@ -219,6 +230,37 @@ void TablesChartsPage::VrstaCBChange() {
   if (kind < 0 || kind >= static_cast<int>(kinds.size())) return;
   PrikaziKolonu(ResultGridOfPage(gridPages_, TabelaCB->currentIndex()), 0, kinds[kind].Column);
   chart->SetSeriesTitle(VrstaCB->currentText());
+  PrikaziRasipanje();
+}
+
+void TablesChartsPage::PrikaziRasipanje() {
+  chart->Chart()->setTitle(QString());
+  if (replicationRuns_.empty() || !gridPages_) return;
+  const int index = TabelaCB->currentIndex();
+  const std::vector<DataKind> kinds = DataKindsOf(TabelaCB->currentText());
+  const int kind = VrstaCB->currentIndex();
+  if (index < 0 || kind < 0 || kind >= static_cast<int>(kinds.size())) return;
+  // Captions repeat across report sections; the n-th page of a caption is the n-th table of
+  // that caption in every replication.
+  const QString caption = gridPages_->tabText(index);
+  int occurrence = 0;
+  for (int i = 0; i < index; ++i) occurrence += gridPages_->tabText(i) == caption ? 1 : 0;
+  bool any = false;
+  for (int bar = 0; bar < chart->Count(); ++bar) {
+    const std::vector<double> values = CellAcrossRuns(replicationRuns_, caption.toStdString(),
+                                                      occurrence, bar + 1, kinds[kind].Column);
+    if (values.empty()) continue;
+    const StatisticSummary s = Summarize(StatisticId{}, values, confidence_);
+    const double half = s.HalfWidth.value_or(0);
+    chart->SetSpread(bar, {s.Min, s.Max, s.Mean - half, s.Mean + half});
+    any = true;
+  }
+  if (any)
+    chart->Chart()->setTitle(
+        QStringLiteral("Srednja vrednost za %1 ponavljanja; crta: od najmanje do najvece "
+                       "vrednosti; pravougaonik: interval poverenja %2%")
+            .arg(replicationRuns_.size())
+            .arg(QLocale::system().toString(confidence_ * 100, 'g', 4)));
 }
 
 void TablesChartsPage::PrikaziKolonu(QTableWidget* grid, int labelColumn, int valueColumn) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "processor/processor.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -27,6 +29,10 @@ class TablesChartsPage : public QWidget {
   /// The page control of result grid pages to read from (nullptr: none exist).
   void SetGridPages(QTabWidget* pages);
   QTabWidget* GridPages() const { return gridPages_; }
+  /// The result tables of every replication of a batch, one list per replication, and the
+  /// confidence level: the chart then draws each bar's spread across them. None: a plain run.
+  void SetReplications(std::vector<std::vector<ResultTable>> runs, double confidence);
+  int ReplicationCount() const { return static_cast<int>(replicationRuns_.size()); }
   /// Refills the table selector from the grid pages' captions and clears the chart.
   void OsveziSpisakTabela();
   /// What the run command does after a run: hides the grid and, when there is a table,
@@ -64,7 +70,10 @@ class TablesChartsPage : public QWidget {
 
  private:
   void NapraviIzvoz();
+  void PrikaziRasipanje();
   QPointer<QTabWidget> gridPages_;
+  std::vector<std::vector<ResultTable>> replicationRuns_;
+  double confidence_ = 0.95;
 };
 
 /// The data kinds a result table of this caption offers, in order, each with the grid

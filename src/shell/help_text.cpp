@@ -57,6 +57,8 @@ OBJAŠNJENJE STAVKI MENIJA
 
 2.5 Sacuvaj rezultate kao PDF - čuva izveštaj kao PDF datoteku: jedan red izveštaja u jednom redu, u slovima iste širine, sa brojem strane ("Strana n od m") na dnu svake strane.
 
+2.6 Ponavljanja - izvršava model više puta (podrazumevano 10), svaki put sa drugim, nezavisnim nizovima slučajnih brojeva, i za svaki rezultat daje srednju vrednost, polovinu širine intervala poverenja (podrazumevani nivo poverenja je 0.95), standardnu devijaciju, najmanju i najveću vrednost. Isto seme eksperimenta daje iste slučajne brojeve, pa i iste rezultate; dva modela sa istim semenom koriste iste nizove, što je pogodno za njihovo poređenje. Dok ponavljanja traju, prozor pokazuje koliko ih je završeno; "Prekini" ih zaustavlja, a rezultat se računa iz završenih. Ponavljanja koja se završe greškom navode se i izostavljaju. Rezultat je tabela "Ponavljanja" na strani "Tabele i grafikoni" (i isti tekst na strani "Rezultati"); ostale tabele tada sadrže srednje vrednosti, a grafikon uz svaki stubac crta raspon od najmanje do najveće vrednosti i pravougaonik intervala poverenja.
+
 3. Meni "Uredi" (za stranu "Izvorni kod")
 
 3.1 Pronadji (Ctrl+F) - otvara traku za pretragu ispod editora; Enter ili "Sledece" traži sledeće pojavljivanje, a pretraga se na kraju teksta nastavlja od početka. Esc zatvara traku.

@@ -33,10 +33,12 @@
 #include "gui_common/dialogs.h"
 #include "processor/processor.h"
 #include "results/export.h"
+#include "results/replication_results.h"
 #include "results/result_grid_pages.h"
 #include "results/tables_charts_page.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
+#include "shell/batch_progress.h"
 #include "shell/code_editor.h"
 #include "shell/config_file.h"
 #include "shell/find_replace.h"
@@ -149,6 +151,10 @@ void TAForm::NapraviKontrole() {
   Simulacija1 = menuBar()->addMenu(QStringLiteral("&Simulacija"));
   Simuliraj1 = Simulacija1->addAction(QStringLiteral("&Zapocni simulaciju"));
   KorakPoKorak1 = Simulacija1->addAction(QStringLiteral("&Korak po korak"));
+  connect(KorakPoKorak1, &QAction::triggered, this, &TAForm::KorakPoKorak1Click);
+  // Our own addition: the model run many times, each with its own random streams.
+  Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
+  connect(Ponavljanja1, &QAction::triggered, this, &TAForm::PonavljanjaClick);
   Simulacija1->addSeparator();
   Stampajrezlutate1 = Simulacija1->addAction(QStringLiteral("Stampaj rezultate"));
   IskopirajrezultatenaClipboard1 =
@@ -156,7 +162,6 @@ void TAForm::NapraviKontrole() {
   SacuvajRezultatePdf1 = Simulacija1->addAction(QStringLiteral("Sacuvaj rezultate kao PDF..."));
   connect(SacuvajRezultatePdf1, &QAction::triggered, this, &TAForm::SacuvajRezultatePdfClick);
   connect(Simuliraj1, &QAction::triggered, this, &TAForm::Simuliraj1Click);
-  connect(KorakPoKorak1, &QAction::triggered, this, &TAForm::KorakPoKorak1Click);
   connect(Stampajrezlutate1, &QAction::triggered, this, &TAForm::Stampajrezlutate1Click);
   connect(IskopirajrezultatenaClipboard1, &QAction::triggered, this,
           &TAForm::IskopirajrezultatenaClipboard1Click);
@@ -342,6 +347,7 @@ int TAForm::BrojRedovaRezultata() const {
 
 void TAForm::UnistiStraniceRezultata() {
   Grafikoni->SetGridPages(nullptr);
+  Grafikoni->SetReplications({}, 0);
   DestroyResultGridPages(TabSenka);
   straniceRezultata_ = nullptr;
 }
@@ -360,22 +366,67 @@ void TAForm::PostaviNaslov(const QString& naziv) {
   setWindowTitle(QStringLiteral("Orvela : ") + file);
 }
 
+/// Marks a run as under way for as long as it lives: no second run starts inside it.
+class TAForm::RunGuard {
+ public:
+  explicit RunGuard(TAForm* w) : w_(w) {
+    w_->simulacijaUToku_ = true;
+    w_->Simuliraj1->setEnabled(false);
+    w_->Ponavljanja1->setEnabled(false);
+  }
+  ~RunGuard() {
+    w_->simulacijaUToku_ = false;
+    w_->Simuliraj1->setEnabled(true);
+    w_->Ponavljanja1->setEnabled(true);
+  }
+
+ private:
+  TAForm* w_;
+};
+
+bool TAForm::PrevediModel(TMSLst& listing, int& rezultat, QString& scratch) {
+  Rezultati->clear();
+  greske->clear();
+  // An installed program's data folder is no place to work in: the run reads the message
+  // files by their full path and leaves the current directory as it is.
+  if (!folderi_.Installed && !QDir::setCurrent(FolderPrograma)) {
+    Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
+    return false;
+  }
+  // The program folder when it may be written, otherwise a private temporary folder.
+  QString error;
+  const QString scratchFolder = radniFolder_.Path(error);
+  if (scratchFolder.isEmpty()) {
+    Greska(QDir::tempPath(), error);
+    return false;
+  }
+  scratch = scratchFolder + QStringLiteral(".gps");
+  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return false;
+  PageControl->setCurrentWidget(TabGreske);
+  rezultat = AssembleFile(LocalPath(scratchFolder),
+                          MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
+                          *prevedeniModel_, listing);
+  if (rezultat == 1) CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+  return true;
+}
+
+void TAForm::ZavrsiPrevod(const TMSLst& listing) {
+  QStringList linije = ToQStringList(listing.Lines);
+  if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+  greske->setPlainText(linije.join(QLatin1Char('\n')));
+  OsveziSpisakTabela();
+  KodIzmenjen = false;
+  Grafikoni->ShowFirstTable();
+}
+
 void TAForm::Simuliraj1Click() {
   if (simulacijaUToku_) return;  // a run never starts inside another
-  simulacijaUToku_ = true;
-  Simuliraj1->setEnabled(false);
-  struct Kraj {
-    TAForm* w;
-    ~Kraj() {
-      w->simulacijaUToku_ = false;
-      w->Simuliraj1->setEnabled(true);
-    }
-  } kraj{this};
+  RunGuard guard(this);
 
   TMSLst listing;
+  int rezultat = 0;
   QString scratch;
-  const int rezultat = PrevediModel(listing, scratch);
-  if (rezultat < 0) return;
+  if (!PrevediModel(listing, rezultat, scratch)) return;
   if (rezultat != 1) {
     UnistiStraniceRezultata();
     SimulationOutput output;
@@ -390,33 +441,9 @@ void TAForm::Simuliraj1Click() {
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
   }
-  ZavrsiPokretanje(listing);
-}
-
-int TAForm::PrevediModel(TMSLst& listing, QString& scratch) {
-  Rezultati->clear();
-  greske->clear();
-  // An installed program's data folder is no place to work in: the run reads the message
-  // files by their full path and leaves the current directory as it is.
-  if (!folderi_.Installed && !QDir::setCurrent(FolderPrograma)) {
-    Greska(FolderPrograma, QStringLiteral("folder programa nije dostupan"));
-    return -1;
-  }
-  // The program folder when it may be written, otherwise a private temporary folder.
-  QString error;
-  const QString scratchFolder = radniFolder_.Path(error);
-  if (scratchFolder.isEmpty()) {
-    Greska(QDir::tempPath(), error);
-    return -1;
-  }
-  scratch = scratchFolder + QStringLiteral(".gps");
-  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return -1;
-  PageControl->setCurrentWidget(TabGreske);
-  const int rezultat = AssembleFile(
-      LocalPath(scratchFolder), MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
-      *prevedeniModel_, listing);
-  if (rezultat == 1) CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
-  return rezultat;
+  ZavrsiPrevod(listing);
+  // The progress and message windows are gone; the keyboard belongs here again.
+  activateWindow();
 }
 
 void TAForm::PrikaziIshod(const SimulationOutput& output) {
@@ -432,16 +459,16 @@ StepWindow* TAForm::ProzorKoraka() const {
 void TAForm::KorakPoKorak1Click() {
   if (simulacijaUToku_) return;
   TMSLst listing;
+  int rezultat = 0;
   QString scratch;
-  const int rezultat = PrevediModel(listing, scratch);
-  if (rezultat < 0) return;
+  if (!PrevediModel(listing, rezultat, scratch)) return;
   if (rezultat == 1) {
-    ZavrsiPokretanje(listing);
+    ZavrsiPrevod(listing);
     return;
   }
   QFile::remove(scratch);
   UnistiStraniceRezultata();
-  ZavrsiPokretanje(listing);
+  ZavrsiPrevod(listing);
   if (prozorKoraka_) prozorKoraka_->close();
   prozorKoraka_ = new StepWindow(
       *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
@@ -458,15 +485,96 @@ void TAForm::KorakPoKorak1Click() {
   prozorKoraka_->activateWindow();
 }
 
-void TAForm::ZavrsiPokretanje(const TMSLst& listing) {
-  QStringList linije = ToQStringList(listing.Lines);
-  if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
-  greske->setPlainText(linije.join(QLatin1Char('\n')));
-  OsveziSpisakTabela();
-  KodIzmenjen = false;
-  Grafikoni->ShowFirstTable();
-  // The progress and message windows are gone; the keyboard belongs here again.
+void TAForm::PonavljanjaClick() {
+  if (simulacijaUToku_) return;
+  ReplicationChoice izbor = izborPonavljanja_;
+  if (!CurrentDialogs().ChooseReplications(this, izbor)) return;
+  izborPonavljanja_ = izbor;
+  RunGuard guard(this);
+
+  TMSLst listing;
+  int rezultat = 0;
+  QString scratch;
+  if (!PrevediModel(listing, rezultat, scratch)) return;
+  if (rezultat != 1) {
+    UnistiStraniceRezultata();
+    BatchSettings settings;
+    settings.Replications = izbor.Replications;
+    settings.Seed = izbor.Seed;
+    settings.Confidence = izbor.Confidence;
+    BatchResult batch;
+    {
+      BatchRunner runner(this);
+      runner.ProgressDelayMs = KasnjenjeNapretkaMs;
+      batch =
+          runner.Run(*prevedeniModel_,
+                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), settings);
+    }
+    PrikaziPonavljanja(batch, izbor);
+    QFile::remove(scratch);
+    PageControl->setCurrentWidget(TabGraph);
+    Grafikoni->PageControl1->setCurrentWidget(Grafikoni->TabSheet1);
+  }
+  ZavrsiPrevod(listing);
   activateWindow();
+}
+
+void TAForm::PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor) {
+  std::vector<std::vector<ResultTable>> runs;
+  QStringList greskePonavljanja;
+  for (const ReplicationRun& run : batch.Runs) {
+    if (run.Output.ErrorNumber == 0) {
+      runs.push_back(run.Output.ResultTables);
+      continue;
+    }
+    // The error stop as a plain run shows it: its number, then its line of GPSS.ERR.
+    QString text = QStringLiteral("**** Error %1").arg(run.Output.ErrorNumber);
+    const QString line = QString::fromStdString(run.ErrorText).simplified();
+    if (!line.isEmpty()) text += QStringLiteral(" - ") + line;
+    greskePonavljanja << QStringLiteral("Ponavljanje %1: %2").arg(run.Replication).arg(text);
+  }
+  std::vector<ResultTable> tables;
+  tables.push_back(ReplicationsTable(batch.Summary));
+  for (ResultTable& t : MeanTables(runs)) tables.push_back(std::move(t));
+  straniceRezultata_ = CreateResultGridPages(TabSenka, tables, pcSenka->width());
+
+  const int clean = static_cast<int>(runs.size());
+  QStringList linije;
+  linije << QStringLiteral(
+                "Ponavljanja: %1 od %2 zavrseno, %3 bez greske; seme %4, nivo "
+                "poverenja %5")
+                .arg(batch.Runs.size())
+                .arg(izbor.Replications)
+                .arg(clean)
+                .arg(izbor.Seed)
+                .arg(izbor.Confidence);
+  linije << QString();
+  linije << TableAsText(tables.front());
+  if (!greskePonavljanja.isEmpty()) {
+    linije << QString() << QStringLiteral("Izostavljena ponavljanja (zavrsena greskom):");
+    linije << greskePonavljanja;
+  }
+  PostaviRezultate(linije);
+  Grafikoni->SetReplications(std::move(runs), izbor.Confidence);
+
+  QStringList poruke;
+  if (batch.Cancelled)
+    poruke << QStringLiteral("Ponavljanja su prekinuta: zavrseno je %1 od %2.")
+                  .arg(batch.Runs.size())
+                  .arg(izbor.Replications);
+  if (!greskePonavljanja.isEmpty()) {
+    // A long list would not fit on the screen; the Results view holds all of it.
+    constexpr int kShown = 10;
+    QStringList prve = greskePonavljanja.mid(0, kShown);
+    if (greskePonavljanja.size() > kShown)
+      prve << QStringLiteral("... i jos %1 (svi su navedeni u rezultatima)")
+                  .arg(greskePonavljanja.size() - kShown);
+    poruke << QStringLiteral("Ponavljanja zavrsena greskom nisu uzeta u obzir:\n") +
+                  prve.join(QLatin1Char('\n'));
+  }
+  if (clean == 0 && !batch.Runs.empty())
+    poruke << QStringLiteral("Nijedno ponavljanje nije zavrseno bez greske.");
+  if (!poruke.isEmpty()) CurrentDialogs().Information(this, poruke.join(QStringLiteral("\n\n")));
 }
 
 QString TAForm::NaslovStampe() const {

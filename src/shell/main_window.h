@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "gui_common/replications_dialog.h"
 #include "shell/code_editor.h"
 #include "shell/program_folders.h"
 
@@ -20,7 +21,9 @@ class QTextEdit;
 
 namespace orvela {
 
+struct BatchResult;
 struct ModelImage;
+struct TMSLst;
 class RecoveryCopy;
 class TAutoMenu;
 class FindReplaceBar;
@@ -28,7 +31,6 @@ class TablesChartsPage;
 class TFormDijagram;
 class StepWindow;
 struct SimulationOutput;
-class TMSLst;
 class TfAbout;
 class TfSplash;
 
@@ -52,10 +54,15 @@ class TAForm : public QMainWindow {
 
   // The run, print and copy commands.
   void Simuliraj1Click();
+  /// Our own addition: asks for a number of replications, runs them on worker threads and
+  /// shows their summary ("Ponavljanja") and the spread of every result across them.
+  void PonavljanjaClick();
   /// Assembles as the run command does and opens the stepping window on the model.
   void KorakPoKorak1Click();
   /// The stepping window, while it is open.
   StepWindow* ProzorKoraka() const;
+  /// What the replications dialog offers next: the last choice.
+  const ReplicationChoice& IzborPonavljanja() const { return izborPonavljanja_; }
   void Stampajrezlutate1Click();
   void IskopirajrezultatenaClipboard1Click();
   /// Our own addition: the report as a PDF file with numbered pages.
@@ -96,6 +103,7 @@ class TAForm : public QMainWindow {
   QMenu* Simulacija1 = nullptr;
   QAction* UnosGPSSprogramaprekografickogblokdijagrama1 = nullptr;
   QAction* Simuliraj1 = nullptr;
+  QAction* Ponavljanja1 = nullptr;
   QAction* KorakPoKorak1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
@@ -140,17 +148,18 @@ class TAForm : public QMainWindow {
   void NapraviMeniUredi();
   void FormCreate();
   void FormActivate();
+  class RunGuard;
+  /// The run's first steps: views cleared, scratch source written, model assembled (its
+  /// result in `rezultat`). False when a file error stopped it.
+  bool PrevediModel(TMSLst& listing, int& rezultat, QString& scratch);
+  /// The run's last steps: the listing shown, the table list refilled, the first table shown.
+  void ZavrsiPrevod(const TMSLst& listing);
+  /// The report and the grid pages of a finished run.
+  void PrikaziIshod(const SimulationOutput& output);
+  void PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor);
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
   void PostaviRezultate(const QStringList& linije);
-  /// Writes the editor's lines to the scratch file and assembles them into prevedeniModel_:
-  /// -1 when no assembly could be made, else the assembler's result (1: errors, which a
-  /// message has announced).
-  int PrevediModel(TMSLst& listing, QString& scratch);
-  /// The listing page, the tables list and the charts after an assembly and any run.
-  void ZavrsiPokretanje(const TMSLst& listing);
-  /// The report and the grid pages of a finished run.
-  void PrikaziIshod(const SimulationOutput& output);
   void PostaviUvlacenje();
   bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
   void Greska(const QString& putanja, const QString& poruka);
@@ -162,6 +171,7 @@ class TAForm : public QMainWindow {
   QPointer<QTabWidget> straniceRezultata_;
   std::unique_ptr<ModelImage> prevedeniModel_;
   bool simulacijaUToku_ = false;
+  ReplicationChoice izborPonavljanja_;
   QPointer<TfAbout> oProgramu_;
   QPointer<TfSplash> uvodniProzor_;
   QPointer<TFormDijagram> dijagram_;

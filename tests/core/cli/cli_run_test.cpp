@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "core/cli/cli_runner.h"
@@ -56,8 +57,18 @@ TEST(CliRun, ExampleModelsRunCleanly) {
     EXPECT_NE(json.find("\"cancelled\": false"), std::string::npos);
     EXPECT_GT(JsonInt(json, "relativeClock"), 0);
     EXPECT_EQ(JsonInt(json, "relativeClock"), ReportClock(plain.out));
-    EXPECT_NE(json.find("{\"block\": 1, \"current\": "), std::string::npos);
-    EXPECT_NE(json.find("{\"caption\": \"Redovi\", \"columns\": [\"Red\", "), std::string::npos);
+    const nlohmann::json j = nlohmann::json::parse(json);
+    EXPECT_EQ(j["format"], 1);
+    EXPECT_EQ(j["model"]["file"], model);
+    const auto& entities = j["entities"];
+    ASSERT_GE(entities.size(), 2u);
+    EXPECT_EQ(entities[1]["entity"], "block");
+    EXPECT_EQ(entities[1]["number"], 1);
+    EXPECT_TRUE(entities[1]["current"].is_number());
+    bool queues = false;
+    for (const auto& table : j["resultTables"])
+      queues = queues || (table["caption"] == "Redovi" && table["columns"][0] == "Red");
+    EXPECT_TRUE(queues);
   }
 }
 
@@ -69,7 +80,7 @@ TEST(CliRun, JsonAloneOnStandardOutput) {
   CliResult r = RunCli(dir, run);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(IsValidJson(r.out)) << r.out;
-  EXPECT_NE(r.out.find("{\"caption\": \"Uredjaji\""), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["resultTables"].back()["caption"], "Uredjaji") << r.out;
 }
 
 // Two simulations; the second stops on a negative ADVANCE time (error 23).

@@ -62,11 +62,13 @@ TEST(CliTrace, EntriesPerBlockEqualTheBlockCounts) {
       ++lines;
     }
     EXPECT_GT(lines, 0);
-    const nlohmann::json counts = nlohmann::json::parse(ReadFile(dir / "m.json"))["blockCounts"];
-    ASSERT_FALSE(counts.empty());
-    for (const nlohmann::json& c : counts) {
-      EXPECT_EQ(entered[c["block"].get<int>()], c["total"].get<int>()) << "block " << c["block"];
+    int blocks = 0;
+    for (const nlohmann::json& c : nlohmann::json::parse(ReadFile(dir / "m.json"))["entities"]) {
+      if (c["entity"] != "block") continue;
+      EXPECT_EQ(entered[c["number"].get<int>()], c["total"].get<int>()) << "block " << c["number"];
+      ++blocks;
     }
+    EXPECT_GT(blocks, 0);
     ++compared;
   }
   EXPECT_GE(compared, 5);

@@ -20,6 +20,9 @@ class FakeDialogs : public Dialogs {
   std::deque<bool> fontAnswers;                     ///< ChooseFont: accept?
   QFont fontToChoose;                               ///< the font an accepted ChooseFont returns
   std::deque<QSize> imageSizes;  ///< ChooseImageSize answers (none: the size offered)
+  /// ChooseReplications answers (none: cancel); what was offered is kept in `offered`.
+  std::deque<ReplicationChoice> replicationChoices;
+  QList<ReplicationChoice> offered;
 
   QStringList informations;  ///< texts shown with Information
   QStringList questions;     ///< texts asked with Question
@@ -49,6 +52,12 @@ class FakeDialogs : public Dialogs {
   bool ChooseImageSize(QWidget*, QSize& size) override {
     size = Take(imageSizes, size);
     return size.isValid();  // an invalid size stands for Cancel
+  }
+  bool ChooseReplications(QWidget*, ReplicationChoice& choice) override {
+    offered << choice;
+    if (replicationChoices.empty()) return false;
+    choice = Take(replicationChoices, choice);
+    return true;
   }
   void Information(QWidget*, const QString& text) override { informations << text; }
   QMessageBox::StandardButton Question(QWidget*, const QString& text,

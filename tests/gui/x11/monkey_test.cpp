@@ -76,6 +76,11 @@ class RandomDialogs : public Dialogs {
     size = QSize(50 + Pick(1500), 50 + Pick(1000));
     return true;
   }
+  bool ChooseReplications(QWidget*, ReplicationChoice& choice) override {
+    if (Pick(3) == 0) return false;
+    choice = ReplicationChoice{2 + Pick(5), 0.9, quint32(Pick(1000))};
+    return true;
+  }
   void Information(QWidget*, const QString&) override {}
   QMessageBox::StandardButton Question(QWidget*, const QString&,
                                        QMessageBox::StandardButtons buttons) override {

@@ -1,0 +1,323 @@
+// The JSON, text and CSV outputs of orvela-cli, and the reader of replication files.
+
+#include "cli/results_json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "replications/batch.h"
+
+namespace orvela {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+/// Whole numbers as JSON integers (block counts read 5, not 5.0); the value reads back the same.
+Json Number(double v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15)
+    return static_cast<int64_t>(v);
+  return v;
+}
+
+Json OptionalNumber(const std::optional<double>& v) {
+  return v ? Number(*v) : Json(nullptr);
+}
+
+std::string Dump(const Json& json) {
+  return json.dump(2) + "\n";
+}
+
+std::string FormatG(double v, int digits) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+  return buf;
+}
+
+/// The shortest text that reads back as the same double.
+std::string Exact(double v) {
+  char buf[40];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : FormatG(v, 17);
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    size_t len = 0;
+    if (c < 0x80) {
+      len = 1;
+    } else if (c >= 0xc2 && c <= 0xdf) {
+      len = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      len = 3;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      len = 4;
+    }
+    if (len > 1) {
+      if (i + len > n) len = 0;
+      for (size_t k = 1; k < len; ++k)
+        if ((s[i + k] & 0xc0) != 0x80) len = 0;
+      // Overlong forms, surrogates and code points above U+10FFFF.
+      if (len == 3 && ((c == 0xe0 && s[i + 1] < 0xa0) || (c == 0xed && s[i + 1] >= 0xa0))) len = 0;
+      if (len == 4 && ((c == 0xf0 && s[i + 1] < 0x90) || (c == 0xf4 && s[i + 1] >= 0x90))) len = 0;
+    }
+    if (len) {
+      out.append(text.substr(i, len));
+      i += len;
+    } else {
+      out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string ModelDigest(std::string_view modelText) {
+  // FNV-1a: the same on every machine, which std::hash is not.
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : modelText) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
+                    const std::string& digest, const std::optional<ReplicationTag>& replication,
+                    const std::string& errorText) {
+  Json j;
+  j["format"] = kJsonFormat;
+  j["kind"] = "run";
+  j["model"] = {{"file", ToUtf8(modelFile)}, {"digest", digest}};
+  if (replication) {
+    j["replication"] = {{"seed", replication->Seed},
+                        {"number", replication->Number},
+                        {"confidence", replication->Confidence}};
+  } else {
+    j["replication"] = nullptr;
+  }
+  j["errorNumber"] = run.ErrorNumber;
+  j["errorText"] = ToUtf8(errorText);
+  j["cancelled"] = run.Cancelled;
+  j["relativeClock"] = run.RelativeClock;
+  j["absoluteClock"] = run.AbsoluteClock;
+  // One object per entity: its kind, number, name, then its statistics by name.
+  Json entities = Json::array();
+  for (const NumericStatistic& stat : run.Statistics) {
+    if (entities.empty() || entities.back()["entity"] != stat.Id.Entity ||
+        entities.back()["number"] != stat.Id.Number) {
+      entities.push_back(
+          {{"entity", stat.Id.Entity}, {"number", stat.Id.Number}, {"name", ToUtf8(stat.Id.Name)}});
+    }
+    entities.back()[stat.Id.Statistic] = Number(stat.Value);
+  }
+  j["entities"] = std::move(entities);
+  Json tables = Json::array();
+  for (const ResultTable& table : run.ResultTables) {
+    Json columns = Json::array();
+    for (const std::string& c : table.ColumnTitles) columns.push_back(ToUtf8(c));
+    Json rows = Json::array();
+    for (const auto& row : table.Rows) {
+      Json cells = Json::array();
+      for (const std::string& c : row) cells.push_back(ToUtf8(c));
+      rows.push_back(std::move(cells));
+    }
+    tables.push_back({{"caption", ToUtf8(table.Caption)}, {"columns", columns}, {"rows", rows}});
+  }
+  j["resultTables"] = std::move(tables);
+  return Dump(j);
+}
+
+std::string SummaryJson(const SummaryReport& report) {
+  Json j;
+  j["format"] = kJsonFormat;
+  j["kind"] = "summary";
+  j["model"] = {{"digest", report.Digest}};
+  j["seed"] = report.Seed;
+  j["confidence"] = report.Confidence;
+  j["replications"] = report.Replications;
+  Json stops = Json::array();
+  for (const auto& e : report.ErrorStops) {
+    stops.push_back({{"replication", e.Replication},
+                     {"errorNumber", e.ErrorNumber},
+                     {"errorText", ToUtf8(e.Text)}});
+  }
+  j["errorStops"] = std::move(stops);
+  Json summary = Json::array();
+  for (const StatisticSummary& s : report.Summary) {
+    summary.push_back({{"entity", s.Id.Entity},
+                       {"number", s.Id.Number},
+                       {"name", ToUtf8(s.Id.Name)},
+                       {"statistic", s.Id.Statistic},
+                       {"n", s.N},
+                       {"mean", Number(s.Mean)},
+                       {"stdDev", OptionalNumber(s.StdDev)},
+                       {"halfWidth", OptionalNumber(s.HalfWidth)},
+                       {"min", Number(s.Min)},
+                       {"max", Number(s.Max)}});
+  }
+  j["summary"] = std::move(summary);
+  return Dump(j);
+}
+
+std::string SummaryText(const SummaryReport& report) {
+  std::string out = "Replications " + std::to_string(report.Replications.size()) + ", seed " +
+                    std::to_string(report.Seed) + ", confidence " + FormatG(report.Confidence, 6) +
+                    ", error stops " + std::to_string(report.ErrorStops.size()) + "\n";
+  for (const auto& e : report.ErrorStops) {
+    out += "Replication " + std::to_string(e.Replication) + ": error " +
+           std::to_string(e.ErrorNumber) + " " + ToUtf8(e.Text) + "\n";
+  }
+  out += "\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "%-10s %6s %-12s %-16s %5s %12s %12s %12s %12s %12s\n", "Entity",
+                "Number", "Name", "Statistic", "N", "Mean", "Std.dev", "+-", "Min", "Max");
+  out += line;
+  for (const StatisticSummary& s : report.Summary) {
+    const std::string sd = s.StdDev ? FormatG(*s.StdDev, 6) : "-";
+    const std::string hw = s.HalfWidth ? FormatG(*s.HalfWidth, 6) : "-";
+    std::snprintf(line, sizeof line, "%-10s %6d %-12s %-16s %5d %12s %12s %12s %12s %12s\n",
+                  s.Id.Entity.c_str(), s.Id.Number, ToUtf8(s.Id.Name).c_str(),
+                  s.Id.Statistic.c_str(), s.N, FormatG(s.Mean, 6).c_str(), sd.c_str(), hw.c_str(),
+                  FormatG(s.Min, 6).c_str(), FormatG(s.Max, 6).c_str());
+    out += line;
+  }
+  return out;
+}
+
+std::string SummaryCsv(const SummaryReport& report) {
+  auto field = [](const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+      if (c == '"') quoted += '"';
+      quoted += c;
+    }
+    return quoted + "\"";
+  };
+  std::string out = "entity,number,name,statistic,n,mean,stdDev,halfWidth,min,max\n";
+  for (const StatisticSummary& s : report.Summary) {
+    out += s.Id.Entity + "," + std::to_string(s.Id.Number) + "," + field(ToUtf8(s.Id.Name)) + "," +
+           s.Id.Statistic + "," + std::to_string(s.N) + "," + Exact(s.Mean) + "," +
+           (s.StdDev ? Exact(*s.StdDev) : "") + "," + (s.HalfWidth ? Exact(*s.HalfWidth) : "") +
+           "," + Exact(s.Min) + "," + Exact(s.Max) + "\n";
+  }
+  return out;
+}
+
+bool ReadReplicationJson(std::string_view text, ReplicationFile& out, std::string& error) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "not JSON";
+    return false;
+  }
+  auto fail = [&error](const std::string& what) {
+    error = what;
+    return false;
+  };
+  try {
+    if (!j.is_object() || j.value("format", Json()) != kJsonFormat)
+      return fail("not a format " + std::to_string(kJsonFormat) + " file of orvela-cli");
+    if (j.at("kind") != "run") return fail("not the file of a run");
+    const Json& rep = j.at("replication");
+    if (!rep.is_object()) return fail("not a replication (written without --replication)");
+    const Json& seed = rep.at("seed");
+    const Json& number = rep.at("number");
+    if (!seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX)
+      return fail("the seed is not a number from 0 to 4294967295");
+    if (!number.is_number_integer() || number.get<int64_t>() < 0 ||
+        number.get<int64_t>() > INT32_MAX)
+      return fail("the replication number is not a whole number from 0");
+    const Json& confidence = rep.at("confidence");
+    if (!confidence.is_number() || !(confidence.get<double>() > 0 && confidence.get<double>() < 1))
+      return fail("the confidence is not a number between 0 and 1");
+    out.Tag = {static_cast<uint32_t>(seed.get<uint64_t>()), number.get<int>(),
+               confidence.get<double>()};
+    out.Digest = j.at("model").at("digest").get<std::string>();
+    out.ErrorNumber = j.at("errorNumber").get<int>();
+    out.ErrorText = j.at("errorText").get<std::string>();
+    if (j.at("cancelled").get<bool>()) return fail("the run was stopped before its end");
+    out.Statistics.clear();
+    for (const Json& entity : j.at("entities")) {
+      StatisticId id;
+      id.Entity = entity.at("entity").get<std::string>();
+      id.Number = entity.at("number").get<int>();
+      id.Name = entity.at("name").get<std::string>();
+      const auto kind = std::find_if(kStatisticKinds.begin(), kStatisticKinds.end(),
+                                     [&](const StatisticKind& k) { return k.Entity == id.Entity; });
+      if (kind == kStatisticKinds.end()) return fail("unknown entity '" + id.Entity + "'");
+      for (std::string_view name : kind->Statistics) {
+        if (name.empty()) break;
+        const Json& v = entity.at(std::string(name));
+        if (!v.is_number()) return fail("'" + std::string(name) + "' is not a number");
+        id.Statistic = name;
+        out.Statistics.push_back({id, v.get<double>()});
+      }
+    }
+  } catch (const Json::exception&) {
+    return fail("a field is missing or of the wrong type");
+  }
+  return true;
+}
+
+bool SummarizeFiles(std::vector<ReplicationFile> files, const std::vector<std::string>& names,
+                    SummaryReport& out, std::string& error) {
+  if (files.empty()) {
+    error = "no replication files given";
+    return false;
+  }
+  std::vector<size_t> order(files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return files[a].Tag.Number < files[b].Tag.Number; });
+  const ReplicationFile& first = files[order[0]];
+  const std::string& firstName = names[order[0]];
+  for (size_t k = 0; k < order.size(); ++k) {
+    const ReplicationFile& f = files[order[k]];
+    const std::string& name = names[order[k]];
+    auto differs = [&](const std::string& what) {
+      error = "'" + name + "' and '" + firstName + "' come from different " + what;
+      return false;
+    };
+    if (f.Digest != first.Digest) return differs("models");
+    if (f.Tag.Seed != first.Tag.Seed) return differs("seeds");
+    if (f.Tag.Confidence != first.Tag.Confidence) return differs("confidence levels");
+    if (k > 0 && f.Tag.Number == files[order[k - 1]].Tag.Number) {
+      error = "replication " + std::to_string(f.Tag.Number) + " is given twice: '" +
+              names[order[k - 1]] + "' and '" + name + "'";
+      return false;
+    }
+  }
+  out = SummaryReport{};
+  out.Digest = first.Digest;
+  out.Seed = first.Tag.Seed;
+  out.Confidence = first.Tag.Confidence;
+  std::vector<const std::vector<NumericStatistic>*> clean;
+  for (size_t i : order) {
+    const ReplicationFile& f = files[i];
+    out.Replications.push_back(f.Tag.Number);
+    if (f.ErrorNumber != 0) {
+      out.ErrorStops.push_back({f.Tag.Number, f.ErrorNumber, f.ErrorText});
+    } else {
+      clean.push_back(&f.Statistics);
+    }
+  }
+  out.Summary = SummarizeRuns(clean, out.Confidence);
+  return true;
+}
+
+}  // namespace orvela
