@@ -63,7 +63,8 @@ TEST(CliTrace, EntriesPerBlockEqualTheBlockCounts) {
     }
     EXPECT_GT(lines, 0);
     int blocks = 0;
-    for (const nlohmann::json& c : nlohmann::json::parse(ReadFile(dir / "m.json"))["entities"]) {
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(dir / "m.json"));
+    for (const nlohmann::json& c : json["entities"]) {
       if (c["entity"] != "block") continue;
       EXPECT_EQ(entered[c["number"].get<int>()], c["total"].get<int>()) << "block " << c["number"];
       ++blocks;
