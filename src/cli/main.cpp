@@ -24,10 +24,12 @@
 #include "cli/output_file.h"
 #include "cli/results_json.h"
 #include "cli/stop_signal.h"
+#include "cli/trace_writer.h"
 #include "common/data_folder.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
 #include "processor/processor.h"
+#include "processor/stepper.h"
 #include "replications/batch.h"
 
 namespace orvela {
@@ -62,6 +64,8 @@ struct Options {
   std::optional<std::string> seed;
   std::optional<std::string> jobs;
   std::optional<std::string> confidence;
+  std::optional<std::string> trace;
+  std::optional<std::string> traceLimit;
   std::vector<std::string> inputs;  ///< the model, or with --summarize the replication files
   bool summarize = false;
   bool help = false;
@@ -84,6 +88,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--seed", "a number", &Options::seed},
     {"--jobs", "a number", &Options::jobs},
     {"--confidence", "a number", &Options::confidence},
+    {"--trace", "a file name", &Options::trace},
+    {"--trace-limit", "a number", &Options::traceLimit},
 };
 
 constexpr const char* kUsage =
@@ -104,6 +110,9 @@ constexpr const char* kUsage =
     "  --jobs J            run replications on J threads (default: the number of cores)\n"
     "  --confidence C      the confidence level of the intervals (default 0.95)\n"
     "  --csv FILE          write the summary as CSV to FILE\n"
+    "  --trace FILE        write every block entry attempt to FILE, one JSON line each\n"
+    "  --trace-limit N     at most N trace lines (default 1000000); a last line says the\n"
+    "                      trace was cut\n"
     "  --summarize         summarise the JSON files of single replications instead of\n"
     "                      running a model: the same output as --replications\n"
     "  -h, --help          show this help and exit\n"
@@ -262,6 +271,16 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
   return true;
 }
 
+/// Runs the model step by step so that every entry attempt reaches the trace.
+void RunTraced(const ModelImage& image, const MessageFile& messages, Host& host,
+               SimulationOutput& run, int64_t limit, std::string& traceText) {
+  Stepper stepper(image, messages, host, run);
+  TraceWriter writer([&stepper](int block) { return stepper.BlockLabel(block); }, limit);
+  stepper.SetTrace([&writer](const TraceEvent& e) { writer.Add(e); });
+  stepper.RunToEnd();
+  traceText = writer.Text();
+}
+
 /// The observer of a command-line batch: a stop signal ends it in order.
 class SignalObserver : public BatchObserver {
  public:
@@ -364,11 +383,21 @@ int Run(int argc, char** argv) {
   }
   BatchSettings settings;
   if (!ReadBatchOptions(options, settings)) return kExitFailure;
+  int64_t traceLimit = kDefaultTraceLimit;
+  if (options.traceLimit) {
+    const auto v = WholeNumber(*options.traceLimit, 0, int64_t{1} << 62);
+    if (!v) {
+      UsageError("option '--trace-limit' needs a number of lines, got '" + *options.traceLimit +
+                 "'");
+      return kExitFailure;
+    }
+    traceLimit = *v;
+  }
   const bool batch = options.replications.has_value();
 
   // Two options naming one file would have the second silently replace the first.
-  const std::vector<const std::optional<std::string>*> named = {&options.listing, &options.report,
-                                                                &options.json, &options.csv};
+  const std::vector<const std::optional<std::string>*> named = {
+      &options.listing, &options.report, &options.json, &options.csv, &options.trace};
   for (size_t a = 0; a < named.size(); ++a) {
     for (size_t b = a + 1; b < named.size(); ++b) {
       if (*named[a] && *named[b] && **named[a] != "-" && **named[a] == **named[b]) {
@@ -385,8 +414,8 @@ int Run(int argc, char** argv) {
   const mode_t newFileMode = 0666 & ~mask;
 
   std::string error;
-  OutputFile listingFile, reportFile, jsonFile, csvFile;
-  OutputFile* const outputs[] = {&listingFile, &reportFile, &jsonFile, &csvFile};
+  OutputFile listingFile, reportFile, jsonFile, csvFile, traceFile;
+  OutputFile* const outputs[] = {&listingFile, &reportFile, &jsonFile, &csvFile, &traceFile};
   for (size_t k = 0; k < named.size(); ++k) {
     if (*named[k] && !outputs[k]->Prepare(**named[k], newFileMode, error)) {
       PrintError(error);
@@ -495,6 +524,7 @@ int Run(int argc, char** argv) {
 
   SimulationOutput run;
   std::string errorText;
+  std::string traceText;
   std::optional<ReplicationTag> tag;
   if (settings.Only) {
     // Through the batch, so that replication K is the very run a batch makes of it.
@@ -514,6 +544,9 @@ int Run(int argc, char** argv) {
     // The batch's host is silent; alone, the replication ends as a plain run does.
     host.ShowMessage(run.ErrorNumber != 0 || run.Cancelled ? "Simulacija je prekinuta"
                                                            : "Simulacija je uspesno zavrsena");
+  } else if (options.trace) {
+    RunTraced(image, processorMessages, host, run, traceLimit, traceText);
+    errorText = host.ErrorText();
   } else {
     RunSimulation(image, processorMessages, host, run);
     errorText = host.ErrorText();
@@ -540,6 +573,10 @@ int Run(int argc, char** argv) {
     }
   }
   if (options.json && !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText), error)) {
+    PrintError(error);
+    writeFailed = true;
+  }
+  if (options.trace && !traceFile.Commit(traceText, error)) {
     PrintError(error);
     writeFailed = true;
   }

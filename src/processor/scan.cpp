@@ -13,106 +13,126 @@ namespace orvela {
 
 namespace {
 
-/// Moves the active transaction on, block after block, until it stops. Kept out of line: then
-/// each handler is called from this one place, and link-time optimisation inlines it here.
-[[gnu::noinline]] void Move(ProcessorState& s) {
+/// One entry attempt of the active transaction; true when it goes on to its next block.
+/// Inlined into `Move` and into the step-through run's single step.
+[[gnu::always_inline]] inline bool EnterNext(ProcessorState& s) {
   TTransaction* const t = s.ActiveTransaction;
-  const TStep* const steps = s.Steps.data();
-  const size_t stepCount = s.Steps.size();
-  do {
-    const int n = t->NextBlock;
-    // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
-    const TStep to = static_cast<size_t>(n) < stepCount ? steps[n] : TStep{};
-    if (to.Kind == 0) {
-      ErrorStop(s, kErrNoBlock);
-      return;
-    }
-    // Block records never move, even when an attribute read in the handler enlarges the
-    // table, so these stay valid throughout.
-    const TStep from = steps[t->CurrentBlock];
-    if (from.Kind == kGenerate && t->EntryAccepted) {
-      // Counted into its GENERATE block at its first attempt to leave it.
-      if (from.Block->Uncounted > 0) --from.Block->Uncounted;
-      if (!CountOne(s, from.Block->TotalCount)) return;
-      ++from.Block->CurrentCount;
-    }
-    t->EntryAccepted = 1;
-    CountEvent(s);
-    // GATE, TEST and TRANSFER keep their own block counts and go straight on to the loop's
-    // test; TERMINATE may destroy the transaction.
-    switch (to.Kind) {
-      case kAdvance:
-        HandleAdvance(s, n);
-        break;
-      case kAssign:
-        HandleAssign(s, n);
-        break;
-      case kDepart:
-        HandleDepart(s, n);
-        break;
-      case kEnter:
-        HandleEnter(s, n);
-        break;
-      case kGate:
-        HandleGate(s, n);
-        continue;
-      case kLeave:
-        HandleLeave(s, n);
-        break;
-      case kLink:
-        HandleLink(s, n);
-        break;
-      case kLogic:
-        HandleLogic(s, n);
-        break;
-      case kMark:
-        HandleMark(s, n);
-        break;
-      case kQueue:
-        HandleQueue(s, n);
-        break;
-      case kRelease:
-        HandleRelease(s, n);
-        break;
-      case kSavevalue:
-        HandleSavevalue(s, n);
-        break;
-      case kSeize:
-        HandleSeize(s, n);
-        break;
-      case kTabulate:
-        HandleTabulate(s, n);
-        break;
-      case kTerminate:
-        HandleTerminate(s, n);
-        if (s.ActiveTransaction == nullptr) {
-          --from.Block->CurrentCount;
-          CountOne(s, to.Block->TotalCount);
-          return;
-        }
-        break;
-      case kTest:
-        HandleTest(s, n);
-        continue;
-      case kTransfer:
-        HandleTransfer(s, n);
-        continue;
-      case kUnlink:
-        HandleUnlink(s, n);
-        break;
-      case kGenerate:
-        ErrorStop(s, kErrEnterGenerate);
-        return;
-      default:
-        ErrorStop(s, kErrNoHandler);
-        return;
-    }
-    if (t->EntryAccepted) {
-      --from.Block->CurrentCount;
-      ++to.Block->CurrentCount;
-      if (!CountOne(s, to.Block->TotalCount)) return;
-    }
-  } while (!s.RestartScan && t->EntryAccepted && !s.StopFlag);
+  const int n = t->NextBlock;
+  // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
+  const TStep to = static_cast<size_t>(n) < s.Steps.size() ? s.Steps[n] : TStep{};
+  if (to.Kind == 0) {
+    ErrorStop(s, kErrNoBlock);
+    return false;
+  }
+  // Block records never move, even when an attribute read in the handler enlarges the
+  // table, so these stay valid throughout.
+  const TStep from = s.Steps[t->CurrentBlock];
+  if (from.Kind == kGenerate && t->EntryAccepted) {
+    // Counted into its GENERATE block at its first attempt to leave it.
+    if (from.Block->Uncounted > 0) --from.Block->Uncounted;
+    if (!CountOne(s, from.Block->TotalCount)) return false;
+    ++from.Block->CurrentCount;
+  }
+  t->EntryAccepted = 1;
+  CountEvent(s);
+  // GATE, TEST and TRANSFER keep their own block counts and go straight on to the final
+  // test; TERMINATE may destroy the transaction.
+  switch (to.Kind) {
+    case kAdvance:
+      HandleAdvance(s, n);
+      break;
+    case kAssign:
+      HandleAssign(s, n);
+      break;
+    case kDepart:
+      HandleDepart(s, n);
+      break;
+    case kEnter:
+      HandleEnter(s, n);
+      break;
+    case kGate:
+      HandleGate(s, n);
+      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
+    case kLeave:
+      HandleLeave(s, n);
+      break;
+    case kLink:
+      HandleLink(s, n);
+      break;
+    case kLogic:
+      HandleLogic(s, n);
+      break;
+    case kMark:
+      HandleMark(s, n);
+      break;
+    case kQueue:
+      HandleQueue(s, n);
+      break;
+    case kRelease:
+      HandleRelease(s, n);
+      break;
+    case kSavevalue:
+      HandleSavevalue(s, n);
+      break;
+    case kSeize:
+      HandleSeize(s, n);
+      break;
+    case kTabulate:
+      HandleTabulate(s, n);
+      break;
+    case kTerminate:
+      HandleTerminate(s, n);
+      if (s.ActiveTransaction == nullptr) {
+        --from.Block->CurrentCount;
+        CountOne(s, to.Block->TotalCount);
+        return false;
+      }
+      break;
+    case kTest:
+      HandleTest(s, n);
+      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
+    case kTransfer:
+      HandleTransfer(s, n);
+      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
+    case kUnlink:
+      HandleUnlink(s, n);
+      break;
+    case kGenerate:
+      ErrorStop(s, kErrEnterGenerate);
+      return false;
+    default:
+      ErrorStop(s, kErrNoHandler);
+      return false;
+  }
+  if (t->EntryAccepted) {
+    --from.Block->CurrentCount;
+    ++to.Block->CurrentCount;
+    if (!CountOne(s, to.Block->TotalCount)) return false;
+  }
+  return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
+}
+
+/// Moves the active transaction on, block after block, until it stops. Kept out of line: then
+/// the plain run calls each handler from this one place, and link-time optimisation inlines it
+/// here.
+[[gnu::noinline]] void Move(ProcessorState& s) {
+  while (EnterNext(s)) {
+  }
+}
+
+/// After t has moved: where the walk over the ready list goes on. A refused transaction
+/// that may wait without being retried is parked first.
+[[gnu::always_inline]] inline TTransaction* AfterMove(ProcessorState& s, TTransaction* t) {
+  if (s.ActiveTransaction == nullptr || s.RestartScan) {
+    s.RestartScan = false;
+    return s.ReadyList.First;
+  }
+  TTransaction* next = t->RNext;
+  if (s.RefusedWait != kReady && !t->EntryAccepted && !s.StopFlag && t->Chain == kOnCurrentChain &&
+      t->Wait == kReady) {
+    Park(s, t, s.RefusedWait, s.RefusedIndex);
+  }
+  return next;
 }
 
 }  // namespace
@@ -120,6 +140,14 @@ namespace {
 void MoveTransaction(ProcessorState& s) {
   DecodeBlocks(s);
   Move(s);
+}
+
+bool EnterNextBlock(ProcessorState& s) {
+  return EnterNext(s);
+}
+
+TTransaction* ContinueScanAfter(ProcessorState& s, TTransaction* t) {
+  return AfterMove(s, t);
 }
 
 void ScanCurrentEvents(ProcessorState& s) {
@@ -144,17 +172,7 @@ void ScanCurrentEvents(ProcessorState& s) {
     s.ActiveTransaction = t;
     s.RefusedWait = kReady;
     Move(s);
-    if (s.ActiveTransaction == nullptr || s.RestartScan) {
-      s.RestartScan = false;
-      t = s.ReadyList.First;
-    } else {
-      TTransaction* next = t->RNext;
-      if (s.RefusedWait != kReady && !t->EntryAccepted && !s.StopFlag &&
-          t->Chain == kOnCurrentChain && t->Wait == kReady) {
-        Park(s, t, s.RefusedWait, s.RefusedIndex);
-      }
-      t = next;
-    }
+    t = AfterMove(s, t);
   }
 }
 

@@ -46,6 +46,8 @@ void ProcessControlStatement(ProcessorState& s) {
   }
 }
 
+}  // namespace
+
 void ProcessStatements(ProcessorState& s) {
   const int count = s.Image->StatementCount();
   if (s.StatementIndex >= count) {
@@ -76,6 +78,8 @@ void ProcessStatements(ProcessorState& s) {
   if (s.StatementIndex == count && s.StatementKind != kEnd) ErrorStop(s, kErrNoEnd);
 }
 
+namespace {
+
 /// Gives every GENERATE block its first arrival. A block that still has an arrival pending
 /// (a START that continues the previous simulation without RESET or CLEAR) keeps that one,
 /// so one GENERATE never feeds two arrival streams; the others are primed from the
@@ -86,6 +90,15 @@ void PrimeGenerateBlocks(ProcessorState& s) {
       ScheduleArrival(s, g, s.RelativeClock, true);
     }
   }
+}
+
+}  // namespace
+
+void BeginSimulation(ProcessorState& s) {
+  // Statements between runs may have changed what the parked transactions wait for.
+  RebuildReadyList(s);
+  DecodeBlocks(s);
+  if (!s.StopFlag) PrimeGenerateBlocks(s);
 }
 
 /// Adds the statistics of one entity, in the order of its row in kStatisticKinds.
@@ -171,7 +184,20 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
   FillStatistics(s, output);
 }
 
-}  // namespace
+void StartRun(ProcessorState& s, const ModelImage& image, const MessageFile& messages, Host& host,
+              SimulationOutput& output, const StreamKey* streams) {
+  output = SimulationOutput{};
+  InitialiseProcessor(s, image, host, messages, output);
+  if (streams != nullptr) UseStreams(s, *streams);
+  // A model without statements has no END either; one error says so.
+  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
+}
+
+void FinishRun(ProcessorState& s, SimulationOutput& output, Host& host) {
+  FillOutput(s, output);
+  host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
+                                                     : "Simulacija je uspesno zavrsena");
+}
 
 void RunSimulation(const ModelImage& image, const MessageFile& messages, Host& host,
                    SimulationOutput& output) {
@@ -186,21 +212,14 @@ void RunReplication(const ModelImage& image, const MessageFile& messages, Host& 
 void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Host& host,
                        SimulationOutput& output, bool straightforwardScan,
                        const StreamKey* streams) {
-  output = SimulationOutput{};
   auto state = std::make_unique<ProcessorState>();
   ProcessorState& s = *state;
-  InitialiseProcessor(s, image, host, messages, output);
-  if (streams != nullptr) UseStreams(s, *streams);
+  StartRun(s, image, messages, host, output, streams);
   s.StraightforwardScan = straightforwardScan;
-  // A model without statements has no END either; one error says so.
-  if (image.StatementCount() == 0) ErrorStop(s, kErrNoEnd);
   while (!s.StopFlag) {
     ProcessStatements(s);
     if (s.SimulateSeen) {
-      // Statements between runs may have changed what the parked transactions wait for.
-      RebuildReadyList(s);
-      DecodeBlocks(s);
-      if (!s.StopFlag) PrimeGenerateBlocks(s);
+      BeginSimulation(s);
       while (s.TerminationCount > 0 && !s.StopFlag) {
         AdvanceClock(s);
         ScanCurrentEvents(s);
@@ -210,9 +229,7 @@ void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Hos
     }
     WriteReport(s);
   }
-  FillOutput(s, output);
-  host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
-                                                     : "Simulacija je uspesno zavrsena");
+  FinishRun(s, output, host);
 }
 
 }  // namespace orvela

@@ -49,13 +49,15 @@ OBJAŠNJENJE STAVKI MENIJA
 
 2.1 Zapocni simulaciju - prevodi model koji je trenutno u editoru i, ako u njemu nema grešaka, izvršava simulaciju. Listing se prikazuje na strani "Listing", a izveštaj na strani "Rezultati".
 
-2.2 Stampaj rezultate - štampa izveštaj sa strane "Rezultati" na podrazumevanom štampaču.
+2.2 Korak po korak - prevodi model kao i "Zapocni simulaciju" i otvara prozor u kome se simulacija izvršava korak po korak: kartice modela sa brojevima blokova i tekućim i ukupnim brojem transakcija (kartica bloka u kome je aktivna transakcija je obojena), lanci tekućih i budućih događaja, uređaji, skladišta, redovi, korisnički lanci, logički prekidači i promenljive koje model koristi, satovi i poslednji redovi traga. "Korak" (F7) pomera aktivnu transakciju za jedan pokušaj ulaska u blok, "Sledeci trenutak" (F8) ide do sledeće vrednosti sata, "Do tacke prekida" (F9) ide do tačke prekida, "Do kraja" do kraja simulacije. Klik na karticu bloka postavlja ili uklanja tačku prekida (crveni krug); stati se može i na zadatom vremenu ili kada se pokrene zadata transakcija, kao i na grešci. "Prekini" zaustavlja dugo izvršavanje, a kada simulacija stoji, završava je. Kada se simulacija završi, izveštaj, tabele i grafikoni se popunjavaju kao posle "Zapocni simulaciju".
 
-2.3 Kopiraj rezultate na "clipboard" - kopira ceo izveštaj na "clipboard", odakle se može preneti u drugi program (na primer u program za obradu teksta).
+2.3 Stampaj rezultate - štampa izveštaj sa strane "Rezultati" na podrazumevanom štampaču.
 
-2.4 Sacuvaj rezultate kao PDF - čuva izveštaj kao PDF datoteku: jedan red izveštaja u jednom redu, u slovima iste širine, sa brojem strane ("Strana n od m") na dnu svake strane.
+2.4 Kopiraj rezultate na "clipboard" - kopira ceo izveštaj na "clipboard", odakle se može preneti u drugi program (na primer u program za obradu teksta).
 
-2.5 Ponavljanja - izvršava model više puta (podrazumevano 10), svaki put sa drugim, nezavisnim nizovima slučajnih brojeva, i za svaki rezultat daje srednju vrednost, polovinu širine intervala poverenja (podrazumevani nivo poverenja je 0.95), standardnu devijaciju, najmanju i najveću vrednost. Isto seme eksperimenta daje iste slučajne brojeve, pa i iste rezultate; dva modela sa istim semenom koriste iste nizove, što je pogodno za njihovo poređenje. Dok ponavljanja traju, prozor pokazuje koliko ih je završeno; "Prekini" ih zaustavlja, a rezultat se računa iz završenih. Ponavljanja koja se završe greškom navode se i izostavljaju. Rezultat je tabela "Ponavljanja" na strani "Tabele i grafikoni" (i isti tekst na strani "Rezultati"); ostale tabele tada sadrže srednje vrednosti, a grafikon uz svaki stubac crta raspon od najmanje do najveće vrednosti i pravougaonik intervala poverenja.
+2.5 Sacuvaj rezultate kao PDF - čuva izveštaj kao PDF datoteku: jedan red izveštaja u jednom redu, u slovima iste širine, sa brojem strane ("Strana n od m") na dnu svake strane.
+
+2.6 Ponavljanja - izvršava model više puta (podrazumevano 10), svaki put sa drugim, nezavisnim nizovima slučajnih brojeva, i za svaki rezultat daje srednju vrednost, polovinu širine intervala poverenja (podrazumevani nivo poverenja je 0.95), standardnu devijaciju, najmanju i najveću vrednost. Isto seme eksperimenta daje iste slučajne brojeve, pa i iste rezultate; dva modela sa istim semenom koriste iste nizove, što je pogodno za njihovo poređenje. Dok ponavljanja traju, prozor pokazuje koliko ih je završeno; "Prekini" ih zaustavlja, a rezultat se računa iz završenih. Ponavljanja koja se završe greškom navode se i izostavljaju. Rezultat je tabela "Ponavljanja" na strani "Tabele i grafikoni" (i isti tekst na strani "Rezultati"); ostale tabele tada sadrže srednje vrednosti, a grafikon uz svaki stubac crta raspon od najmanje do najveće vrednosti i pravougaonik intervala poverenja.
 
 3. Meni "Uredi" (za stranu "Izvorni kod")
 

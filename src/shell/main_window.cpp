@@ -50,6 +50,7 @@
 #include "shell/recovery_copy.h"
 #include "shell/rtf.h"
 #include "shell/splash.h"
+#include "shell/step_window.h"
 
 namespace orvela {
 
@@ -149,6 +150,8 @@ void TAForm::NapraviKontrole() {
           &TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click);
   Simulacija1 = menuBar()->addMenu(QStringLiteral("&Simulacija"));
   Simuliraj1 = Simulacija1->addAction(QStringLiteral("&Zapocni simulaciju"));
+  KorakPoKorak1 = Simulacija1->addAction(QStringLiteral("&Korak po korak"));
+  connect(KorakPoKorak1, &QAction::triggered, this, &TAForm::KorakPoKorak1Click);
   // Our own addition: the model run many times, each with its own random streams.
   Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
   connect(Ponavljanja1, &QAction::triggered, this, &TAForm::PonavljanjaClick);
@@ -434,15 +437,52 @@ void TAForm::Simuliraj1Click() {
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
     }
-    // The hidden host page is never laid out; its page control carries the window's width.
-    straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
-    PostaviRezultate(ToQStringList(output.Report.Lines));
+    PrikaziIshod(output);
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
   }
   ZavrsiPrevod(listing);
   // The progress and message windows are gone; the keyboard belongs here again.
   activateWindow();
+}
+
+void TAForm::PrikaziIshod(const SimulationOutput& output) {
+  // The hidden host page is never laid out; its page control carries the window's width.
+  straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
+  PostaviRezultate(ToQStringList(output.Report.Lines));
+}
+
+StepWindow* TAForm::ProzorKoraka() const {
+  return prozorKoraka_.data();
+}
+
+void TAForm::KorakPoKorak1Click() {
+  if (simulacijaUToku_) return;
+  TMSLst listing;
+  int rezultat = 0;
+  QString scratch;
+  if (!PrevediModel(listing, rezultat, scratch)) return;
+  if (rezultat == 1) {
+    ZavrsiPrevod(listing);
+    return;
+  }
+  QFile::remove(scratch);
+  UnistiStraniceRezultata();
+  ZavrsiPrevod(listing);
+  if (prozorKoraka_) prozorKoraka_->close();
+  prozorKoraka_ = new StepWindow(
+      *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
+      ToQStringList(listing.Lines), this);
+  prozorKoraka_->OnFinished = [this](const SimulationOutput& output) {
+    UnistiStraniceRezultata();
+    PrikaziIshod(output);
+    PageControl->setCurrentWidget(TabRezultati);
+    OsveziSpisakTabela();
+    Grafikoni->ShowFirstTable();
+  };
+  prozorKoraka_->show();
+  prozorKoraka_->raise();
+  prozorKoraka_->activateWindow();
 }
 
 void TAForm::PonavljanjaClick() {

@@ -29,6 +29,8 @@ class TAutoMenu;
 class FindReplaceBar;
 class TablesChartsPage;
 class TFormDijagram;
+class StepWindow;
+struct SimulationOutput;
 class TfAbout;
 class TfSplash;
 
@@ -55,6 +57,10 @@ class TAForm : public QMainWindow {
   /// Our own addition: asks for a number of replications, runs them on worker threads and
   /// shows their summary ("Ponavljanja") and the spread of every result across them.
   void PonavljanjaClick();
+  /// Assembles as the run command does and opens the stepping window on the model.
+  void KorakPoKorak1Click();
+  /// The stepping window, while it is open.
+  StepWindow* ProzorKoraka() const;
   /// What the replications dialog offers next: the last choice.
   const ReplicationChoice& IzborPonavljanja() const { return izborPonavljanja_; }
   void Stampajrezlutate1Click();
@@ -98,6 +104,7 @@ class TAForm : public QMainWindow {
   QAction* UnosGPSSprogramaprekografickogblokdijagrama1 = nullptr;
   QAction* Simuliraj1 = nullptr;
   QAction* Ponavljanja1 = nullptr;
+  QAction* KorakPoKorak1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;
@@ -147,6 +154,8 @@ class TAForm : public QMainWindow {
   bool PrevediModel(TMSLst& listing, int& rezultat, QString& scratch);
   /// The run's last steps: the listing shown, the table list refilled, the first table shown.
   void ZavrsiPrevod(const TMSLst& listing);
+  /// The report and the grid pages of a finished run.
+  void PrikaziIshod(const SimulationOutput& output);
   void PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor);
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
@@ -166,6 +175,7 @@ class TAForm : public QMainWindow {
   QPointer<TfAbout> oProgramu_;
   QPointer<TfSplash> uvodniProzor_;
   QPointer<TFormDijagram> dijagram_;
+  QPointer<StepWindow> prozorKoraka_;
   RecoveryCopy* oporavak_ = nullptr;
 };
 

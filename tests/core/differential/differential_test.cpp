@@ -1,6 +1,6 @@
 // The scan that skips parked transactions must give exactly what retrying every waiting
 // transaction gives: the same reports, clocks, counts and savevalues, on every golden model
-// and on a corpus of generated ones.
+// and on a corpus of generated ones. A run taken step by step must give the same again.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "core/differential/model_generator.h"
 #include "core/shipped_messages.h"
 #include "processor/simulation_driver.h"
+#include "processor/stepper.h"
 
 namespace orvela::test {
 namespace {
@@ -46,6 +47,30 @@ void RunBothWays(const ModelImage& image, ScanRun& skipping, ScanRun& straightfo
   const MessageFile& messages = ProcessorMessages();
   RunSimulationWith(image, messages, skipping.Host, skipping.Output, false);
   RunSimulationWith(image, messages, straightforward.Host, straightforward.Output, true);
+}
+
+/// Every kind of pause in turn, so that each way of going on is taken somewhere.
+void RunStepped(const ModelImage& image, ScanRun& run) {
+  Stepper stepper(image, ProcessorMessages(), run.Host, run.Output);
+  for (int i = 0; !stepper.Finished(); ++i) {
+    switch (i % 4) {
+      case 0:
+        stepper.Step();
+        break;
+      case 1:
+        stepper.NextClock();
+        break;
+      case 2: {
+        Breakpoints b;
+        b.Blocks = {1, 3};
+        stepper.RunTo(b, 17);
+        break;
+      }
+      default:
+        stepper.RunToEnd(29);
+        break;
+    }
+  }
 }
 
 void ExpectSame(const ScanRun& a, const ScanRun& b) {
@@ -97,6 +122,9 @@ TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);
+    ScanRun stepped;
+    RunStepped(image, stepped);
+    ExpectSame(skipping, stepped);
     ++compared;
   }
   EXPECT_GT(compared, 5);
@@ -113,6 +141,9 @@ TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
     ScanRun skipping, straightforward;
     RunBothWays(image, skipping, straightforward);
     ExpectSame(skipping, straightforward);
+    ScanRun stepped;
+    RunStepped(image, stepped);
+    ExpectSame(skipping, stepped);
     if (straightforward.Output.ErrorNumber == 0) ++clean;
   }
   // Most generated models must run to their end, so that the comparison covers whole runs.

@@ -1,0 +1,375 @@
+// The step-through run: the driver's loop and the scan's walk over the ready list, unrolled
+// into a machine that stops between block entry attempts.
+
+#include "processor/stepper.h"
+
+#include <algorithm>
+
+#include "processor/error_stop.h"
+#include "processor/event_chains.h"
+#include "processor/report_writer.h"
+#include "processor/scan.h"
+#include "processor/simulation_driver.h"
+#include "processor/state.h"
+
+namespace orvela {
+
+namespace {
+
+/// The entity number an image operand names when it is given outright.
+int NamedNumber(const TStatementOperand& op) {
+  if (op.OperandForm == kConstant) return op.Value;
+  if (op.OperandForm == kReference && !op.Ref.IsParam) return op.Ref.Number;
+  return 0;
+}
+
+void AddNamed(std::vector<int>& numbers, int n) {
+  if (n > 0) numbers.push_back(n);
+}
+
+std::vector<NumberedValue> UsedValues(const std::vector<int>& named, int capacity,
+                                      const std::function<int(int)>& value) {
+  std::vector<int> numbers = named;
+  for (int k = 1; k <= capacity; ++k) {
+    if (value(k) != 0) numbers.push_back(k);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<NumberedValue> out;
+  for (int n : numbers) out.push_back({n, n <= capacity ? value(n) : 0});
+  return out;
+}
+
+TransactionView ViewOf(const TTransaction& t) {
+  TransactionView v;
+  v.Number = t.Serial;
+  v.Priority = t.Priority;
+  v.CurrentBlock = t.CurrentBlock;
+  v.NextBlock = t.NextBlock;
+  v.MoveTime = t.MoveTime;
+  v.MarkTime = t.MarkTime;
+  switch (t.Chain) {
+    case kOnFutureChain:
+      v.Chain = ChainKind::kFuture;
+      break;
+    case kOnUserChain:
+      v.Chain = ChainKind::kUser;
+      break;
+    case kOnInterruptChain:
+      v.Chain = ChainKind::kInterrupt;
+      break;
+    default:
+      v.Chain = ChainKind::kCurrent;
+      break;
+  }
+  if (t.HasParams) v.Parameters.assign(t.Params.begin() + 1, t.Params.end());
+  return v;
+}
+
+std::vector<TransactionView> ChainView(const TChain& c) {
+  std::vector<TransactionView> out;
+  for (const TTransaction* t = c.First; t != nullptr; t = t->Next) out.push_back(ViewOf(*t));
+  return out;
+}
+
+/// The storage a refused transaction waits for, 0 when it waits for none.
+int StorageWaitedFor(const ProcessorState& s, const TTransaction& t) {
+  if (t.Wait == kWaitsForStorage) return t.WaitIndex;
+  if (t.EntryAccepted || t.NextBlock < 1 || t.NextBlock > s.Blocks.Capacity()) return 0;
+  const TBlock& b = s.Blocks[t.NextBlock];
+  if (!b.Exists || b.Kind != kEnter) return 0;
+  const TOperand& op = b.Operands[0];
+  if (op.Form == kAttribute) return 0;
+  if (!op.IsParam) return op.Value;
+  return t.HasParams && op.Value >= 1 && op.Value <= kParamCount ? t.Params[op.Value] : 0;
+}
+
+}  // namespace
+
+Stepper::Stepper(const ModelImage& image, const MessageFile& messages, Host& host,
+                 SimulationOutput& output)
+    : state_(std::make_unique<ProcessorState>()), host_(host), output_(output) {
+  for (int i = 1; i <= image.StatementCount(); ++i) {
+    const TStatement& st = image.Statement(i);
+    if (ClassOfKind(st.Kind) == kBlockClass && st.Number > 0) {
+      if (labels_.size() <= static_cast<size_t>(st.Number)) labels_.resize(st.Number + 1);
+      labels_[st.Number] = NameText(st.Label);
+    }
+    switch (st.Kind) {
+      case kLogic:
+        AddNamed(switchesNamed_, NamedNumber(st.Operands[1]));
+        break;
+      case kGate:
+        if (st.Operands[0].Value == kGateLR || st.Operands[0].Value == kGateLS)
+          AddNamed(switchesNamed_, NamedNumber(st.Operands[1]));
+        break;
+      case kSavevalue:
+      case kInitial:
+        AddNamed(savevaluesNamed_, NamedNumber(st.Operands[0]));
+        break;
+      default:
+        break;
+    }
+  }
+  StartRun(*state_, image, messages, host, output, nullptr);
+  // Up to the first simulation, so that the first pause shows its first arrivals.
+  Advance();
+}
+
+Stepper::~Stepper() = default;
+
+void Stepper::SetTrace(std::function<void(const TraceEvent&)> sink) {
+  trace_ = std::move(sink);
+}
+
+bool Stepper::Finished() const {
+  return phase_ == Phase::kDone;
+}
+
+int Stepper::BlockNumber(const std::string& label) const {
+  if (label.empty()) return 0;
+  const auto it = std::find(labels_.begin(), labels_.end(), label);
+  return it == labels_.end() ? 0 : static_cast<int>(it - labels_.begin());
+}
+
+std::string Stepper::BlockLabel(int n) const {
+  return n >= 0 && static_cast<size_t>(n) < labels_.size() ? labels_[n] : std::string();
+}
+
+Stepper::Did Stepper::Attempt() {
+  ProcessorState& s = *state_;
+  if (moving_ == nullptr) {
+    if (cursor_ == nullptr || s.StopFlag) {
+      phase_ = Phase::kClock;
+      return Did::kNothing;
+    }
+    moving_ = cursor_;
+    s.ActiveTransaction = moving_;
+    s.RefusedWait = kReady;
+  } else if (s.StopFlag) {
+    // Stopped from outside between two attempts: the move ends as a stop inside it would.
+    cursor_ = ContinueScanAfter(s, moving_);
+    moving_ = nullptr;
+    return Did::kNothing;
+  }
+  TTransaction* t = s.ActiveTransaction;
+  TraceEvent e;
+  e.RelativeClock = s.RelativeClock;
+  e.AbsoluteClock = s.AbsoluteClock;
+  e.Transaction = t->Serial;
+  e.From = t->CurrentBlock;
+  e.Block = t->NextBlock;
+  // Block records never move, so these stay valid through the attempt.
+  const TBlock& from = s.Blocks[e.From];
+  const bool mayLeaveGenerate = from.Kind == kGenerate && t->EntryAccepted;
+  const int32_t fromTotal = from.TotalCount;
+  const bool known = e.Block >= 1 && e.Block <= s.Blocks.Capacity();
+  const int32_t toTotal = known ? s.Blocks[e.Block].TotalCount : 0;
+
+  const bool goesOn = EnterNextBlock(s);
+
+  enteredGenerate_ = mayLeaveGenerate && from.TotalCount != fromTotal ? e.From : 0;
+  e.Entered = known && s.Blocks[e.Block].TotalCount != toTotal;
+  enteredBlock_ = e.Entered ? e.Block : 0;
+  if (trace_) {
+    if (enteredGenerate_ != 0) {
+      // A new transaction shows first as entering its GENERATE block, when that counts it.
+      TraceEvent g = e;
+      g.Block = e.From;
+      g.From = 0;
+      g.Entered = true;
+      trace_(g);
+    }
+    trace_(e);
+  }
+  if (!goesOn) {
+    cursor_ = ContinueScanAfter(s, moving_);
+    moving_ = nullptr;
+  }
+  return Did::kAttempt;
+}
+
+Stepper::Did Stepper::Advance() {
+  ProcessorState& s = *state_;
+  enteredGenerate_ = enteredBlock_ = 0;
+  switch (phase_) {
+    case Phase::kStatements:
+      if (s.StopFlag) {
+        FinishRun(s, output_, host_);
+        phase_ = Phase::kDone;
+        return Did::kFinish;
+      }
+      ProcessStatements(s);
+      if (s.SimulateSeen) {
+        BeginSimulation(s);
+        phase_ = Phase::kClock;
+      } else {
+        ErrorStop(s, kErrNoSimulate);
+        phase_ = Phase::kReport;
+      }
+      return Did::kNothing;
+    case Phase::kClock:
+      if (s.TerminationCount > 0 && !s.StopFlag) {
+        AdvanceClock(s);
+        s.RestartScan = false;
+        cursor_ = s.ReadyList.First;
+        moving_ = nullptr;
+        phase_ = Phase::kScan;
+        return Did::kClock;
+      }
+      phase_ = Phase::kReport;
+      return Did::kNothing;
+    case Phase::kScan:
+      return Attempt();
+    case Phase::kReport:
+      WriteReport(s);
+      phase_ = Phase::kStatements;
+      return Did::kNothing;
+    case Phase::kDone:
+      break;
+  }
+  return Did::kFinish;
+}
+
+Pause Stepper::Run(Goal goal, const Breakpoints& breakpoints, int64_t budget) {
+  ProcessorState& s = *state_;
+  const int startRelative = s.RelativeClock;
+  const int startAbsolute = s.AbsoluteClock;
+  for (int64_t done = 0;; ++done) {
+    if (phase_ == Phase::kDone) return Pause::kFinished;
+    if (budget > 0 && done >= budget) return Pause::kBudget;
+    if (done > 0 && breakpoints.Transaction != 0 && phase_ == Phase::kScan && moving_ == nullptr &&
+        cursor_ != nullptr && !s.StopFlag && cursor_->Serial == breakpoints.Transaction) {
+      return Pause::kTransaction;
+    }
+    const int clockBefore = s.RelativeClock;
+    const int errorBefore = s.ErrorNumber;
+    const Did did = Advance();
+    if (did == Did::kFinish) return Pause::kFinished;
+    if (breakpoints.ErrorStop && errorBefore == 0 && s.ErrorNumber != 0) return Pause::kError;
+    switch (goal) {
+      case Goal::kStep:
+        if (did == Did::kAttempt) return Pause::kStepped;
+        break;
+      case Goal::kClock:
+        if (did == Did::kClock &&
+            (s.RelativeClock != startRelative || s.AbsoluteClock != startAbsolute)) {
+          return Pause::kClock;
+        }
+        break;
+      case Goal::kBreakpoint:
+        if (did == Did::kAttempt && (breakpoints.Blocks.count(enteredGenerate_) ||
+                                     breakpoints.Blocks.count(enteredBlock_))) {
+          return Pause::kBlock;
+        }
+        if (did == Did::kClock && breakpoints.Clock >= 0 && clockBefore < breakpoints.Clock &&
+            s.RelativeClock >= breakpoints.Clock) {
+          return Pause::kTime;
+        }
+        break;
+      case Goal::kEnd:
+        break;
+    }
+  }
+}
+
+Pause Stepper::Step() {
+  return Run(Goal::kStep, Breakpoints{}, 0);
+}
+
+Pause Stepper::NextClock() {
+  return Run(Goal::kClock, Breakpoints{}, 0);
+}
+
+Pause Stepper::RunTo(const Breakpoints& breakpoints, int64_t budget) {
+  return Run(Goal::kBreakpoint, breakpoints, budget);
+}
+
+Pause Stepper::RunToEnd(int64_t budget) {
+  Breakpoints none;
+  none.ErrorStop = false;
+  return Run(Goal::kEnd, none, budget);
+}
+
+void Stepper::Stop() {
+  ProcessorState& s = *state_;
+  if (phase_ == Phase::kDone) return;
+  if (!s.StopFlag) {
+    s.Cancelled = true;
+    s.StopFlag = true;
+  }
+  RunToEnd();
+}
+
+RunView Stepper::View() const {
+  const ProcessorState& s = *state_;
+  RunView v;
+  v.RelativeClock = s.RelativeClock;
+  v.AbsoluteClock = s.AbsoluteClock;
+  v.TerminationCount = s.TerminationCount;
+  v.ErrorNumber = s.ErrorNumber;
+  v.Finished = phase_ == Phase::kDone;
+  if (phase_ == Phase::kScan && !s.StopFlag) {
+    const TTransaction* t = moving_ != nullptr ? moving_ : cursor_;
+    if (t != nullptr) {
+      v.ActiveTransaction = t->Serial;
+      v.ActiveBlock = t->CurrentBlock;
+    }
+  }
+  v.CurrentEvents = ChainView(s.CurrentEventsChain);
+  v.FutureEvents = ChainView(s.FutureEventsChain);
+  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+    const TBlock& b = s.Blocks[k];
+    if (!b.Exists) continue;
+    v.Blocks.push_back({k, b.Kind, BlockLabel(k), b.CurrentCount, b.TotalCount});
+  }
+  for (int k = 1; k <= s.Facilities.Capacity(); ++k) {
+    const TFacility& f = s.Facilities[k];
+    if (!f.Exists) continue;
+    FacilityView fv;
+    fv.Number = k;
+    fv.Busy = f.Busy != 0;
+    if (f.Busy && f.Owner != nullptr && f.Owner->Serial == f.OwnerSerial) fv.Owner = f.OwnerSerial;
+    for (const TTransaction* t = f.InterruptChain; t != nullptr; t = t->Next) {
+      fv.Preempted.push_back(t->Serial);
+    }
+    fv.Captures = f.Captures;
+    fv.Utilization = f.Utilization();
+    v.Facilities.push_back(fv);
+  }
+  for (int k = 1; k <= s.Storages.Capacity(); ++k) {
+    const TStorage& st = s.Storages[k];
+    if (!st.Exists) continue;
+    v.Storages.push_back(
+        {k, st.Stats.Contents, st.Capacity, 0, st.Stats.Entries, st.Stats.MaxContents});
+  }
+  for (const TTransaction* t = s.CurrentEventsChain.First; t != nullptr; t = t->Next) {
+    const int k = StorageWaitedFor(s, *t);
+    for (StorageView& sv : v.Storages) {
+      if (sv.Number == k) ++sv.Waiting;
+    }
+  }
+  for (int k = 1; k <= s.Queues.Capacity(); ++k) {
+    const TQueue& q = s.Queues[k];
+    if (!q.Exists) continue;
+    v.Queues.push_back({k, q.Stats.Contents, q.Stats.Entries, q.ZeroEntries, q.Stats.MaxContents});
+  }
+  for (int k = 1; k <= s.UserChains.Capacity(); ++k) {
+    const TUserChain& c = s.UserChains[k];
+    if (!c.Exists) continue;
+    UserChainView cv;
+    cv.Number = k;
+    for (const TTransaction* t = c.First; t != nullptr; t = t->Next)
+      cv.Members.push_back(t->Serial);
+    cv.Entries = c.Stats.Entries;
+    cv.MaxContents = c.Stats.MaxContents;
+    v.UserChains.push_back(cv);
+  }
+  v.LogicSwitches = UsedValues(switchesNamed_, s.LogicSwitches.Capacity(),
+                               [&s](int k) { return static_cast<int>(s.LogicSwitches[k]); });
+  v.Savevalues = UsedValues(savevaluesNamed_, s.SaveValues.Capacity(),
+                            [&s](int k) { return static_cast<int>(s.SaveValues[k]); });
+  return v;
+}
+
+}  // namespace orvela

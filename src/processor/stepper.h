@@ -1,0 +1,98 @@
+#pragma once
+
+// The step-through run: the same run as RunSimulation, taken one block entry attempt at a
+// time, with pauses at clock changes and breakpoints and a plain-data view at every pause.
+// Stepped to its end it leaves exactly the output the plain run leaves.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "processor/processor.h"
+#include "processor/run_view.h"
+
+namespace orvela {
+
+struct ProcessorState;
+struct TTransaction;
+
+struct Breakpoints {
+  std::set<int> Blocks;      ///< pause just after a transaction entered one of these
+  int Clock = -1;            ///< pause when the relative clock reaches this; below 0: none
+  uint32_t Transaction = 0;  ///< pause when the scan takes this one up to move; 0: none
+  bool ErrorStop = true;     ///< pause at an error stop, before the report is written
+};
+
+/// Why a run call returned.
+enum class Pause : uint8_t {
+  kStepped,      ///< Step: one entry attempt made
+  kClock,        ///< NextClock: the clock moved on
+  kBlock,        ///< a block breakpoint
+  kTime,         ///< the clock breakpoint
+  kTransaction,  ///< the transaction breakpoint
+  kError,        ///< an error stop
+  kBudget,       ///< the given number of steps ran out; call again to go on
+  kFinished,     ///< the run is over: the output is complete
+};
+
+class Stepper {
+ public:
+  /// Starts a run of `image`; the host and output must outlive the stepper.
+  Stepper(const ModelImage& image, const MessageFile& messages, Host& host,
+          SimulationOutput& output);
+  ~Stepper();
+  Stepper(const Stepper&) = delete;
+  Stepper& operator=(const Stepper&) = delete;
+
+  /// Every entry attempt goes here as it is made.
+  void SetTrace(std::function<void(const TraceEvent&)> sink);
+
+  /// One entry attempt of the active transaction.
+  Pause Step();
+  /// On until the clock takes its next value.
+  Pause NextClock();
+  /// On until a breakpoint, an error stop or the end; after `budget` inner steps (0: no
+  /// limit) it returns kBudget, so a window can run it in slices.
+  Pause RunTo(const Breakpoints& breakpoints, int64_t budget = 0);
+  /// To the end, with no pause but the budget.
+  Pause RunToEnd(int64_t budget = 0);
+  /// Ends the run in order, as the user's stop does in a plain run: the report is written
+  /// and the output filled.
+  void Stop();
+
+  bool Finished() const;
+  /// The number of the block with this label, 0 when none has it.
+  int BlockNumber(const std::string& label) const;
+  /// Block n's label, empty when it has none.
+  std::string BlockLabel(int n) const;
+  RunView View() const;
+
+ private:
+  enum class Did : uint8_t { kNothing, kAttempt, kClock, kFinish };
+  /// One step of the run's machinery: statements, a clock change, one entry attempt, a
+  /// report. Says what it did.
+  Did Advance();
+  Did Attempt();
+  enum class Goal : uint8_t { kStep, kClock, kBreakpoint, kEnd };
+  Pause Run(Goal goal, const Breakpoints& breakpoints, int64_t budget);
+
+  enum class Phase : uint8_t { kStatements, kClock, kScan, kReport, kDone };
+
+  std::unique_ptr<ProcessorState> state_;
+  Host& host_;
+  SimulationOutput& output_;
+  std::function<void(const TraceEvent&)> trace_;
+  std::vector<std::string> labels_;  ///< by block number
+  std::vector<int> switchesNamed_;
+  std::vector<int> savevaluesNamed_;
+  Phase phase_ = Phase::kStatements;
+  TTransaction* cursor_ = nullptr;  ///< the next to move on the ready list
+  TTransaction* moving_ = nullptr;  ///< the one moving, null between moves
+  int enteredGenerate_ = 0;         ///< the GENERATE block the last step counted a transaction into
+  int enteredBlock_ = 0;            ///< the block the last step entered, 0: none
+};
+
+}  // namespace orvela

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "assembler/model_image.h"
+#include "common/message_file.h"
+#include "processor/processor.h"
+#include "processor/run_view.h"
+#include "processor/stepper.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace orvela {
+
+class GuiHost;
+
+/// "Korak po korak": a model run one block entry attempt at a time, beside the main window.
+/// The model's cards with their block counts (a click sets or clears a breakpoint), the two
+/// event chains, the entities the model uses, the clocks and the last trace lines.
+class StepWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// `listing`: the clean listing's lines, whose cards carry the block numbers.
+  StepWindow(const ModelImage& image, const MessageFile& messages, const QStringList& listing,
+             QWidget* parent = nullptr);
+  ~StepWindow() override;
+
+  /// Called once, when the run has ended, with everything a plain run leaves.
+  std::function<void(const SimulationOutput&)> OnFinished;
+
+  /// Inner steps per slice of a long run; between slices the window takes its events.
+  int SliceSteps = 20000;
+  /// How many trace lines the window keeps.
+  static constexpr size_t kTraceLines = 8;
+
+  QPushButton* Korak = nullptr;
+  QPushButton* SledeciTrenutak = nullptr;
+  QPushButton* DoTackePrekida = nullptr;
+  QPushButton* DoKraja = nullptr;
+  QPushButton* Prekini = nullptr;
+  QSpinBox* StaniNaVremenu = nullptr;      ///< a clock breakpoint; 0: none
+  QSpinBox* StaniNaTransakciji = nullptr;  ///< a transaction breakpoint; 0: none
+  QLabel* Satovi = nullptr;
+  QTableWidget* Kartice = nullptr;
+  QTableWidget* TekuciDogadjaji = nullptr;
+  QTableWidget* BuduciDogadjaji = nullptr;
+  QTabWidget* Entiteti = nullptr;
+  QTableWidget* Uredjaji = nullptr;
+  QTableWidget* Skladista = nullptr;
+  QTableWidget* Redovi = nullptr;
+  QTableWidget* KorisnickiLanci = nullptr;
+  QTableWidget* LogickiPrekidaci = nullptr;
+  QTableWidget* Promenljive = nullptr;
+  QPlainTextEdit* Trag = nullptr;
+
+  /// Blocks with a breakpoint.
+  const std::set<int>& TackePrekida() const { return tackePrekida_; }
+  /// The card row of block n, -1 when none.
+  int RedBloka(int n) const;
+  bool UToku() const { return uToku_; }
+  bool Zavrseno() const;
+  RunView Pogled() const { return stepper_->View(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  enum class Cilj { kTackaPrekida, kKraj };
+  void KorakClick();
+  void SledeciTrenutakClick();
+  void PokreniDo(Cilj cilj);
+  void Parce();
+  void PrekiniClick();
+  void KarticaClick(int row);
+  void Posle(Pause pause);
+  void Osvezi();
+  void OsveziDugmad();
+  Breakpoints Tacke() const;
+
+  std::unique_ptr<ModelImage> image_;
+  MessageFile messages_;
+  std::unique_ptr<GuiHost> host_;
+  SimulationOutput output_;
+  std::unique_ptr<Stepper> stepper_;
+  std::vector<int> blokReda_;  ///< card row -> block number, 0 for other cards
+  std::set<int> tackePrekida_;
+  std::deque<TraceEvent> trag_;
+  Cilj cilj_ = Cilj::kKraj;
+  bool uToku_ = false;
+  bool javljeno_ = false;
+};
+
+}  // namespace orvela

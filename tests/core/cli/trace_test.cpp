@@ -1,0 +1,103 @@
+// orvela-cli --trace: one JSON line per block entry attempt, agreeing with the block counts,
+// and cut at --trace-limit.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/cli/cli_runner.h"
+
+namespace orvela::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<fs::path> TracedModels() {
+  std::vector<fs::path> models;
+  for (const fs::path& dir : {fs::path(ORVELA_TESTS_DIR) / "golden" / "processor",
+                              fs::path(ORVELA_RESOURCES_DIR) / "models"}) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() == ".gps") models.push_back(entry.path());
+    }
+  }
+  std::sort(models.begin(), models.end());
+  return models;
+}
+
+TEST(CliTrace, EntriesPerBlockEqualTheBlockCounts) {
+  int compared = 0;
+  for (const fs::path& model : TracedModels()) {
+    const std::string text = ReadFile(model);
+    // RESET and CLEAR start the counts again, which the trace does not show.
+    if (text.find("RESET") != std::string::npos || text.find("CLEAR") != std::string::npos)
+      continue;
+    SCOPED_TRACE(model.string());
+    ScratchDir dir;
+    CliResult r = RunCli(dir, {"--report", "m.rez", "--json", "m.json", "--trace", "m.trace",
+                               "--trace-limit", "100000000", model.string()});
+    ASSERT_NE(r.status, 3) << r.err;
+    std::map<int, int> entered;
+    int lines = 0;
+    for (const std::string& line : Lines(ReadFile(dir / "m.trace"))) {
+      const nlohmann::json j = nlohmann::json::parse(line);
+      ASSERT_EQ(j.size(), 7u) << line;
+      ASSERT_TRUE(j["relativeClock"].is_number_integer());
+      ASSERT_TRUE(j["absoluteClock"].is_number_integer());
+      ASSERT_TRUE(j["transaction"].is_number_integer());
+      ASSERT_TRUE(j["label"].is_null() || j["label"].is_string());
+      ASSERT_TRUE(j["from"].is_null() || j["from"].is_number_integer());
+      if (j["from"].is_null()) {
+        EXPECT_TRUE(j["entered"].get<bool>()) << line;
+      }
+      if (j["entered"].get<bool>()) ++entered[j["block"].get<int>()];
+      ++lines;
+    }
+    EXPECT_GT(lines, 0);
+    int blocks = 0;
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(dir / "m.json"));
+    for (const nlohmann::json& c : json["entities"]) {
+      if (c["entity"] != "block") continue;
+      EXPECT_EQ(entered[c["number"].get<int>()], c["total"].get<int>()) << "block " << c["number"];
+      ++blocks;
+    }
+    EXPECT_GT(blocks, 0);
+    ++compared;
+  }
+  EXPECT_GE(compared, 5);
+}
+
+TEST(CliTrace, LimitCutsTheTraceWithALineSayingSo) {
+  const std::string model = std::string(ORVELA_RESOURCES_DIR) + "/models/barber.gps";
+  ScratchDir dir;
+  CliResult full = RunCli(dir, {"--report", "full.rez", "--trace", "full.trace", model});
+  CliResult cut =
+      RunCli(dir, {"--report", "cut.rez", "--trace", "cut.trace", "--trace-limit", "25", model});
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_EQ(ReadFile(dir / "cut.rez"), ReadFile(dir / "full.rez")) << "the run goes on whole";
+  const std::vector<std::string> all = Lines(ReadFile(dir / "full.trace"));
+  const std::vector<std::string> lines = Lines(ReadFile(dir / "cut.trace"));
+  ASSERT_GT(all.size(), 26u);
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, all.begin()));
+  EXPECT_EQ(lines.back(), R"({"traceCut":true,"lines":25})");
+  EXPECT_EQ(lines.front().rfind(R"({"relativeClock":)", 0), 0u) << lines.front();
+
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--trace", "t", "--trace-limit", "many", model},
+                                             {"--trace", "t", "--trace-limit", "-1", model},
+                                             {"--trace", "same", "--report", "same", model}}) {
+    EXPECT_EQ(RunCli(dir, bad).status, 3);
+  }
+}
+
+}  // namespace
+}  // namespace orvela::testing

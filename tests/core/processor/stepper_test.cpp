@@ -1,0 +1,201 @@
+// The step-through run: the chains it shows at a pause, and where each kind of breakpoint
+// stops. That a stepped run ends with the plain run's output is the differential test's.
+
+#include "processor/stepper.h"
+
+#include <gtest/gtest.h>
+
+#include "assembler/assembler.h"
+#include "test_support.h"
+
+namespace orvela::test {
+namespace {
+
+// Four transactions primed in block order (numbers 1..4):
+//   1 at 10, priority 1; 2 at 10, priority 5; 3 at 5, priority 0; 4 at 10, priority 0.
+// Each goes through ADVANCE 3 to TERMINATE 1.
+constexpr const char* kChainModel = R"(         SIMULATE
+         GENERATE 10,,,1,1
+WAIT     ADVANCE 3
+DONE     TERMINATE 1
+         GENERATE 10,,,1,5
+         TRANSFER ,WAIT
+         GENERATE 5,,,1
+         TRANSFER ,WAIT
+         GENERATE 10,,,1
+         TRANSFER ,WAIT
+         START 4
+         END
+)";
+
+constexpr const char* kErrorModel = R"(         SIMULATE
+         GENERATE 10,,,1
+         TRANSFER ,1
+         START 1
+         END
+)";
+
+ModelImage AssembleText(const std::string& text) {
+  ModelImage image;
+  TMSLst listing;
+  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
+  return image;
+}
+
+struct SteppedRun {
+  explicit SteppedRun(const char* text)
+      : image(AssembleText(text)), stepper(image, ProcessorMessages(), host, output) {
+    stepper.SetTrace([this](const TraceEvent& e) { trace.push_back(e); });
+  }
+  ModelImage image;
+  RecordingHost host;
+  SimulationOutput output;
+  Stepper stepper;
+  std::vector<TraceEvent> trace;
+};
+
+std::vector<uint32_t> Numbers(const std::vector<TransactionView>& chain) {
+  std::vector<uint32_t> out;
+  for (const TransactionView& t : chain) out.push_back(t.Number);
+  return out;
+}
+
+TEST(Stepper, ChainsAtPausesAreTheProcessorsInOrder) {
+  SteppedRun run(kChainModel);
+  RunView v = run.stepper.View();
+  // Earlier move time first, then higher priority.
+  EXPECT_EQ(Numbers(v.FutureEvents), (std::vector<uint32_t>{3, 2, 1, 4}));
+  EXPECT_TRUE(v.CurrentEvents.empty());
+  const TransactionView& second = v.FutureEvents[1];
+  EXPECT_EQ(second.Priority, 5);
+  EXPECT_EQ(second.CurrentBlock, 4);
+  EXPECT_EQ(second.NextBlock, 5);
+  EXPECT_EQ(second.MoveTime, 10);
+  EXPECT_EQ(second.MarkTime, 10);
+  EXPECT_EQ(second.Chain, ChainKind::kFuture);
+  EXPECT_TRUE(second.Parameters.empty());
+
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);
+  v = run.stepper.View();
+  EXPECT_EQ(v.RelativeClock, 5);
+  EXPECT_EQ(Numbers(v.CurrentEvents), (std::vector<uint32_t>{3}));
+  EXPECT_EQ(v.ActiveTransaction, 3u);
+  EXPECT_EQ(v.ActiveBlock, 6);
+
+  // One attempt: the new transaction shows entering its GENERATE block, then TRANSFER.
+  ASSERT_EQ(run.stepper.Step(), Pause::kStepped);
+  ASSERT_EQ(run.trace.size(), 2u);
+  EXPECT_EQ(run.trace[0].Block, 6);
+  EXPECT_EQ(run.trace[0].From, 0);
+  EXPECT_TRUE(run.trace[0].Entered);
+  EXPECT_EQ(run.trace[1].Block, 7);
+  EXPECT_EQ(run.trace[1].From, 6);
+  // Into ADVANCE 3: back on the future events chain, now first at 8.
+  ASSERT_EQ(run.stepper.Step(), Pause::kStepped);
+  v = run.stepper.View();
+  EXPECT_EQ(Numbers(v.FutureEvents), (std::vector<uint32_t>{3, 2, 1, 4}));
+  EXPECT_EQ(v.FutureEvents[0].MoveTime, 8);
+  EXPECT_EQ(v.FutureEvents[0].CurrentBlock, 2);
+
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);  // 8: 3 terminates
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);  // 10
+  v = run.stepper.View();
+  EXPECT_EQ(v.RelativeClock, 10);
+  EXPECT_EQ(v.TerminationCount, 3);
+  // Higher priority first.
+  EXPECT_EQ(Numbers(v.CurrentEvents), (std::vector<uint32_t>{2, 1, 4}));
+  EXPECT_TRUE(v.FutureEvents.empty());
+}
+
+struct BreakCase {
+  const char* name;
+  const char* model;
+  Breakpoints breakpoints;
+  Pause pause;
+  int clock;
+  int terminationCount;
+  uint32_t active;  ///< the transaction that moves next
+  std::vector<uint32_t> future;
+};
+
+Breakpoints AtBlocks(std::set<int> blocks) {
+  Breakpoints b;
+  b.Blocks = std::move(blocks);
+  return b;
+}
+Breakpoints AtClock(int clock) {
+  Breakpoints b;
+  b.Clock = clock;
+  return b;
+}
+Breakpoints AtTransaction(uint32_t t) {
+  Breakpoints b;
+  b.Transaction = t;
+  return b;
+}
+
+TEST(Stepper, BreakpointsStopWhereTheySay) {
+  const BreakCase cases[] = {
+      // TERMINATE: 3 enters it at 8 and is gone.
+      {"block", kChainModel, AtBlocks({3}), Pause::kBlock, 8, 3, 0, {2, 1, 4}},
+      // A GENERATE block is entered when it counts its transaction: 3 at 5.
+      {"generate", kChainModel, AtBlocks({6}), Pause::kBlock, 5, 4, 3, {2, 1, 4}},
+      {"clock", kChainModel, AtClock(9), Pause::kTime, 10, 3, 2, {}},
+      // 4 moves last at 10, after 2 and 1 went into ADVANCE.
+      {"transaction", kChainModel, AtTransaction(4), Pause::kTransaction, 10, 3, 4, {2, 1}},
+      {"error", kErrorModel, Breakpoints{}, Pause::kError, 10, 1, 0, {}},
+      {"none", kChainModel, Breakpoints{}, Pause::kFinished, 13, 0, 0, {}},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SteppedRun run(c.model);
+    ASSERT_EQ(run.stepper.RunTo(c.breakpoints), c.pause);
+    const RunView v = run.stepper.View();
+    EXPECT_EQ(v.RelativeClock, c.clock);
+    EXPECT_EQ(v.TerminationCount, c.terminationCount);
+    EXPECT_EQ(v.ActiveTransaction, c.active);
+    EXPECT_EQ(Numbers(v.FutureEvents), c.future);
+    if (c.pause == Pause::kBlock) {
+      ASSERT_FALSE(run.trace.empty());
+      EXPECT_TRUE(c.breakpoints.Blocks.count(run.trace.back().Block) ||
+                  c.breakpoints.Blocks.count(run.trace.front().Block));
+    }
+    if (c.pause == Pause::kError) {
+      EXPECT_NE(v.ErrorNumber, 0);
+      EXPECT_FALSE(run.stepper.Finished());
+      EXPECT_EQ(run.output.ErrorNumber, 0) << "the output is filled at the end";
+    }
+    // Going on from any pause ends the run as it would have ended.
+    run.stepper.RunToEnd();
+    EXPECT_TRUE(run.stepper.Finished());
+    EXPECT_EQ(run.output.ErrorNumber, v.ErrorNumber);
+    // A run that ends in an error stop writes no report.
+    EXPECT_EQ(run.output.Report.Text("\n").empty(), v.ErrorNumber != 0);
+  }
+}
+
+TEST(Stepper, BlockLabelsAndBudgetedSlices) {
+  SteppedRun run(kChainModel);
+  EXPECT_EQ(run.stepper.BlockNumber("WAIT"), 2);
+  EXPECT_EQ(run.stepper.BlockNumber("NOSUCH"), 0);
+  int slices = 0;
+  while (run.stepper.RunToEnd(2) == Pause::kBudget) ++slices;
+  EXPECT_GT(slices, 5);
+  EXPECT_EQ(run.output.RelativeClock, 13);
+  EXPECT_EQ(run.host.Messages.back(), "Simulacija je uspesno zavrsena");
+}
+
+TEST(Stepper, StopEndsTheRunInOrder) {
+  SteppedRun run(kChainModel);
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);
+  ASSERT_EQ(run.stepper.Step(), Pause::kStepped);  // 3 is between two blocks
+  run.stepper.Stop();
+  EXPECT_TRUE(run.stepper.Finished());
+  EXPECT_TRUE(run.output.Cancelled);
+  EXPECT_EQ(run.output.RelativeClock, 5);
+  EXPECT_EQ(run.host.Messages.back(), "Simulacija je prekinuta");
+  EXPECT_EQ(run.stepper.Step(), Pause::kFinished);
+}
+
+}  // namespace
+}  // namespace orvela::test
