@@ -20,7 +20,10 @@ std::optional<std::pair<int, int>> StatisticRank(const StatisticId& id) {
 }
 
 double StudentT(double confidence, int degrees) {
-  const boost::math::students_t dist(degrees);
+  // Computed in double: promoting to long double gains nothing here, and its initialisers
+  // fail under valgrind, whose long double is only 64 bits wide.
+  using Policy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+  const boost::math::students_t_distribution<double, Policy> dist(degrees);
   return boost::math::quantile(dist, (1 + confidence) / 2);
 }
 
