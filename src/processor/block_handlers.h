@@ -55,25 +55,25 @@ bool EntryTest(ProcessorState& s, int b);
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
 
 // Flow blocks (flow_blocks.cpp).
-void HandleAdvance(ProcessorState& s, int n);
-void HandleTransfer(ProcessorState& s, int n);
-void HandleTest(ProcessorState& s, int n);
-void HandleGate(ProcessorState& s, int n);
-void HandleLogic(ProcessorState& s, int n);
-void HandleAssign(ProcessorState& s, int n);
-void HandleSavevalue(ProcessorState& s, int n);
-void HandleMark(ProcessorState& s, int n);
-void HandleTerminate(ProcessorState& s, int n);
+void HandleAdvance(ProcessorState& s, const TStep& step, int n);
+void HandleTransfer(ProcessorState& s, const TStep& step, int n);
+void HandleTest(ProcessorState& s, const TStep& step, int n);
+void HandleGate(ProcessorState& s, const TStep& step, int n);
+void HandleLogic(ProcessorState& s, const TStep& step, int n);
+void HandleAssign(ProcessorState& s, const TStep& step, int n);
+void HandleSavevalue(ProcessorState& s, const TStep& step, int n);
+void HandleMark(ProcessorState& s, const TStep& step, int n);
+void HandleTerminate(ProcessorState& s, const TStep& step, int n);
 
 // Equipment blocks (equipment_blocks.cpp).
-void HandleSeize(ProcessorState& s, int n);
-void HandleRelease(ProcessorState& s, int n);
-void HandleEnter(ProcessorState& s, int n);
-void HandleLeave(ProcessorState& s, int n);
-void HandleQueue(ProcessorState& s, int n);
-void HandleDepart(ProcessorState& s, int n);
-void HandleLink(ProcessorState& s, int n);
-void HandleUnlink(ProcessorState& s, int n);
-void HandleTabulate(ProcessorState& s, int n);
+void HandleSeize(ProcessorState& s, const TStep& step, int n);
+void HandleRelease(ProcessorState& s, const TStep& step, int n);
+void HandleEnter(ProcessorState& s, const TStep& step, int n);
+void HandleLeave(ProcessorState& s, const TStep& step, int n);
+void HandleQueue(ProcessorState& s, const TStep& step, int n);
+void HandleDepart(ProcessorState& s, const TStep& step, int n);
+void HandleLink(ProcessorState& s, const TStep& step, int n);
+void HandleUnlink(ProcessorState& s, const TStep& step, int n);
+void HandleTabulate(ProcessorState& s, const TStep& step, int n);
 
 }  // namespace orvela

@@ -97,12 +97,49 @@ void CreateBlock(ProcessorState& s, int n) {
   b.CurrentCount = 0;
 }
 
+namespace {
+
+/// The entity a block names by a plain number, when the handler's own checks on it are
+/// already settled for the whole run: the number lies in the table and, for a storage,
+/// below the enlargement threshold, which a growing table only raises.
+template <class T>
+void DecodeEntity(const TBlock& b, EntityTable<T>& table, bool storage, TStep& step) {
+  const TOperand& a = b.Operands[0];
+  if (!PlainNumber(a) || a.Value < 0) return;
+  const double limit = storage ? RoundHalfEven(0.9 * table.Capacity()) : table.Capacity();
+  if (a.Value > limit) return;
+  step.EntityNumber = a.Value;
+  step.Entity = &table[a.Value];
+}
+
+}  // namespace
+
 void DecodeBlocks(ProcessorState& s) {
   s.Steps.resize(static_cast<size_t>(s.Blocks.Capacity()) + 1);
   for (int n = 0; n <= s.Blocks.Capacity(); ++n) {
     TBlock& b = s.Blocks[n];
-    s.Steps[static_cast<size_t>(n)] = TStep{b.Exists ? b.Kind : uint8_t{0}, &b};
+    TStep step;
+    step.Kind = b.Exists ? b.Kind : uint8_t{0};
+    step.Block = &b;
+    switch (s.StraightforwardScan ? 0 : step.Kind) {
+      case kSeize:
+      case kRelease:
+        DecodeEntity(b, s.Facilities, false, step);
+        break;
+      case kEnter:
+      case kLeave:
+        DecodeEntity(b, s.Storages, true, step);
+        break;
+      case kQueue:
+      case kDepart:
+        DecodeEntity(b, s.Queues, false, step);
+        break;
+      default:
+        break;
+    }
+    s.Steps[static_cast<size_t>(n)] = step;
   }
+  s.StepCount = static_cast<uint32_t>(s.Steps.size());
 }
 
 }  // namespace orvela

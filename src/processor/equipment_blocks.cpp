@@ -49,10 +49,6 @@ bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
 
 bool StorageNumber(ProcessorState& s, int n, int32_t& k) {
   if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Storages, k)) return Refuse(s);
-  if (!s.Storages[k].Exists) {
-    ErrorStop(s, kErrNoStorage);
-    return Refuse(s);
-  }
   return true;
 }
 
@@ -80,6 +76,19 @@ inline bool Steady(const TOperand& op) {
   return op.Form != kAttribute;
 }
 
+/// The entity of an entity block: the record decoded at START, or else operand A through
+/// the general path (`number` checks it); null after a refusal.
+template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
+[[gnu::always_inline]] inline T* StepEntity(ProcessorState& s, const TStep& step, int n,
+                                            EntityTable<T>& table, int32_t& k) {
+  if (step.Entity != nullptr && !s.StopFlag) {
+    k = step.EntityNumber;
+    return step.EntityRecord<T>();
+  }
+  if (!Number(s, n, k)) return nullptr;
+  return &table[k];
+}
+
 }  // namespace
 
 namespace {
@@ -98,8 +107,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
 
 /// Facility k (in range) is free, or its owner may be preempted: t takes it.
 [[gnu::always_inline]] inline void CaptureFacility(ProcessorState& s, int n, TTransaction* t,
-                                                   int32_t k) {
-  TFacility& f = s.Facilities[k];
+                                                   TFacility& f, int32_t k) {
   if (!f.Exists) {
     f = TFacility{};
     f.Exists = 1;
@@ -126,45 +134,57 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   WakeFacility(s, k);
 }
 
+/// SEIZE of facility k (in range) with a plain operand: taken, or refused with the wait
+/// the refusal allows.
+[[gnu::always_inline]] inline void SeizeIfAllowed(ProcessorState& s, int n, TTransaction* t,
+                                                  TFacility& f, int32_t k) {
+  const SeizeAnswer answer = MaySeize(f, t);
+  if (answer != SeizeAnswer::kYes) {
+    Refuse(s);
+    if (answer == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
+    return;
+  }
+  CaptureFacility(s, n, t, f, k);
+}
+
 }  // namespace
 
-void HandleSeize(ProcessorState& s, int n) {
+void HandleSeize(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const TOperand& a = s.Blocks[n].Operands[0];
-  if (PlainNumber(a) && !s.StopFlag) {
+  const TOperand& a = step.Block->Operands[0];
+  if (step.Entity != nullptr && !s.StopFlag) {
     // The usual case, decided with one look at the facility.
+    SeizeIfAllowed(s, n, t, *step.EntityRecord<TFacility>(), step.EntityNumber);
+    return;
+  }
+  if (PlainNumber(a) && !s.StopFlag) {
     const int32_t k = a.Value;
     if (k < 0 || k > s.Facilities.Capacity()) {
       ErrorStop(s, kErrFacilityRange);
       Refuse(s);
       return;
     }
-    const SeizeAnswer answer = MaySeize(s.Facilities[k], t);
-    if (answer != SeizeAnswer::kYes) {
-      Refuse(s);
-      if (answer == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
-      return;
-    }
-    CaptureFacility(s, n, t, k);
+    SeizeIfAllowed(s, n, t, s.Facilities[k], k);
     return;
   }
   if (!EntryTest(s, n)) {
     Refuse(s);
     if (!s.StopFlag && Steady(a)) {
-      const int32_t k = static_cast<int32_t>(EvaluateOperand(s, s.Blocks[n].Operands[0]));
+      const int32_t k = static_cast<int32_t>(EvaluateOperand(s, step.Block->Operands[0]));
       if (MaySeize(s.Facilities[k], t) == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
     }
     return;
   }
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return;
-  CaptureFacility(s, n, t, k);
+  CaptureFacility(s, n, t, s.Facilities[k], k);
 }
 
-void HandleRelease(ProcessorState& s, int n) {
+void HandleRelease(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!FacilityNumber(s, n, k)) return;
-  TFacility& f = s.Facilities[k];
+  TFacility* record = StepEntity<TFacility, FacilityNumber>(s, step, n, s.Facilities, k);
+  if (record == nullptr) return;
+  TFacility& f = *record;
   if (!f.Exists) {
     ErrorStop(s, kErrNoFacility);
     Refuse(s);
@@ -197,15 +217,21 @@ void HandleRelease(ProcessorState& s, int n) {
   WakeFacility(s, k);
 }
 
-void HandleEnter(ProcessorState& s, int n) {
+void HandleEnter(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!StorageNumber(s, n, k)) return;
-  TStorage& st = s.Storages[k];
+  TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
+  if (record == nullptr) return;
+  TStorage& st = *record;
+  if (!st.Exists) {
+    ErrorStop(s, kErrNoStorage);
+    Refuse(s);
+    return;
+  }
   TimeWeightedContents& use = st.Stats;
   if (use.Contents >= st.Capacity) {
     Refuse(s);
     // A retry that would enlarge the storage table again is not skipped.
-    if (Steady(s.Blocks[n].Operands[0]) && k <= RoundHalfEven(0.9 * s.Storages.Capacity())) {
+    if (Steady(step.Block->Operands[0]) && k <= RoundHalfEven(0.9 * s.Storages.Capacity())) {
       WaitForStorage(s, k);
     }
     return;
@@ -218,10 +244,16 @@ void HandleEnter(ProcessorState& s, int n) {
   WakeStorage(s, k);
 }
 
-void HandleLeave(ProcessorState& s, int n) {
+void HandleLeave(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!StorageNumber(s, n, k)) return;
-  TimeWeightedContents& use = s.Storages[k].Stats;
+  TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
+  if (record == nullptr) return;
+  if (!record->Exists) {
+    ErrorStop(s, kErrNoStorage);
+    Refuse(s);
+    return;
+  }
+  TimeWeightedContents& use = record->Stats;
   use.UpdateArea(s.RelativeClock);
   --use.Contents;
   Accept(s, n);
@@ -229,10 +261,11 @@ void HandleLeave(ProcessorState& s, int n) {
   WakeStorage(s, k);
 }
 
-void HandleQueue(ProcessorState& s, int n) {
+void HandleQueue(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!QueueNumber(s, n, k)) return;
-  TQueue& q = s.Queues[k];
+  TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
+  if (record == nullptr) return;
+  TQueue& q = *record;
   if (!q.Exists) {
     q = TQueue{};
     q.Exists = 1;
@@ -246,10 +279,11 @@ void HandleQueue(ProcessorState& s, int n) {
   Accept(s, n);
 }
 
-void HandleDepart(ProcessorState& s, int n) {
+void HandleDepart(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!QueueNumber(s, n, k)) return;
-  TQueue& q = s.Queues[k];
+  TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
+  if (record == nullptr) return;
+  TQueue& q = *record;
   if (!q.Exists) {
     ErrorStop(s, kErrNoQueue);
     Refuse(s);
@@ -263,9 +297,9 @@ void HandleDepart(ProcessorState& s, int n) {
   Accept(s, n);
 }
 
-void HandleLink(ProcessorState& s, int n) {
+void HandleLink(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 2);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 2);
   if (RefuseIfStopped(s)) return;
   int32_t k = 0, order = 0;
   if (!ChainNumber(s, v[0], k)) return;
@@ -309,9 +343,9 @@ void HandleLink(ProcessorState& s, int n) {
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
 }
 
-void HandleUnlink(ProcessorState& s, int n) {
+void HandleUnlink(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 4);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 4);
   if (RefuseIfStopped(s)) return;
   int32_t k = 0, b = 0, count = 0, d = 0;
   if (!ChainNumber(s, v[0], k)) return;
@@ -341,7 +375,7 @@ void HandleUnlink(ProcessorState& s, int n) {
   s.RestartScan = true;
 }
 
-void HandleTabulate(ProcessorState& s, int n) {
+void HandleTabulate(ProcessorState& s, const TStep& /*step*/, int n) {
   int32_t k = 0;
   if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) {
     Refuse(s);

@@ -47,7 +47,7 @@ void AdvanceClock(ProcessorState& s) {
          s.FutureEventsChain.First->MoveTime == s.RelativeClock) {
     TTransaction* arriving = TakeFirstFuture(s);
     const int b = arriving->CurrentBlock;
-    if (static_cast<size_t>(b) < s.Steps.size() &&
+    if (static_cast<uint32_t>(b) < s.StepCount &&
         s.Steps[static_cast<size_t>(b)].Kind == kGenerate) {
       ScheduleArrival(s, b, arriving->MoveTime, false);
     }

@@ -53,9 +53,9 @@ bool EntryTest(ProcessorState& s, int b) {
   return MaySeize(s.Facilities[n], s.ActiveTransaction) == SeizeAnswer::kYes;
 }
 
-void HandleAdvance(ProcessorState& s, int n) {
+void HandleAdvance(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  TBlock& block = s.Blocks[n];
+  TBlock& block = *step.Block;
   const double* v = EvaluateBlockOperands(s, block, 2);
   if (RefuseIfStopped(s)) return;
   double a = v[0];
@@ -82,7 +82,7 @@ void HandleAdvance(ProcessorState& s, int n) {
     t->EntryAccepted = 0;
     return;
   }
-  --s.Blocks[t->CurrentBlock].CurrentCount;
+  --s.Steps[t->CurrentBlock].Block->CurrentCount;
   ++block.CurrentCount;
   CountOne(s, block.TotalCount);
   t->EntryAccepted = 0;
@@ -93,9 +93,9 @@ void HandleAdvance(ProcessorState& s, int n) {
   s.RestartScan = true;
 }
 
-void HandleTransfer(ProcessorState& s, int n) {
+void HandleTransfer(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 3);
   if (RefuseIfStopped(s)) return;
   const double a = v[0];
   int32_t b = 0, c = 0;
@@ -136,9 +136,9 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
 
 }  // namespace
 
-void HandleTest(ProcessorState& s, int n) {
+void HandleTest(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 4);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 4);
   if (RefuseIfStopped(s)) return;
   int32_t r = 0, d = 0;
   if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) {
@@ -175,9 +175,9 @@ void HandleTest(ProcessorState& s, int n) {
   TakeConditionalExit(s, t, n, holds, d, arrived);
 }
 
-void HandleGate(ProcessorState& s, int n) {
+void HandleGate(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 3);
   if (RefuseIfStopped(s)) return;
   int32_t m = 0, e = 0, k = 0;
   if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e)) {
@@ -226,8 +226,8 @@ void HandleGate(ProcessorState& s, int n) {
   TakeConditionalExit(s, t, n, holds, e, arrived);
 }
 
-void HandleLogic(ProcessorState& s, int n) {
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 2);
+void HandleLogic(ProcessorState& s, const TStep& step, int n) {
+  const double* v = EvaluateBlockOperands(s, *step.Block, 2);
   if (RefuseIfStopped(s)) return;
   int32_t op = 0, k = 0;
   if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) ||
@@ -268,9 +268,9 @@ bool Modify(ProcessorState& s, int32_t& target, double mode, double value) {
 
 }  // namespace
 
-void HandleAssign(ProcessorState& s, int n) {
+void HandleAssign(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 3);
   if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
@@ -296,14 +296,14 @@ void HandleAssign(ProcessorState& s, int n) {
   Accept(s, n);
 }
 
-void HandleSavevalue(ProcessorState& s, int n) {
+void HandleSavevalue(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 3);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 3);
   if (RefuseIfStopped(s)) return;
   const double mode = v[1];
   double value = v[2];
   if (mode != 0) value = mode * value;
-  const TOperand& a = s.Blocks[n].Operands[0];
+  const TOperand& a = step.Block->Operands[0];
   int32_t k = 0;
   if (a.Form == kAttribute) {
     if (a.AttrCode != kAttrX) {
@@ -325,14 +325,14 @@ void HandleSavevalue(ProcessorState& s, int n) {
   Accept(s, n);
 }
 
-void HandleMark(ProcessorState& s, int n) {
+void HandleMark(ProcessorState& s, const TStep& /*step*/, int n) {
   s.ActiveTransaction->MarkTime = s.AbsoluteClock;
   Accept(s, n);
 }
 
-void HandleTerminate(ProcessorState& s, int n) {
+void HandleTerminate(ProcessorState& s, const TStep& step, int /*n*/) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, s.Blocks[n], 1);
+  const double* v = EvaluateBlockOperands(s, *step.Block, 1);
   if (RefuseIfStopped(s)) return;
   int32_t decrement = 0;
   if (!TruncToInt(s, v[0], decrement) ||

@@ -89,13 +89,6 @@ struct TBlock {
   int32_t InstantClock = -1;
 };
 
-/// A block as the scan dispatches it, decoded from the block table at every START: its
-/// kind (0 where no block is defined) and its record.
-struct TStep {
-  uint8_t Kind = 0;
-  TBlock* Block = nullptr;
-};
-
 /// Time-weighted statistics keep the area and the divisors in force when the area was last
 /// brought up to date (at every change, before it); the averages are divided out only when
 /// something reads them, which gives the very numbers dividing at every change would.
@@ -180,6 +173,24 @@ struct TQueue {
   /// QX: the same area over the entries that had to wait. ZeroEntries changes only just
   /// before an update, so it is still the count of that update.
   double AvgTimeNonZero() const { return AreaAverage(Stats.Area, Stats.AreaEntries - ZeroEntries); }
+};
+
+/// A block as the scan dispatches it, decoded from the block table at every START: its
+/// kind (0 where no block is defined) and its record. SEIZE, RELEASE, ENTER, LEAVE, QUEUE
+/// and DEPART whose operand A is a plain number in range also carry that entity's number
+/// and record, so their handlers skip the operand and the range check. Tables never shrink
+/// and records never move during a run, so the record stays valid; without one the handler
+/// takes operand A through the general path.
+struct TStep {
+  uint8_t Kind = 0;
+  int32_t EntityNumber = 0;
+  TBlock* Block = nullptr;
+  void* Entity = nullptr;  ///< a TFacility, TStorage or TQueue, by Kind
+
+  template <class T>
+  T* EntityRecord() const {
+    return static_cast<T*>(Entity);
+  }
 };
 
 struct TUserChain {

@@ -19,19 +19,20 @@ namespace {
   TTransaction* const t = s.ActiveTransaction;
   const int n = t->NextBlock;
   // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
-  const TStep to = static_cast<size_t>(n) < s.Steps.size() ? s.Steps[n] : TStep{};
-  if (to.Kind == 0) {
+  if (static_cast<uint32_t>(n) >= s.StepCount || s.Steps[n].Kind == 0) {
     ErrorStop(s, kErrNoBlock);
     return false;
   }
   // Block records never move, even when an attribute read in the handler enlarges the
   // table, so these stay valid throughout.
-  const TStep from = s.Steps[t->CurrentBlock];
-  if (from.Kind == kGenerate && t->EntryAccepted) {
+  const TStep& to = s.Steps[n];
+  TBlock* const toBlock = to.Block;
+  TBlock* const fromBlock = s.Steps[t->CurrentBlock].Block;
+  if (s.Steps[t->CurrentBlock].Kind == kGenerate && t->EntryAccepted) {
     // Counted into its GENERATE block at its first attempt to leave it.
-    if (from.Block->Uncounted > 0) --from.Block->Uncounted;
-    if (!CountOne(s, from.Block->TotalCount)) return false;
-    ++from.Block->CurrentCount;
+    if (fromBlock->Uncounted > 0) --fromBlock->Uncounted;
+    if (!CountOne(s, fromBlock->TotalCount)) return false;
+    ++fromBlock->CurrentCount;
   }
   t->EntryAccepted = 1;
   CountEvent(s);
@@ -39,63 +40,63 @@ namespace {
   // test; TERMINATE may destroy the transaction.
   switch (to.Kind) {
     case kAdvance:
-      HandleAdvance(s, n);
+      HandleAdvance(s, to, n);
       break;
     case kAssign:
-      HandleAssign(s, n);
+      HandleAssign(s, to, n);
       break;
     case kDepart:
-      HandleDepart(s, n);
+      HandleDepart(s, to, n);
       break;
     case kEnter:
-      HandleEnter(s, n);
+      HandleEnter(s, to, n);
       break;
     case kGate:
-      HandleGate(s, n);
+      HandleGate(s, to, n);
       return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
     case kLeave:
-      HandleLeave(s, n);
+      HandleLeave(s, to, n);
       break;
     case kLink:
-      HandleLink(s, n);
+      HandleLink(s, to, n);
       break;
     case kLogic:
-      HandleLogic(s, n);
+      HandleLogic(s, to, n);
       break;
     case kMark:
-      HandleMark(s, n);
+      HandleMark(s, to, n);
       break;
     case kQueue:
-      HandleQueue(s, n);
+      HandleQueue(s, to, n);
       break;
     case kRelease:
-      HandleRelease(s, n);
+      HandleRelease(s, to, n);
       break;
     case kSavevalue:
-      HandleSavevalue(s, n);
+      HandleSavevalue(s, to, n);
       break;
     case kSeize:
-      HandleSeize(s, n);
+      HandleSeize(s, to, n);
       break;
     case kTabulate:
-      HandleTabulate(s, n);
+      HandleTabulate(s, to, n);
       break;
     case kTerminate:
-      HandleTerminate(s, n);
+      HandleTerminate(s, to, n);
       if (s.ActiveTransaction == nullptr) {
-        --from.Block->CurrentCount;
-        CountOne(s, to.Block->TotalCount);
+        --fromBlock->CurrentCount;
+        CountOne(s, toBlock->TotalCount);
         return false;
       }
       break;
     case kTest:
-      HandleTest(s, n);
+      HandleTest(s, to, n);
       return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
     case kTransfer:
-      HandleTransfer(s, n);
+      HandleTransfer(s, to, n);
       return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
     case kUnlink:
-      HandleUnlink(s, n);
+      HandleUnlink(s, to, n);
       break;
     case kGenerate:
       ErrorStop(s, kErrEnterGenerate);
@@ -105,9 +106,9 @@ namespace {
       return false;
   }
   if (t->EntryAccepted) {
-    --from.Block->CurrentCount;
-    ++to.Block->CurrentCount;
-    if (!CountOne(s, to.Block->TotalCount)) return false;
+    --fromBlock->CurrentCount;
+    ++toBlock->CurrentCount;
+    if (!CountOne(s, toBlock->TotalCount)) return false;
   }
   return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
 }
@@ -171,7 +172,8 @@ void ScanCurrentEvents(ProcessorState& s) {
   while (t != nullptr && !s.StopFlag) {
     s.ActiveTransaction = t;
     s.RefusedWait = kReady;
-    Move(s);
+    while (EnterNext(s)) {
+    }
     t = AfterMove(s, t);
   }
 }

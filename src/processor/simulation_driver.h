@@ -10,7 +10,8 @@
 namespace orvela {
 
 /// RunSimulation with the scan chosen: the straightforward one, which retries every
-/// waiting transaction, is kept for the tests that compare the two.
+/// waiting transaction and evaluates every entity operand at every entry, is kept for the
+/// tests that compare the two.
 void RunSimulationWith(const ModelImage& image, const MessageFile& messages, Host& host,
                        SimulationOutput& output, bool straightforwardScan,
                        const StreamKey* streams = nullptr);

@@ -32,6 +32,7 @@ struct ProcessorState {
 
   EntityTable<TBlock> Blocks;
   std::vector<TStep> Steps;  ///< the block table as the scan reads it, slot for slot
+  uint32_t StepCount = 0;    ///< Steps.size(), kept as one number for the scan's range check
   EntityTable<TFacility> Facilities;
   EntityTable<TStorage> Storages;
   EntityTable<TQueue> Queues;
@@ -60,7 +61,9 @@ struct ProcessorState {
   uint64_t CecCounter = 0;
   uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
   int32_t RefusedIndex = 0;
-  bool StraightforwardScan = false;  ///< tests: retry every transaction on every scan
+  /// Tests: retry every transaction on every scan, and take every entity block's operand
+  /// through the general path, to compare with the run that does neither.
+  bool StraightforwardScan = false;
   bool RestartScan = false;
   bool StopFlag = false;
   int ErrorNumber = 0;

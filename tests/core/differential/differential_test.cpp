@@ -150,5 +150,35 @@ TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
   EXPECT_GT(clean, kCorpusSize / 2);
 }
 
+// The entity blocks whose number the run settles at START against the same blocks reached
+// through a parameter, at the numbers' extremes and for entities never defined; numbers
+// beyond the tables can only come through a parameter.
+TEST(DifferentialScan, EntityNumbersAtTheEdgesGiveTheSameResults) {
+  const char* const kModels[] = {
+      " SIMULATE\n GENERATE 5\n QUEUE 50\n SEIZE 50\n DEPART 50\n ADVANCE 7\n"
+      " RELEASE 50\n TERMINATE 1\n START 20\n END\n",
+      " SIMULATE\n GENERATE 5\n ASSIGN 1,50\n QUEUE P1\n SEIZE P1\n DEPART P1\n"
+      " ADVANCE 7\n RELEASE P1\n TERMINATE 1\n START 20\n END\n",
+      " SIMULATE\n GENERATE 5\n ASSIGN 1,101\n SEIZE P1\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n GENERATE 5\n ASSIGN 1,101\n QUEUE P1\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n GENERATE 5\n RELEASE 4\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n GENERATE 5\n DEPART 4\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n50 STORAGE 2\n GENERATE 3\n ENTER 50\n ADVANCE 8\n LEAVE 50\n"
+      " TERMINATE 1\n START 20\n END\n",
+      " SIMULATE\n GENERATE 3\n ENTER 7\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n GENERATE 3\n LEAVE 7\n TERMINATE 1\n START 5\n END\n",
+      " SIMULATE\n GENERATE 3\n ASSIGN 1,95\n ENTER P1\n TERMINATE 1\n START 5\n END\n",
+  };
+  for (const char* text : kModels) {
+    SCOPED_TRACE(text);
+    ModelImage image;
+    TMSLst listing;
+    ASSERT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
+    ScanRun skipping, straightforward;
+    RunBothWays(image, skipping, straightforward);
+    ExpectSame(skipping, straightforward);
+  }
+}
+
 }  // namespace
 }  // namespace orvela::test

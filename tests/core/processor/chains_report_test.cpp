@@ -196,13 +196,14 @@ TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
   seize.Exists = 1;
   seize.Kind = kSeize;
   seize.Operands[0].Value = 1;
+  DecodeBlocks(*f.s);
   TTransaction* t = f.Make(1, 0, 0);
   InsertCurrent(*f.s, t);
   f.s->ActiveTransaction = t;
-  HandleQueue(*f.s, 1);
-  HandleQueue(*f.s, 1);  // a second change at clock 0: still 0
-  HandleSeize(*f.s, 2);
-  HandleSeize(*f.s, 2);  // refused: the facility is busy
+  HandleQueue(*f.s, f.s->Steps[1], 1);
+  HandleQueue(*f.s, f.s->Steps[1], 1);  // a second change at clock 0: still 0
+  HandleSeize(*f.s, f.s->Steps[2], 2);
+  HandleSeize(*f.s, f.s->Steps[2], 2);  // refused: the facility is busy
   EXPECT_EQ(f.s->ErrorNumber, 0);
   EXPECT_EQ(f.s->Queues[1].Stats.AvgContents(), 0);
   EXPECT_EQ(f.s->Queues[1].Stats.AvgTime(), 0);
