@@ -87,7 +87,12 @@ awk -v a="$(seconds congested_2)" -v b="$(seconds congested_1)" 'BEGIN { printf 
 # growth in customers left waiting (all in the QUEUE block, block 2).
 if [ -x /usr/bin/time ]; then
   rss_of() { /usr/bin/time -f "%M" -o "$work/rss" "$cli" --report /dev/null --json "$work/$1.json" "$work/$1.gps" 2>/dev/null && cat "$work/rss"; }
-  waiting_of() { sed -n 's/^ *{"block": 2, "current": \([0-9]*\),.*/\1/p' "$work/$1.json"; }
+  waiting_of() {
+    awk '/"entity": "block"/ { b = 1; next }
+         b && /"number": 2,/ { f = 1 }
+         f && /"current"/ { gsub(/[^0-9]/, ""); print; exit }
+         /}/ { b = 0 }' "$work/$1.json"
+  }
   r1=$(rss_of congested_1) w1=$(waiting_of congested_1)
   r2=$(rss_of congested_2) w2=$(waiting_of congested_2)
   awk -v r1="$r1" -v r2="$r2" -v w1="$w1" -v w2="$w2" 'BEGIN {

@@ -35,8 +35,8 @@ int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
     ErrorStop(s, kErrParamNumber);
     return 0;
   }
-  if (!t->HasParams) return 0;
-  return t->Params[static_cast<size_t>(value)];
+  if (t->Params == nullptr) return 0;
+  return t->Params[value];
 }
 
 double EvaluateReference(ProcessorState& s, TOperand& op) {
@@ -68,8 +68,8 @@ double ReadAttribute(ProcessorState& s, TOperand& op) {
         v = t->Priority;
       } else if (n < 1 || n > kParamCount) {
         ErrorStop(s, kErrParamNumber);
-      } else if (t->HasParams) {
-        v = t->Params[static_cast<size_t>(n)];
+      } else if (t->Params != nullptr) {
+        v = t->Params[n];
       }
       break;
     case kAttrCA:

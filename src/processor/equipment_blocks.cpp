@@ -328,7 +328,7 @@ void HandleLink(ProcessorState& s, const TStep& step, int n) {
     after = c.Last;
   } else if (order <= kParamCount) {
     const auto param = [order](const TTransaction* m) {
-      return m->HasParams ? m->Params[static_cast<size_t>(order)] : 0;
+      return m->Params != nullptr ? m->Params[order] : 0;
     };
     const int32_t own = param(t);
     after = c.Last;

@@ -285,11 +285,8 @@ void HandleAssign(ProcessorState& s, const TStep& step, int n) {
     t->EntryAccepted = 0;
     return;
   }
-  if (!t->HasParams) {
-    t->Params.fill(0);
-    t->HasParams = 1;
-  }
-  if (!Modify(s, t->Params[static_cast<size_t>(p)], mode, value)) {
+  if (t->Params == nullptr) t->Params = s.Pool.TakeParams();
+  if (!Modify(s, t->Params[p], mode, value)) {
     t->EntryAccepted = 0;
     return;
   }

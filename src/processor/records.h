@@ -48,7 +48,7 @@ enum TWaitCode : uint8_t {
   kWaitsForStorage = 2,   ///< parked behind a full storage
 };
 
-/// A new field needs its reset in TransactionPool::Take too.
+/// TransactionPool::Take clears every field before Serial; a new field goes there.
 struct TTransaction {
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
@@ -67,11 +67,12 @@ struct TTransaction {
   /// has to count it; a handler sets 0 to refuse.
   uint8_t EntryAccepted = 0;
   uint8_t Chain = 0;
-  uint8_t HasParams = 0;  ///< 0 until the first ASSIGN
   uint8_t Wait = kReady;
-  int32_t WaitIndex = 0;                        ///< the facility or storage waited for
-  uint32_t Serial = 0;                          ///< tells a live record from a reused one
-  std::array<int32_t, kParamCount + 1> Params;  ///< P1..P25 at 1..25
+  int32_t WaitIndex = 0;  ///< the facility or storage waited for
+  /// P1..P25 at 1..25, in a block of the pool's own: null until the first ASSIGN, so a
+  /// transaction that never takes a parameter stays small.
+  int32_t* Params = nullptr;
+  uint32_t Serial = 0;  ///< tells a live record from a reused one
 };
 
 struct TBlock {

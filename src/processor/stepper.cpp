@@ -62,7 +62,7 @@ TransactionView ViewOf(const TTransaction& t) {
       v.Chain = ChainKind::kCurrent;
       break;
   }
-  if (t.HasParams) v.Parameters.assign(t.Params.begin() + 1, t.Params.end());
+  if (t.Params != nullptr) v.Parameters.assign(t.Params + 1, t.Params + kParamCount + 1);
   return v;
 }
 
@@ -81,7 +81,7 @@ int StorageWaitedFor(const ProcessorState& s, const TTransaction& t) {
   const TOperand& op = b.Operands[0];
   if (op.Form == kAttribute) return 0;
   if (!op.IsParam) return op.Value;
-  return t.HasParams && op.Value >= 1 && op.Value <= kParamCount ? t.Params[op.Value] : 0;
+  return t.Params != nullptr && op.Value >= 1 && op.Value <= kParamCount ? t.Params[op.Value] : 0;
 }
 
 }  // namespace

@@ -13,4 +13,11 @@ void TransactionPool::AddChunk() {
   Chunks.push_back(std::move(chunk));
 }
 
+void TransactionPool::AddParamChunk() {
+  auto chunk = std::make_unique<int32_t[]>(static_cast<size_t>(kChunk) * kParamBlock);
+  for (int i = kChunk - 1; i >= 0; --i)
+    FreeParams.push_back(&chunk[static_cast<size_t>(i) * kParamBlock]);
+  ParamChunks.push_back(std::move(chunk));
+}
+
 }  // namespace orvela

@@ -14,8 +14,12 @@
 //   freed     TERMINATE, RESET (a transaction still held in its GENERATE block) and CLEAR
 //             give the record back; the next arrival reuses it with a new Serial.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "processor/records.h"
@@ -31,24 +35,21 @@ struct TransactionPool {
   uint32_t NextSerial = 1;
   int Live = 0;
 
-  /// A record with every field but the parameters cleared, and a Serial of its own.
+  /// A record with every field cleared, and a Serial of its own.
   TTransaction* Take() {
     if (Free == nullptr) AddChunk();
     TTransaction* t = Free;
     Free = t->Next;
-    // Everything but the parameters, which stay unread until the first ASSIGN clears them.
-    t->Next = t->Prev = t->RNext = t->RPrev = nullptr;
-    t->CecSeq = 0;
-    t->MarkTime = t->MoveTime = t->CurrentBlock = t->NextBlock = t->QueueTime = t->Priority = 0;
-    t->EntryAccepted = t->Chain = t->HasParams = 0;
-    t->Wait = kReady;
-    t->WaitIndex = 0;
+    // Every field before Serial in one clear (kReady is 0).
+    static_assert(std::is_trivially_copyable_v<TTransaction> && kReady == 0);
+    std::memset(static_cast<void*>(t), 0, offsetof(TTransaction, Serial));
     t->Serial = NextSerial++;
     if (NextSerial == 0) NextSerial = 1;
     ++Live;
     return t;
   }
   void Give(TTransaction* t) {
+    if (t->Params != nullptr) FreeParams.push_back(t->Params);
     t->Serial = 0;
     t->Next = Free;
     Free = t;
@@ -56,6 +57,21 @@ struct TransactionPool {
   }
   /// Puts a new chunk of records on the free list.
   void AddChunk();
+
+  /// A cleared block of parameters, P1..P25 at 1..25, for a transaction's first ASSIGN;
+  /// Give takes it back with the transaction.
+  int32_t* TakeParams() {
+    if (FreeParams.empty()) AddParamChunk();
+    int32_t* p = FreeParams.back();
+    FreeParams.pop_back();
+    std::fill_n(p, kParamBlock, 0);
+    return p;
+  }
+  static constexpr int kParamBlock = kParamCount + 1;
+  std::vector<std::unique_ptr<int32_t[]>> ParamChunks;
+  std::vector<int32_t*> FreeParams;
+  /// Puts a new chunk of parameter blocks on the free list.
+  void AddParamChunk();
 };
 
 }  // namespace orvela

@@ -120,8 +120,7 @@ TEST(Attributes, TransactionAttributes) {
   EXPECT_EQ(with.Read(kAttrMP, 0), 30);
   EXPECT_EQ(with.Read(kAttrPR, 0), 4);
   EXPECT_EQ(with.Read(kAttrC1, 0), 12);
-  t->HasParams = 1;
-  t->Params.fill(0);
+  t->Params = with.s->Pool.TakeParams();
   t->Params[3] = 7;
   t->Params[4] = 2;
   EXPECT_EQ(with.Read(kAttrP, 3), 7);
