@@ -93,6 +93,21 @@ TEST(EventChains, FreedTransactionsAreReused) {
   EXPECT_EQ(f.s->Pool.Live, 1);
 }
 
+TEST(EventChains, AReusedRecordStartsWithoutParameters) {
+  Fixture f;
+  TTransaction* a = NewTransaction(*f.s);
+  a->Params = f.s->Pool.TakeParams();
+  a->Params[3] = 7;
+  int32_t* const block = a->Params;
+  FreeTransaction(*f.s, a);
+  TTransaction* b = NewTransaction(*f.s);
+  ASSERT_EQ(a, b);
+  EXPECT_EQ(b->Params, nullptr);  // P3 reads 0 until its own first ASSIGN
+  b->Params = f.s->Pool.TakeParams();
+  EXPECT_EQ(b->Params, block);  // the block came back with the old transaction, cleared
+  EXPECT_EQ(b->Params[3], 0);
+}
+
 TEST(ReportFormat, RealsAndAlignment) {
   const std::pair<double, const char*> reals[] = {
       {0.5, ".500"}, {0, ".000"},       {12.3456, "12.346"}, {-0.25, "-.250"},
