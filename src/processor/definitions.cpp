@@ -80,7 +80,10 @@ void DefineStorage(ProcessorState& s, int n) {
   int32_t capacity = 0;
   if (!TruncToInt(s, EvaluateOperand(s, a), capacity)) return;
   TStorage& st = s.Storages[n];
+  // A storage defined again between runs keeps the transactions parked behind it.
+  const TChain waiters = st.Waiters;
   st = TStorage{};
+  st.Waiters = waiters;
   st.Exists = 1;
   st.Capacity = capacity;
 }

@@ -107,7 +107,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
 
 /// Facility k (in range) is free, or its owner may be preempted: t takes it.
 [[gnu::always_inline]] inline void CaptureFacility(ProcessorState& s, int n, TTransaction* t,
-                                                   TFacility& f, int32_t k) {
+                                                   TFacility& f) {
   if (!f.Exists) {
     f = TFacility{};
     f.Exists = 1;
@@ -131,7 +131,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   ++f.Seizing;
   if (!CountOne(s, f.Captures)) return;
   Accept(s, n);
-  WakeFacility(s, k);
+  WakeParked(s, f.Waiters);
 }
 
 /// SEIZE of facility k (in range) with a plain operand: taken, or refused with the wait
@@ -144,7 +144,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
     if (answer == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
     return;
   }
-  CaptureFacility(s, n, t, f, k);
+  CaptureFacility(s, n, t, f);
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ void HandleSeize(ProcessorState& s, const TStep& step, int n) {
   }
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return;
-  CaptureFacility(s, n, t, s.Facilities[k], k);
+  CaptureFacility(s, n, t, s.Facilities[k]);
 }
 
 void HandleRelease(ProcessorState& s, const TStep& step, int n) {
@@ -214,7 +214,7 @@ void HandleRelease(ProcessorState& s, const TStep& step, int n) {
   f.Busy = resumed ? 1 : 0;
   Accept(s, n);
   s.RestartScan = true;
-  WakeFacility(s, k);
+  WakeParked(s, f.Waiters);
 }
 
 void HandleEnter(ProcessorState& s, const TStep& step, int n) {
@@ -241,7 +241,7 @@ void HandleEnter(ProcessorState& s, const TStep& step, int n) {
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   Accept(s, n);
-  WakeStorage(s, k);
+  WakeParked(s, st.Waiters);
 }
 
 void HandleLeave(ProcessorState& s, const TStep& step, int n) {
@@ -258,7 +258,7 @@ void HandleLeave(ProcessorState& s, const TStep& step, int n) {
   --use.Contents;
   Accept(s, n);
   s.RestartScan = true;
-  WakeStorage(s, k);
+  WakeParked(s, record->Waiters);
 }
 
 void HandleQueue(ProcessorState& s, const TStep& step, int n) {

@@ -8,22 +8,21 @@
 
 namespace orvela {
 
-void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k) {
-  TTransaction* t = lists[static_cast<size_t>(k)].First;
-  RUnlink(lists[static_cast<size_t>(k)], t);
+void WakeFirst(ProcessorState& s, TChain& waiters) {
+  TTransaction* t = waiters.First;
+  RUnlink(waiters, t);
   t->Wait = kReady;
   RInsertOrdered(s.ReadyList, t);
 }
 
 void RemoveParked(ProcessorState& s, TTransaction* t) {
-  std::vector<TChain>& lists = t->Wait == kWaitsForFacility ? s.FacilityWaiters : s.StorageWaiters;
-  RUnlink(lists[static_cast<size_t>(t->WaitIndex)], t);
+  RUnlink(WaitingList(s, t->Wait, t->WaitIndex), t);
   t->Wait = kReady;
 }
 
 void RebuildReadyList(ProcessorState& s) {
-  for (TChain& c : s.FacilityWaiters) c = TChain{};
-  for (TChain& c : s.StorageWaiters) c = TChain{};
+  for (TFacility& f : s.Facilities.Slots) f.Waiters = TChain{};
+  for (TStorage& st : s.Storages.Slots) st.Waiters = TChain{};
   s.ReadyList = TChain{};
   for (TTransaction* t = s.CurrentEventsChain.First; t != nullptr; t = t->Next) {
     t->Wait = kReady;

@@ -91,31 +91,24 @@ inline TTransaction* TakeFirstFuture(ProcessorState& s) {
 void AdvanceClock(ProcessorState& s);
 /// Puts every member of the current events chain back on the ready list (at START).
 void RebuildReadyList(ProcessorState& s);
+/// The waiting list of facility or storage k (`wait` says which); k is in its table.
+inline TChain& WaitingList(ProcessorState& s, uint8_t wait, int k) {
+  return wait == kWaitsForFacility ? s.Facilities[k].Waiters : s.Storages[k].Waiters;
+}
 /// Moves a refused transaction from the ready list to the waiting list of facility or
 /// storage k (`wait` says which).
 inline void Park(ProcessorState& s, TTransaction* t, uint8_t wait, int k) {
-  std::vector<TChain>& lists = wait == kWaitsForFacility ? s.FacilityWaiters : s.StorageWaiters;
-  if (static_cast<size_t>(k) >= lists.size()) lists.resize(static_cast<size_t>(k) + 1);
   RUnlink(s.ReadyList, t);
   t->Wait = wait;
   t->WaitIndex = k;
-  RInsertOrdered(lists[static_cast<size_t>(k)], t);
+  RInsertOrdered(WaitingList(s, wait, k), t);
 }
-/// Facility / storage k changed: the first transaction parked behind it is tried again.
-/// Moves the first transaction parked on lists[k] (which has one) back to the ready list.
-void WakeFirst(ProcessorState& s, std::vector<TChain>& lists, int k);
+/// Moves the first transaction parked on `waiters` (which has one) back to the ready list.
+void WakeFirst(ProcessorState& s, TChain& waiters);
+/// A facility or storage changed: the first transaction parked behind it is tried again.
 /// Nobody parked is the usual case and is seen here without a call.
-inline void WakeParked(ProcessorState& s, std::vector<TChain>& lists, int k) {
-  if (k >= 0 && static_cast<size_t>(k) < lists.size() &&
-      lists[static_cast<size_t>(k)].First != nullptr) {
-    WakeFirst(s, lists, k);
-  }
-}
-inline void WakeFacility(ProcessorState& s, int k) {
-  WakeParked(s, s.FacilityWaiters, k);
-}
-inline void WakeStorage(ProcessorState& s, int k) {
-  WakeParked(s, s.StorageWaiters, k);
+inline void WakeParked(ProcessorState& s, TChain& waiters) {
+  if (waiters.First != nullptr) WakeFirst(s, waiters);
 }
 
 }  // namespace orvela

@@ -125,6 +125,11 @@ struct TimeWeightedContents {
   double AvgTime() const { return AreaAverage(Area, AreaEntries); }
 };
 
+struct TChain {
+  TTransaction* First = nullptr;
+  TTransaction* Last = nullptr;
+};
+
 struct TFacility {
   uint8_t Exists = 0;
   uint8_t Busy = 0;
@@ -137,6 +142,7 @@ struct TFacility {
   int32_t Seizing = 0;
   int32_t Preempted = 0;
   TTransaction* InterruptChain = nullptr;
+  TChain Waiters;  ///< the transactions parked behind it, in chain order
 
   double Utilization() const { return AreaAverage(BusyArea, LastChange); }
   double AvgHoldTime() const { return AreaAverage(BusyArea, AreaCaptures); }
@@ -162,6 +168,7 @@ struct TStorage {
   uint8_t Exists = 0;
   int32_t Capacity = 0;
   TimeWeightedContents Stats;
+  TChain Waiters;  ///< the transactions parked behind it, in chain order
 
   double Utilization() const { return Capacity != 0 ? Stats.AvgContents() / Capacity : 0; }
 };
@@ -319,11 +326,6 @@ struct EntityTable {
   int Capacity() const { return static_cast<int>(Slots.size()) - 1; }
   T& operator[](int n) { return Slots[static_cast<size_t>(n)]; }
   const T& operator[](int n) const { return Slots[static_cast<size_t>(n)]; }
-};
-
-struct TChain {
-  TTransaction* First = nullptr;
-  TTransaction* Last = nullptr;
 };
 
 // Chains are anything with First and Last. The event chains and user chains link through

@@ -53,11 +53,9 @@ struct ProcessorState {
   TChain FutureEventsChain;
   // The scan tries only the ready list. A transaction refused by a busy facility or a full
   // storage, with an operand that cannot change while it waits, is parked on that entity's
-  // waiting list; every change of the entity moves the first one parked back, which is
-  // enough: the first in chain order succeeds whenever any of them would.
+  // waiting list (its Waiters); every change of the entity moves the first one parked back,
+  // which is enough: the first in chain order succeeds whenever any of them would.
   TChain ReadyList;
-  std::vector<TChain> FacilityWaiters;
-  std::vector<TChain> StorageWaiters;
   uint64_t CecCounter = 0;
   uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
   int32_t RefusedIndex = 0;

@@ -168,6 +168,9 @@ TEST(DifferentialScan, EntityNumbersAtTheEdgesGiveTheSameResults) {
       " SIMULATE\n GENERATE 3\n ENTER 7\n TERMINATE 1\n START 5\n END\n",
       " SIMULATE\n GENERATE 3\n LEAVE 7\n TERMINATE 1\n START 5\n END\n",
       " SIMULATE\n GENERATE 3\n ASSIGN 1,95\n ENTER P1\n TERMINATE 1\n START 5\n END\n",
+      // Defined again between runs while transactions wait for it.
+      " SIMULATE\n1 STORAGE 1\n GENERATE 2\n ENTER 1\n ADVANCE 10\n LEAVE 1\n TERMINATE 1\n"
+      " START 5\n1 STORAGE 3\n RESET\n START 10\n END\n",
   };
   for (const char* text : kModels) {
     SCOPED_TRACE(text);
