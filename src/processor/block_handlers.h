@@ -20,16 +20,14 @@ namespace orvela {
 /// Arrivals one GENERATE block may create at a single instant before the run is stopped.
 inline constexpr int kMaxArrivalsPerInstant = 100000;
 
+/// EvaluateBlockOperands' general path, out of line so that the plain one stays small.
+const double* EvaluateEachOperand(ProcessorState& s, TBlock& block, int count);
 /// Operands A.. of a block as values. A block whose operands are all plain numbers keeps
 /// them ready; the others are evaluated into OperandValues. Block records never move, so
 /// the reference stays valid even when an attribute read enlarges the block table.
 inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int count) {
   if (block.AllPlain) return block.PlainValues.data();
-  for (int i = 0; i < count; ++i) {
-    s.OperandValues[static_cast<size_t>(i)] =
-        EvaluateOperand(s, block.Operands[static_cast<size_t>(i)]);
-  }
-  return s.OperandValues.data();
+  return EvaluateEachOperand(s, block, count);
 }
 /// Accept and advance: the transaction is now in block n.
 inline void Accept(ProcessorState& s, int n) {

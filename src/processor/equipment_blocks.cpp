@@ -76,6 +76,13 @@ inline bool Steady(const TOperand& op) {
   return op.Form != kAttribute;
 }
 
+/// StepEntity's general path, out of line so that the usual one needs no stack frame.
+template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
+[[gnu::noinline]] T* EvaluatedEntity(ProcessorState& s, int n, EntityTable<T>& table, int32_t& k) {
+  if (!Number(s, n, k)) return nullptr;
+  return &table[k];
+}
+
 /// The entity of an entity block: the record decoded at START, or else operand A through
 /// the general path (`number` checks it); null after a refusal.
 template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
@@ -85,8 +92,7 @@ template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
     k = step.EntityNumber;
     return step.EntityRecord<T>();
   }
-  if (!Number(s, n, k)) return nullptr;
-  return &table[k];
+  return EvaluatedEntity<T, Number>(s, n, table, k);
 }
 
 }  // namespace
@@ -147,16 +153,10 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   CaptureFacility(s, n, t, f);
 }
 
-}  // namespace
-
-void HandleSeize(ProcessorState& s, const TStep& step, int n) {
+/// SEIZE of a facility not decoded at START: operand A evaluated at this entry.
+[[gnu::noinline]] void SeizeByOperand(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const TOperand& a = step.Block->Operands[0];
-  if (step.Entity != nullptr && !s.StopFlag) {
-    // The usual case, decided with one look at the facility.
-    SeizeIfAllowed(s, n, t, *step.EntityRecord<TFacility>(), step.EntityNumber);
-    return;
-  }
   if (PlainNumber(a) && !s.StopFlag) {
     const int32_t k = a.Value;
     if (k < 0 || k > s.Facilities.Capacity()) {
@@ -178,6 +178,17 @@ void HandleSeize(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return;
   CaptureFacility(s, n, t, s.Facilities[k]);
+}
+
+}  // namespace
+
+void HandleSeize(ProcessorState& s, const TStep& step, int n) {
+  if (step.Entity != nullptr && !s.StopFlag) {
+    // The usual case, decided with one look at the facility.
+    SeizeIfAllowed(s, n, s.ActiveTransaction, *step.EntityRecord<TFacility>(), step.EntityNumber);
+    return;
+  }
+  SeizeByOperand(s, step, n);
 }
 
 void HandleRelease(ProcessorState& s, const TStep& step, int n) {

@@ -28,6 +28,14 @@ inline void FinishCounts(ProcessorState& s, int n, bool arrived) {
 
 }  // namespace
 
+const double* EvaluateEachOperand(ProcessorState& s, TBlock& block, int count) {
+  for (int i = 0; i < count; ++i) {
+    s.OperandValues[static_cast<size_t>(i)] =
+        EvaluateOperand(s, block.Operands[static_cast<size_t>(i)]);
+  }
+  return s.OperandValues.data();
+}
+
 bool EntryTest(ProcessorState& s, int b) {
   if (b < 1 || b > s.Blocks.Capacity() || !s.Blocks[b].Exists) {
     ErrorStop(s, kErrNoBlock);

@@ -20,4 +20,8 @@ void TransactionPool::AddParamChunk() {
   ParamChunks.push_back(std::move(chunk));
 }
 
+void TransactionPool::GiveParams(int32_t* p) {
+  FreeParams.push_back(p);
+}
+
 }  // namespace orvela

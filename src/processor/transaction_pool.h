@@ -49,7 +49,7 @@ struct TransactionPool {
     return t;
   }
   void Give(TTransaction* t) {
-    if (t->Params != nullptr) FreeParams.push_back(t->Params);
+    if (t->Params != nullptr) GiveParams(t->Params);
     t->Serial = 0;
     t->Next = Free;
     Free = t;
@@ -72,6 +72,8 @@ struct TransactionPool {
   std::vector<int32_t*> FreeParams;
   /// Puts a new chunk of parameter blocks on the free list.
   void AddParamChunk();
+  /// Back on the free list (out of line: most transactions never take a block).
+  void GiveParams(int32_t* p);
 };
 
 }  // namespace orvela
