@@ -157,8 +157,12 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
 [[gnu::noinline]] void SeizeByOperand(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const TOperand& a = step.Block->Operands[0];
-  if (PlainNumber(a) && !s.StopFlag) {
-    const int32_t k = a.Value;
+  // A number, or a parameter that exists: read once, as reading it changes nothing. Other
+  // operands go through the entry test, which evaluates them again on entry.
+  const bool direct =
+      a.Form != kAttribute && (!a.IsParam || (a.Value >= 1 && a.Value <= kParamCount));
+  if (direct && !s.StopFlag) {
+    const int32_t k = ResolveDirect(s, a.IsParam, a.Value);
     if (k < 0 || k > s.Facilities.Capacity()) {
       ErrorStop(s, kErrFacilityRange);
       Refuse(s);
