@@ -14,7 +14,7 @@ namespace orvela {
 namespace {
 
 /// One entry attempt of the active transaction; true when it goes on to its next block.
-/// Inlined into `Move` and into the step-through run's single step.
+/// Inlined into the plain scan, into `Move` and into the step-through run's single step.
 [[gnu::always_inline]] inline bool EnterNext(ProcessorState& s) {
   TTransaction* const t = s.ActiveTransaction;
   const int n = t->NextBlock;
@@ -113,9 +113,8 @@ namespace {
   return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
 }
 
-/// Moves the active transaction on, block after block, until it stops. Kept out of line: then
-/// the plain run calls each handler from this one place, and link-time optimisation inlines it
-/// here.
+/// Moves the active transaction on, block after block, until it stops: the straightforward
+/// scan's and MoveTransaction's way. The plain scan has the same loop inline.
 [[gnu::noinline]] void Move(ProcessorState& s) {
   while (EnterNext(s)) {
   }
