@@ -2,22 +2,27 @@
 
 #include "processor/transaction_pool.h"
 
+#include <new>
+
 namespace orvela {
 
-void TransactionPool::AddChunk() {
-  auto chunk = std::make_unique<TTransaction[]>(kChunk);
-  for (int i = kChunk - 1; i >= 0; --i) {
-    chunk[i].Next = Free;
-    Free = &chunk[i];
+TTransaction* TransactionPool::Carve() {
+  if (Carved == kChunk) {
+    // Default-initialised: the chunk's pages are not written here.
+    Chunks.push_back(std::unique_ptr<Chunk>(new Chunk));
+    Carved = 0;
   }
-  Chunks.push_back(std::move(chunk));
+  void* place = &Chunks.back()->Bytes[sizeof(TTransaction) * static_cast<size_t>(Carved++)];
+  return new (place) TTransaction;
 }
 
-void TransactionPool::AddParamChunk() {
-  auto chunk = std::make_unique<int32_t[]>(static_cast<size_t>(kChunk) * kParamBlock);
-  for (int i = kChunk - 1; i >= 0; --i)
-    FreeParams.push_back(&chunk[static_cast<size_t>(i) * kParamBlock]);
-  ParamChunks.push_back(std::move(chunk));
+int32_t* TransactionPool::CarveParams() {
+  if (ParamsCarved == kChunk) {
+    ParamChunks.push_back(
+        std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(kChunk) * kParamBlock));
+    ParamsCarved = 0;
+  }
+  return &ParamChunks.back()[static_cast<size_t>(ParamsCarved++) * kParamBlock];
 }
 
 void TransactionPool::GiveParams(int32_t* p) {

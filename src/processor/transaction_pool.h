@@ -27,19 +27,25 @@
 namespace orvela {
 
 /// Transactions come from here; a freed record goes on the free list and is reused, so
-/// moving transactions never allocates.
+/// moving transactions never allocates. Records and parameter blocks are carved from their
+/// chunks only when first needed, so the pages a run never reaches stay untouched (a short
+/// run starts faster).
 struct TransactionPool {
   static constexpr int kChunk = 4096;
-  std::vector<std::unique_ptr<TTransaction[]>> Chunks;
+  static constexpr int kParamBlock = kParamCount + 1;
+
   TTransaction* Free = nullptr;
   uint32_t NextSerial = 1;
   int Live = 0;
 
   /// A record with every field cleared, and a Serial of its own.
   TTransaction* Take() {
-    if (Free == nullptr) AddChunk();
     TTransaction* t = Free;
-    Free = t->Next;
+    if (t != nullptr) {
+      Free = t->Next;
+    } else {
+      t = Carve();
+    }
     // Every field before Serial in one clear (kReady is 0).
     static_assert(std::is_trivially_copyable_v<TTransaction> && kReady == 0);
     std::memset(static_cast<void*>(t), 0, offsetof(TTransaction, Serial));
@@ -55,25 +61,38 @@ struct TransactionPool {
     Free = t;
     --Live;
   }
-  /// Puts a new chunk of records on the free list.
-  void AddChunk();
 
   /// A cleared block of parameters, P1..P25 at 1..25, for a transaction's first ASSIGN;
   /// Give takes it back with the transaction.
   int32_t* TakeParams() {
-    if (FreeParams.empty()) AddParamChunk();
-    int32_t* p = FreeParams.back();
-    FreeParams.pop_back();
+    int32_t* p = nullptr;
+    if (FreeParams.empty()) {
+      p = CarveParams();
+    } else {
+      p = FreeParams.back();
+      FreeParams.pop_back();
+    }
     std::fill_n(p, kParamBlock, 0);
     return p;
   }
-  static constexpr int kParamBlock = kParamCount + 1;
-  std::vector<std::unique_ptr<int32_t[]>> ParamChunks;
-  std::vector<int32_t*> FreeParams;
-  /// Puts a new chunk of parameter blocks on the free list.
-  void AddParamChunk();
+
+ private:
+  /// Raw storage for kChunk records; a record is constructed when it is carved.
+  struct alignas(TTransaction) Chunk {
+    std::byte Bytes[sizeof(TTransaction) * kChunk];
+  };
+
+  /// A record never used before, from the last chunk or a new one.
+  TTransaction* Carve();
+  int32_t* CarveParams();
   /// Back on the free list (out of line: most transactions never take a block).
   void GiveParams(int32_t* p);
+
+  std::vector<std::unique_ptr<Chunk>> Chunks;
+  int Carved = kChunk;  ///< records carved from the last chunk
+  std::vector<std::unique_ptr<int32_t[]>> ParamChunks;
+  int ParamsCarved = kChunk;  ///< parameter blocks carved from the last chunk
+  std::vector<int32_t*> FreeParams;
 };
 
 }  // namespace orvela
