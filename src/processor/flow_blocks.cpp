@@ -350,7 +350,12 @@ void HandleTerminate(ProcessorState& s, const TStep& step, int /*n*/) {
   s.ActiveTransaction = nullptr;
 }
 
-void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
+namespace {
+
+/// ScheduleArrival for one value of `priming`: the arrivals during a run, by far the most
+/// frequent, then test none of the priming cases.
+template <bool priming>
+void ScheduleArrivalOf(ProcessorState& s, int g, int32_t timeBase) {
   TBlock& block = s.Blocks[g];
   const double* v = EvaluateBlockOperands(s, block, 5);
   if (s.StopFlag) return;
@@ -414,6 +419,16 @@ void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
   ++block.Uncounted;
   s.ActiveTransaction = t;
   InsertFuture(s, t);
+}
+
+}  // namespace
+
+void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
+  if (priming) {
+    ScheduleArrivalOf<true>(s, g, timeBase);
+  } else {
+    ScheduleArrivalOf<false>(s, g, timeBase);
+  }
 }
 
 }  // namespace orvela
