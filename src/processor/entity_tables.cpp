@@ -66,7 +66,7 @@ void DecodeOperand(const TStatementOperand& source, TOperand& target) {
 }
 
 void CreateBlock(ProcessorState& s, int n) {
-  if (n > RoundHalfEven(0.9 * s.Blocks.Capacity()) && !EnlargeTable(s, s.Blocks)) return;
+  if (n > EnlargementThreshold(s.Blocks) && !EnlargeTable(s, s.Blocks)) return;
   if (n < 1) {
     ErrorStop(s, kErrNoBlock);
     return;
@@ -106,10 +106,30 @@ template <class T>
 void DecodeEntity(const TBlock& b, EntityTable<T>& table, bool storage, TStep& step) {
   const TOperand& a = b.Operands[0];
   if (!PlainNumber(a) || a.Value < 0) return;
-  const double limit = storage ? RoundHalfEven(0.9 * table.Capacity()) : table.Capacity();
+  const double limit = storage ? EnlargementThreshold(table) : table.Capacity();
   if (a.Value > limit) return;
   step.EntityNumber = a.Value;
   step.Entity = &table[a.Value];
+}
+
+/// The entity of an entity block, by its kind; other blocks have none.
+void DecodeEntityOf(ProcessorState& s, const TBlock& b, TStep& step) {
+  switch (step.Kind) {
+    case kSeize:
+    case kRelease:
+      DecodeEntity(b, s.Facilities, false, step);
+      break;
+    case kEnter:
+    case kLeave:
+      DecodeEntity(b, s.Storages, true, step);
+      break;
+    case kQueue:
+    case kDepart:
+      DecodeEntity(b, s.Queues, false, step);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -121,22 +141,8 @@ void DecodeBlocks(ProcessorState& s) {
     TStep step;
     step.Kind = b.Exists ? b.Kind : uint8_t{0};
     step.Block = &b;
-    switch (s.StraightforwardScan ? 0 : step.Kind) {
-      case kSeize:
-      case kRelease:
-        DecodeEntity(b, s.Facilities, false, step);
-        break;
-      case kEnter:
-      case kLeave:
-        DecodeEntity(b, s.Storages, true, step);
-        break;
-      case kQueue:
-      case kDepart:
-        DecodeEntity(b, s.Queues, false, step);
-        break;
-      default:
-        break;
-    }
+    // The straightforward scan keeps every entity block on the general path.
+    if (!s.StraightforwardScan) DecodeEntityOf(s, b, step);
     s.Steps[static_cast<size_t>(n)] = step;
   }
   s.StepCount = static_cast<uint32_t>(s.Steps.size());

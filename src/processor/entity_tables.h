@@ -26,6 +26,12 @@ void CreateBlock(ProcessorState& s, int n);
 /// Decodes the block table into Steps; done at every START, after the blocks are defined.
 void DecodeBlocks(ProcessorState& s);
 
+/// An entity number above this enlarges the table before it is used.
+template <class T>
+double EnlargementThreshold(const EntityTable<T>& table) {
+  return RoundHalfEven(0.9 * table.Capacity());
+}
+
 template <class T>
 bool EnlargeTable(ProcessorState& s, EntityTable<T>& table) {
   const int capacity = table.Capacity();
@@ -41,7 +47,7 @@ bool EnlargeTable(ProcessorState& s, EntityTable<T>& table) {
 
 template <class T>
 bool PrepareEntity(ProcessorState& s, EntityTable<T>& table, int n) {
-  if (n > RoundHalfEven(0.9 * table.Capacity()) && !EnlargeTable(s, table)) return false;
+  if (n > EnlargementThreshold(table) && !EnlargeTable(s, table)) return false;
   if (n < 0 || n > table.Capacity()) {
     ErrorStop(s, kErrEntityRange);
     return false;

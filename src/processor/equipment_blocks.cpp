@@ -246,7 +246,7 @@ void HandleEnter(ProcessorState& s, const TStep& step, int n) {
   if (use.Contents >= st.Capacity) {
     Refuse(s);
     // A retry that would enlarge the storage table again is not skipped.
-    if (Steady(step.Block->Operands[0]) && k <= RoundHalfEven(0.9 * s.Storages.Capacity())) {
+    if (Steady(step.Block->Operands[0]) && k <= EnlargementThreshold(s.Storages)) {
       WaitForStorage(s, k);
     }
     return;
