@@ -7,12 +7,15 @@
 // equipment_blocks.cpp; the scan (scan.cpp) dispatches to them.
 //
 // A handler is called for block n with the active transaction's EntryAccepted set. It
-// accepts (CurrentBlock n, NextBlock the block to try next), refuses (EntryAccepted 0),
-// takes the transaction off the current events chain, or destroys it.
+// accepts (CurrentBlock n, NextBlock the block to try next, and the block counts moved),
+// refuses (EntryAccepted 0), takes the transaction off the current events chain, or
+// destroys it, and returns whether the transaction goes on to its next block at once.
+// Handlers finish their entries themselves, so the scan's loop is a bare call.
 
 #include <cstdint>
 
 #include "processor/attributes.h"
+#include "processor/numbers.h"
 #include "processor/state.h"
 
 namespace orvela {
@@ -29,13 +32,20 @@ inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int
   if (block.AllPlain) return block.PlainValues.data();
   return EvaluateEachOperand(s, block, count);
 }
-/// Accept and advance: the transaction is now in block n.
-inline void Accept(ProcessorState& s, int n) {
-  s.ActiveTransaction->CurrentBlock = n;
-  s.ActiveTransaction->NextBlock = n + 1;
+/// Accept and go on: the active transaction leaves its block's current count for block
+/// n's (the step's) and will try n + 1 next. Whether it goes on at once: not when the
+/// count overflows or the run was stopped during the entry.
+[[gnu::always_inline]] inline bool Accept(ProcessorState& s, const TStep& step, int n) {
+  TTransaction* const t = s.ActiveTransaction;
+  --s.Steps[static_cast<size_t>(t->CurrentBlock)].Block->CurrentCount;
+  TBlock& block = *step.Block;
+  ++block.CurrentCount;
+  t->CurrentBlock = n;
+  t->NextBlock = n + 1;
+  return CountOne(s, block.TotalCount) && !s.StopFlag;
 }
 /// Refuse: the transaction stays where it is and is tried again later. False, for the
-/// handlers' early returns.
+/// handlers' returns.
 inline bool Refuse(ProcessorState& s) {
   s.ActiveTransaction->EntryAccepted = 0;
   return false;
@@ -52,26 +62,29 @@ bool EntryTest(ProcessorState& s, int b);
 /// made at START, when the time base is the relative clock.
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
 
+/// The handler of blocks of `kind` (0: no block; it stops the run).
+BlockHandler HandlerOf(uint8_t kind);
+
 // Flow blocks (flow_blocks.cpp).
-void HandleAdvance(ProcessorState& s, const TStep& step, int n);
-void HandleTransfer(ProcessorState& s, const TStep& step, int n);
-void HandleTest(ProcessorState& s, const TStep& step, int n);
-void HandleGate(ProcessorState& s, const TStep& step, int n);
-void HandleLogic(ProcessorState& s, const TStep& step, int n);
-void HandleAssign(ProcessorState& s, const TStep& step, int n);
-void HandleSavevalue(ProcessorState& s, const TStep& step, int n);
-void HandleMark(ProcessorState& s, const TStep& step, int n);
-void HandleTerminate(ProcessorState& s, const TStep& step, int n);
+bool HandleAdvance(ProcessorState& s, const TStep& step, int n);
+bool HandleTransfer(ProcessorState& s, const TStep& step, int n);
+bool HandleTest(ProcessorState& s, const TStep& step, int n);
+bool HandleGate(ProcessorState& s, const TStep& step, int n);
+bool HandleLogic(ProcessorState& s, const TStep& step, int n);
+bool HandleAssign(ProcessorState& s, const TStep& step, int n);
+bool HandleSavevalue(ProcessorState& s, const TStep& step, int n);
+bool HandleMark(ProcessorState& s, const TStep& step, int n);
+bool HandleTerminate(ProcessorState& s, const TStep& step, int n);
 
 // Equipment blocks (equipment_blocks.cpp).
-void HandleSeize(ProcessorState& s, const TStep& step, int n);
-void HandleRelease(ProcessorState& s, const TStep& step, int n);
-void HandleEnter(ProcessorState& s, const TStep& step, int n);
-void HandleLeave(ProcessorState& s, const TStep& step, int n);
-void HandleQueue(ProcessorState& s, const TStep& step, int n);
-void HandleDepart(ProcessorState& s, const TStep& step, int n);
-void HandleLink(ProcessorState& s, const TStep& step, int n);
-void HandleUnlink(ProcessorState& s, const TStep& step, int n);
-void HandleTabulate(ProcessorState& s, const TStep& step, int n);
+bool HandleSeize(ProcessorState& s, const TStep& step, int n);
+bool HandleRelease(ProcessorState& s, const TStep& step, int n);
+bool HandleEnter(ProcessorState& s, const TStep& step, int n);
+bool HandleLeave(ProcessorState& s, const TStep& step, int n);
+bool HandleQueue(ProcessorState& s, const TStep& step, int n);
+bool HandleDepart(ProcessorState& s, const TStep& step, int n);
+bool HandleLink(ProcessorState& s, const TStep& step, int n);
+bool HandleUnlink(ProcessorState& s, const TStep& step, int n);
+bool HandleTabulate(ProcessorState& s, const TStep& step, int n);
 
 }  // namespace orvela

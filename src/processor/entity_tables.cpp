@@ -3,6 +3,7 @@
 #include "processor/entity_tables.h"
 
 #include "processor/attributes.h"
+#include "processor/block_handlers.h"
 
 namespace orvela {
 
@@ -140,6 +141,7 @@ void DecodeBlocks(ProcessorState& s) {
     TBlock& b = s.Blocks[n];
     TStep step;
     step.Kind = b.Exists ? b.Kind : uint8_t{0};
+    step.Enter = HandlerOf(step.Kind);
     step.Block = &b;
     // The straightforward scan keeps every entity block on the general path.
     if (!s.StraightforwardScan) DecodeEntityOf(s, b, step);

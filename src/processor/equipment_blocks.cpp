@@ -111,9 +111,10 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   s.RefusedIndex = k;
 }
 
-/// Facility k (in range) is free, or its owner may be preempted: t takes it.
-[[gnu::always_inline]] inline void CaptureFacility(ProcessorState& s, int n, TTransaction* t,
-                                                   TFacility& f) {
+/// Facility k (in range) is free, or its owner may be preempted: t takes it. Whether t
+/// goes on.
+[[gnu::always_inline]] inline bool CaptureFacility(ProcessorState& s, const TStep& step, int n,
+                                                   TTransaction* t, TFacility& f) {
   if (!f.Exists) {
     f = TFacility{};
     f.Exists = 1;
@@ -135,26 +136,25 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   UpdateFacility(s, f);
   f.Busy = 1;
   ++f.Seizing;
-  if (!CountOne(s, f.Captures)) return;
-  Accept(s, n);
+  if (!CountOne(s, f.Captures)) return Refuse(s);
   WakeParked(s, f.Waiters);
+  return Accept(s, step, n);
 }
 
 /// SEIZE of facility k (in range) with a plain operand: taken, or refused with the wait
 /// the refusal allows.
-[[gnu::always_inline]] inline void SeizeIfAllowed(ProcessorState& s, int n, TTransaction* t,
-                                                  TFacility& f, int32_t k) {
+[[gnu::always_inline]] inline bool SeizeIfAllowed(ProcessorState& s, const TStep& step, int n,
+                                                  TTransaction* t, TFacility& f, int32_t k) {
   const SeizeAnswer answer = MaySeize(f, t);
   if (answer != SeizeAnswer::kYes) {
-    Refuse(s);
     if (answer == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
-    return;
+    return Refuse(s);
   }
-  CaptureFacility(s, n, t, f);
+  return CaptureFacility(s, step, n, t, f);
 }
 
 /// SEIZE of a facility not decoded at START: operand A evaluated at this entry.
-[[gnu::noinline]] void SeizeByOperand(ProcessorState& s, const TStep& step, int n) {
+[[gnu::noinline]] bool SeizeByOperand(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const TOperand& a = step.Block->Operands[0];
   // A number, or a parameter that exists: read once, as reading it changes nothing. Other
@@ -165,11 +165,9 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
     const int32_t k = ResolveDirect(s, a.IsParam, a.Value);
     if (k < 0 || k > s.Facilities.Capacity()) {
       ErrorStop(s, kErrFacilityRange);
-      Refuse(s);
-      return;
+      return Refuse(s);
     }
-    SeizeIfAllowed(s, n, t, s.Facilities[k], k);
-    return;
+    return SeizeIfAllowed(s, step, n, t, s.Facilities[k], k);
   }
   if (!EntryTest(s, n)) {
     Refuse(s);
@@ -177,42 +175,39 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
       const int32_t k = static_cast<int32_t>(EvaluateOperand(s, step.Block->Operands[0]));
       if (MaySeize(s.Facilities[k], t) == SeizeAnswer::kNotUntilChanged) WaitForFacility(s, k);
     }
-    return;
+    return false;
   }
   int32_t k = 0;
-  if (!FacilityNumber(s, n, k)) return;
-  CaptureFacility(s, n, t, s.Facilities[k]);
+  if (!FacilityNumber(s, n, k)) return false;
+  return CaptureFacility(s, step, n, t, s.Facilities[k]);
 }
 
 }  // namespace
 
-void HandleSeize(ProcessorState& s, const TStep& step, int n) {
+bool HandleSeize(ProcessorState& s, const TStep& step, int n) {
   if (step.Entity != nullptr && !s.StopFlag) {
     // The usual case, decided with one look at the facility.
-    SeizeIfAllowed(s, n, s.ActiveTransaction, *step.EntityRecord<TFacility>(), step.EntityNumber);
-    return;
+    return SeizeIfAllowed(s, step, n, s.ActiveTransaction, *step.EntityRecord<TFacility>(),
+                          step.EntityNumber);
   }
-  SeizeByOperand(s, step, n);
+  return SeizeByOperand(s, step, n);
 }
 
-void HandleRelease(ProcessorState& s, const TStep& step, int n) {
+bool HandleRelease(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   TFacility* record = StepEntity<TFacility, FacilityNumber>(s, step, n, s.Facilities, k);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   TFacility& f = *record;
   if (!f.Exists) {
     ErrorStop(s, kErrNoFacility);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   bool resumed = false;
   if (f.InterruptChain != nullptr) {
     TTransaction* r = f.InterruptChain;
     int32_t moveTime = 0;
-    if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime)) {
-      Refuse(s);
-      return;
-    }
+    if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime))
+      return Refuse(s);
     f.InterruptChain = r->Next;
     r->MoveTime = moveTime;
     InsertFuture(s, r);
@@ -227,59 +222,59 @@ void HandleRelease(ProcessorState& s, const TStep& step, int n) {
   --f.Seizing;
   UpdateFacility(s, f);
   f.Busy = resumed ? 1 : 0;
-  Accept(s, n);
+  Accept(s, step, n);
+  // The facility changed: the scan starts again from the front.
   s.RestartScan = true;
   WakeParked(s, f.Waiters);
+  return false;
 }
 
-void HandleEnter(ProcessorState& s, const TStep& step, int n) {
+bool HandleEnter(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   TStorage& st = *record;
   if (!st.Exists) {
     ErrorStop(s, kErrNoStorage);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   TimeWeightedContents& use = st.Stats;
   if (use.Contents >= st.Capacity) {
-    Refuse(s);
     // A retry that would enlarge the storage table again is not skipped.
     if (Steady(step.Block->Operands[0]) && k <= EnlargementThreshold(s.Storages)) {
       WaitForStorage(s, k);
     }
-    return;
+    return Refuse(s);
   }
   use.UpdateArea(s.RelativeClock);
-  if (!CountOne(s, use.Entries)) return;
+  if (!CountOne(s, use.Entries)) return Refuse(s);
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
-  Accept(s, n);
   WakeParked(s, st.Waiters);
+  return Accept(s, step, n);
 }
 
-void HandleLeave(ProcessorState& s, const TStep& step, int n) {
+bool HandleLeave(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   if (!record->Exists) {
     ErrorStop(s, kErrNoStorage);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   TimeWeightedContents& use = record->Stats;
   use.UpdateArea(s.RelativeClock);
   --use.Contents;
-  Accept(s, n);
+  Accept(s, step, n);
   s.RestartScan = true;
   WakeParked(s, record->Waiters);
+  return false;
 }
 
-void HandleQueue(ProcessorState& s, const TStep& step, int n) {
+bool HandleQueue(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   TQueue& q = *record;
   if (!q.Exists) {
     q = TQueue{};
@@ -289,45 +284,40 @@ void HandleQueue(ProcessorState& s, const TStep& step, int n) {
   TimeWeightedContents& use = q.Stats;
   use.UpdateArea(s.RelativeClock);
   ++use.Contents;
-  if (!CountOne(s, use.Entries)) return;
+  if (!CountOne(s, use.Entries)) return Refuse(s);
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
-  Accept(s, n);
+  return Accept(s, step, n);
 }
 
-void HandleDepart(ProcessorState& s, const TStep& step, int n) {
+bool HandleDepart(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   TQueue& q = *record;
   if (!q.Exists) {
     ErrorStop(s, kErrNoQueue);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   TTransaction* t = s.ActiveTransaction;
   if (t->QueueTime == s.RelativeClock) ++q.ZeroEntries;
   t->QueueTime = 0;
   q.Stats.UpdateArea(s.RelativeClock);
   --q.Stats.Contents;
-  Accept(s, n);
+  return Accept(s, step, n);
 }
 
-void HandleLink(ProcessorState& s, const TStep& step, int n) {
+bool HandleLink(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 2);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t k = 0, order = 0;
-  if (!ChainNumber(s, v[0], k)) return;
-  if (!TruncToInt(s, v[1], order)) {
-    Refuse(s);
-    return;
-  }
+  if (!ChainNumber(s, v[0], k)) return false;
+  if (!TruncToInt(s, v[1], order)) return Refuse(s);
   // The order is checked before the transaction leaves the current events chain, so an
   // error never loses it.
   if (!((order >= 1 && order <= kParamCount) || order == kLinkFifo || order == kLinkLifo)) {
     ErrorStop(s, kErrLinkOrder);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   TUserChain& c = s.UserChains[k];
   if (!c.Exists) {
@@ -335,7 +325,8 @@ void HandleLink(ProcessorState& s, const TStep& step, int n) {
     c.Exists = 1;
   }
   RemoveCurrent(s, t);
-  t->CurrentBlock = n;
+  // In block n, and when unlinked sent on by UNLINK.
+  Accept(s, step, n);
   t->NextBlock = n;
   s.RestartScan = true;
   TTransaction* after = nullptr;  // insert behind this member; none (LIFO) = at First
@@ -356,23 +347,21 @@ void HandleLink(ProcessorState& s, const TStep& step, int n) {
   CountOne(s, use.Entries);
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
+  return false;
 }
 
-void HandleUnlink(ProcessorState& s, const TStep& step, int n) {
+bool HandleUnlink(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 4);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t k = 0, b = 0, count = 0, d = 0;
-  if (!ChainNumber(s, v[0], k)) return;
-  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], count) || !TruncToInt(s, v[3], d)) {
-    Refuse(s);
-    return;
-  }
+  if (!ChainNumber(s, v[0], k)) return false;
+  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], count) || !TruncToInt(s, v[3], d))
+    return Refuse(s);
   TUserChain& c = s.UserChains[k];
   if (!c.Exists) {
     ErrorStop(s, kErrNoChain);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   int32_t taken = 0;
   while (taken < count && c.First != nullptr) {
@@ -385,28 +374,23 @@ void HandleUnlink(ProcessorState& s, const TStep& step, int n) {
   }
   c.Stats.UpdateArea(s.RelativeClock);
   c.Stats.Contents -= taken;
-  t->CurrentBlock = n;
+  Accept(s, step, n);
   t->NextBlock = d;
+  // The chain changed: the scan starts again from the front.
   s.RestartScan = true;
+  return false;
 }
 
-void HandleTabulate(ProcessorState& s, const TStep& /*step*/, int n) {
+bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
-  if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) {
-    Refuse(s);
-    return;
-  }
+  if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) return Refuse(s);
   TTable& tb = s.Tables[k];
   if (!tb.Exists) {
     ErrorStop(s, kErrNoTable);
-    Refuse(s);
-    return;
+    return Refuse(s);
   }
   const double x = EvaluateOperand(s, tb.Argument);
-  if (s.StopFlag || !CountOne(s, tb.Count)) {
-    Refuse(s);
-    return;
-  }
+  if (s.StopFlag || !CountOne(s, tb.Count)) return Refuse(s);
   tb.Sum += x;
   tb.Mean = tb.Sum / tb.Count;
   tb.MeanSquare += (x * x - tb.MeanSquare) / tb.Count;
@@ -419,11 +403,8 @@ void HandleTabulate(ProcessorState& s, const TStep& /*step*/, int n) {
   } else if (q >= 1) {
     k2 = static_cast<int>(q);
   }
-  if (!AddChecked(s, tb.Classes[static_cast<size_t>(k2)].Frequency, 1)) {
-    Refuse(s);
-    return;
-  }
-  Accept(s, n);
+  if (!AddChecked(s, tb.Classes[static_cast<size_t>(k2)].Frequency, 1)) return Refuse(s);
+  return Accept(s, step, n);
 }
 
 }  // namespace orvela

@@ -20,10 +20,12 @@ inline bool CountArrival(ProcessorState& s, int n) {
   return true;
 }
 
-inline void FinishCounts(ProcessorState& s, int n, bool arrived) {
+/// The transaction is now in block n (where it may wait); whether it goes on.
+inline bool FinishCounts(ProcessorState& s, int n, bool arrived) {
   TTransaction* t = s.ActiveTransaction;
   if (arrived) --s.Blocks[t->CurrentBlock].CurrentCount;
   t->CurrentBlock = n;
+  return t->EntryAccepted && !s.StopFlag;
 }
 
 }  // namespace
@@ -61,11 +63,11 @@ bool EntryTest(ProcessorState& s, int b) {
   return MaySeize(s.Facilities[n], s.ActiveTransaction) == SeizeAnswer::kYes;
 }
 
-void HandleAdvance(ProcessorState& s, const TStep& step, int n) {
+bool HandleAdvance(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   TBlock& block = *step.Block;
   const double* v = EvaluateBlockOperands(s, block, 2);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   double a = v[0];
   double spread = v[1];
   const TOperand& b = block.Operands[1];
@@ -76,41 +78,30 @@ void HandleAdvance(ProcessorState& s, const TStep& step, int n) {
   TRandomGenerator& gen = s.BlockGenerators[kAdvanceSpread];
   if (spread > 0) StepGenerator(gen);
   int32_t delay = 0;
-  if (!RoundToInt(s, a + spread * (gen.Sample - 500) * 0.002, delay)) {
-    t->EntryAccepted = 0;
-    return;
-  }
+  if (!RoundToInt(s, a + spread * (gen.Sample - 500) * 0.002, delay)) return Refuse(s);
   if (delay < 0) {
     ErrorStop(s, kErrNegativeDelay);
-    t->EntryAccepted = 0;
-    return;
+    return Refuse(s);
   }
   int32_t moveTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(s.RelativeClock) + delay, moveTime)) {
-    t->EntryAccepted = 0;
-    return;
-  }
-  --s.Steps[t->CurrentBlock].Block->CurrentCount;
-  ++block.CurrentCount;
-  CountOne(s, block.TotalCount);
+  if (!ClockTime(s, static_cast<int64_t>(s.RelativeClock) + delay, moveTime)) return Refuse(s);
+  Accept(s, step, n);
+  // Not tried again before its move time, and then as a new attempt.
   t->EntryAccepted = 0;
   t->MoveTime = moveTime;
-  Accept(s, n);
   RemoveCurrent(s, t);
   InsertFuture(s, t);
   s.RestartScan = true;
+  return false;
 }
 
-void HandleTransfer(ProcessorState& s, const TStep& step, int n) {
+bool HandleTransfer(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 3);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   const double a = v[0];
   int32_t b = 0, c = 0;
-  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], c)) {
-    t->EntryAccepted = 0;
-    return;
-  }
+  if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], c)) return Refuse(s);
   const bool arrived = CountArrival(s, n);
   if (a != kTransferBoth) {
     TRandomGenerator& gen = s.BlockGenerators[kTransferSelection];
@@ -123,14 +114,14 @@ void HandleTransfer(ProcessorState& s, const TStep& step, int n) {
   } else {
     t->EntryAccepted = 0;
   }
-  FinishCounts(s, n, arrived);
+  return FinishCounts(s, n, arrived);
 }
 
 namespace {
 
 /// TEST and GATE: on to the next block when the condition holds, else to the exit, or wait
 /// in the block when there is no exit.
-void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, int32_t exit,
+bool TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, int32_t exit,
                          bool arrived) {
   if (holds) {
     t->NextBlock = n + 1;
@@ -139,20 +130,17 @@ void TakeConditionalExit(ProcessorState& s, TTransaction* t, int n, bool holds, 
   } else {
     t->EntryAccepted = 0;
   }
-  FinishCounts(s, n, arrived);
+  return FinishCounts(s, n, arrived);
 }
 
 }  // namespace
 
-void HandleTest(ProcessorState& s, const TStep& step, int n) {
+bool HandleTest(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 4);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t r = 0, d = 0;
-  if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) {
-    t->EntryAccepted = 0;
-    return;
-  }
+  if (!TruncToInt(s, v[0], r) || !TruncToInt(s, v[3], d)) return Refuse(s);
   const double b = v[1];
   const double c = v[2];
   const bool arrived = CountArrival(s, n);
@@ -180,18 +168,16 @@ void HandleTest(ProcessorState& s, const TStep& step, int n) {
       ErrorStop(s, kErrTestRelation);
       break;
   }
-  TakeConditionalExit(s, t, n, holds, d, arrived);
+  return TakeConditionalExit(s, t, n, holds, d, arrived);
 }
 
-void HandleGate(ProcessorState& s, const TStep& step, int n) {
+bool HandleGate(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 3);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t m = 0, e = 0, k = 0;
-  if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e)) {
-    t->EntryAccepted = 0;
-    return;
-  }
+  if (!TruncToInt(s, v[0], m) || !TruncToInt(s, v[1], k) || !TruncToInt(s, v[2], e))
+    return Refuse(s);
   const bool arrived = CountArrival(s, n);
   bool holds = false;
   switch (m) {
@@ -231,18 +217,15 @@ void HandleGate(ProcessorState& s, const TStep& step, int n) {
       ErrorStop(s, kErrGateMode);
       break;
   }
-  TakeConditionalExit(s, t, n, holds, e, arrived);
+  return TakeConditionalExit(s, t, n, holds, e, arrived);
 }
 
-void HandleLogic(ProcessorState& s, const TStep& step, int n) {
+bool HandleLogic(ProcessorState& s, const TStep& step, int n) {
   const double* v = EvaluateBlockOperands(s, *step.Block, 2);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t op = 0, k = 0;
-  if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) ||
-      !PrepareEntity(s, s.LogicSwitches, k)) {
-    s.ActiveTransaction->EntryAccepted = 0;
-    return;
-  }
+  if (!TruncToInt(s, v[0], op) || !TruncToInt(s, v[1], k) || !PrepareEntity(s, s.LogicSwitches, k))
+    return Refuse(s);
   uint8_t& sw = s.LogicSwitches[k];
   switch (op) {
     case kLogicR:
@@ -258,7 +241,7 @@ void HandleLogic(ProcessorState& s, const TStep& step, int n) {
       ErrorStop(s, kErrLogicOperation);
       break;
   }
-  Accept(s, n);
+  return Accept(s, step, n);
 }
 
 namespace {
@@ -276,35 +259,27 @@ bool Modify(ProcessorState& s, int32_t& target, double mode, double value) {
 
 }  // namespace
 
-void HandleAssign(ProcessorState& s, const TStep& step, int n) {
+bool HandleAssign(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 3);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   const double mode = v[1];
   double value = v[2];
   if (mode != 0) value = mode * value;
   int32_t p = 0;
-  if (!TruncToInt(s, v[0], p)) {
-    t->EntryAccepted = 0;
-    return;
-  }
+  if (!TruncToInt(s, v[0], p)) return Refuse(s);
   if (p < 1 || p > kParamCount) {
     ErrorStop(s, kErrAssignParam);
-    t->EntryAccepted = 0;
-    return;
+    return Refuse(s);
   }
   if (t->Params == nullptr) t->Params = s.Pool.TakeParams();
-  if (!Modify(s, t->Params[p], mode, value)) {
-    t->EntryAccepted = 0;
-    return;
-  }
-  Accept(s, n);
+  if (!Modify(s, t->Params[p], mode, value)) return Refuse(s);
+  return Accept(s, step, n);
 }
 
-void HandleSavevalue(ProcessorState& s, const TStep& step, int n) {
-  TTransaction* t = s.ActiveTransaction;
+bool HandleSavevalue(ProcessorState& s, const TStep& step, int n) {
   const double* v = EvaluateBlockOperands(s, *step.Block, 3);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   const double mode = v[1];
   double value = v[2];
   if (mode != 0) value = mode * value;
@@ -313,41 +288,38 @@ void HandleSavevalue(ProcessorState& s, const TStep& step, int n) {
   if (a.Form == kAttribute) {
     if (a.AttrCode != kAttrX) {
       ErrorStop(s, kErrSavevalueOperand);
-      t->EntryAccepted = 0;
-      return;
+      return Refuse(s);
     }
     // X*n names the savevalue whose number is parameter n.
     k = ResolveDirect(s, a.IndexIsParam, a.Index);
   } else if (!TruncToInt(s, v[0], k)) {
-    t->EntryAccepted = 0;
-    return;
+    return Refuse(s);
   }
-  if (s.StopFlag || !PrepareEntity(s, s.SaveValues, k) ||
-      !Modify(s, s.SaveValues[k], mode, value)) {
-    t->EntryAccepted = 0;
-    return;
-  }
-  Accept(s, n);
+  if (s.StopFlag || !PrepareEntity(s, s.SaveValues, k) || !Modify(s, s.SaveValues[k], mode, value))
+    return Refuse(s);
+  return Accept(s, step, n);
 }
 
-void HandleMark(ProcessorState& s, const TStep& /*step*/, int n) {
+bool HandleMark(ProcessorState& s, const TStep& step, int n) {
   s.ActiveTransaction->MarkTime = s.AbsoluteClock;
-  Accept(s, n);
+  return Accept(s, step, n);
 }
 
-void HandleTerminate(ProcessorState& s, const TStep& step, int /*n*/) {
+bool HandleTerminate(ProcessorState& s, const TStep& step, int /*n*/) {
   TTransaction* t = s.ActiveTransaction;
   const double* v = EvaluateBlockOperands(s, *step.Block, 1);
-  if (RefuseIfStopped(s)) return;
+  if (RefuseIfStopped(s)) return false;
   int32_t decrement = 0;
   if (!TruncToInt(s, v[0], decrement) ||
-      !AddChecked(s, s.TerminationCount, -static_cast<int64_t>(decrement))) {
-    t->EntryAccepted = 0;
-    return;
-  }
+      !AddChecked(s, s.TerminationCount, -static_cast<int64_t>(decrement)))
+    return Refuse(s);
+  // Counted into this block on its way out of the model.
+  --s.Steps[static_cast<size_t>(t->CurrentBlock)].Block->CurrentCount;
   RemoveCurrent(s, t);
   FreeTransaction(s, t);
   s.ActiveTransaction = nullptr;
+  CountOne(s, step.Block->TotalCount);
+  return false;
 }
 
 namespace {

@@ -183,17 +183,25 @@ struct TQueue {
   double AvgTimeNonZero() const { return AreaAverage(Stats.Area, Stats.AreaEntries - ZeroEntries); }
 };
 
+struct ProcessorState;
+struct TStep;
+/// What a block does when the active transaction tries to enter it (block n, decoded as
+/// `step`): true when the transaction goes on to its next block at once.
+using BlockHandler = bool (*)(ProcessorState& s, const TStep& step, int n);
+
 /// A block as the scan dispatches it, decoded from the block table at every START: its
-/// kind (0 where no block is defined) and its record. SEIZE, RELEASE, ENTER, LEAVE, QUEUE
-/// and DEPART whose operand A is a plain number in range also carry that entity's number
-/// and record, so their handlers skip the operand and the range check. Tables never shrink
-/// and records never move during a run, so the record stays valid; without one the handler
-/// takes operand A through the general path.
+/// handler (also where no block is defined: that one stops the run), its kind (0 where no
+/// block is defined) and its record. SEIZE, RELEASE, ENTER, LEAVE, QUEUE and DEPART whose
+/// operand A is a plain number in range also carry that entity's number and record, so
+/// their handlers skip the operand and the range check. Tables never shrink and records
+/// never move during a run, so the record stays valid; without one the handler takes
+/// operand A through the general path.
 struct TStep {
-  uint8_t Kind = 0;
-  int32_t EntityNumber = 0;
+  BlockHandler Enter = nullptr;
   TBlock* Block = nullptr;
   void* Entity = nullptr;  ///< a TFacility, TStorage or TQueue, by Kind
+  int32_t EntityNumber = 0;
+  uint8_t Kind = 0;
 
   template <class T>
   T* EntityRecord() const {

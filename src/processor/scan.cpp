@@ -1,5 +1,6 @@
 // The scan: walks the ready list and moves each transaction through its blocks, dispatching
-// every entry attempt to the block's handler and keeping the block counts.
+// every entry attempt to the handler its block was decoded with. The handlers keep the block
+// counts; the scan counts a new transaction into its GENERATE block.
 
 #include "processor/scan.h"
 
@@ -13,109 +14,59 @@ namespace orvela {
 
 namespace {
 
+/// A transaction still in its GENERATE block is counted into it at its first attempt to
+/// leave it, once the block it tries exists. Only the first attempt of a move can be that
+/// one: a transaction that enters a block has left its GENERATE, and a refused one stops
+/// moving. False when the run stops.
+[[gnu::always_inline]] inline bool LeaveGenerate(ProcessorState& s, TTransaction* t) {
+  if (!t->EntryAccepted || s.Steps[static_cast<size_t>(t->CurrentBlock)].Kind != kGenerate)
+    return true;
+  const uint32_t n = static_cast<uint32_t>(t->NextBlock);
+  if (n >= s.StepCount || s.Steps[n].Kind == 0) {
+    ErrorStop(s, kErrNoBlock);
+    return false;
+  }
+  TBlock* const generate = s.Steps[static_cast<size_t>(t->CurrentBlock)].Block;
+  if (generate->Uncounted > 0) --generate->Uncounted;
+  if (!CountOne(s, generate->TotalCount)) return false;
+  ++generate->CurrentCount;
+  return true;
+}
+
 /// One entry attempt of the active transaction; true when it goes on to its next block.
 /// Inlined into the plain scan, into `Move` and into the step-through run's single step.
 [[gnu::always_inline]] inline bool EnterNext(ProcessorState& s) {
   TTransaction* const t = s.ActiveTransaction;
   const int n = t->NextBlock;
-  // Unsigned, so a number below 0 is out of range too; block 0 has no kind.
-  if (static_cast<uint32_t>(n) >= s.StepCount || s.Steps[n].Kind == 0) {
+  // Unsigned, so a number below 0 is out of range too. A slot without a block has a
+  // handler that stops the run.
+  if (static_cast<uint32_t>(n) >= s.StepCount) {
     ErrorStop(s, kErrNoBlock);
     return false;
   }
-  // Block records never move, even when an attribute read in the handler enlarges the
-  // table, so these stay valid throughout.
-  const TStep& to = s.Steps[n];
-  TBlock* const toBlock = to.Block;
-  TBlock* const fromBlock = s.Steps[t->CurrentBlock].Block;
-  if (s.Steps[t->CurrentBlock].Kind == kGenerate && t->EntryAccepted) {
-    // Counted into its GENERATE block at its first attempt to leave it.
-    if (fromBlock->Uncounted > 0) --fromBlock->Uncounted;
-    if (!CountOne(s, fromBlock->TotalCount)) return false;
-    ++fromBlock->CurrentCount;
-  }
   t->EntryAccepted = 1;
   CountEvent(s);
-  // GATE, TEST and TRANSFER keep their own block counts and go straight on to the final
-  // test; TERMINATE may destroy the transaction.
-  switch (to.Kind) {
-    case kAdvance:
-      HandleAdvance(s, to, n);
-      break;
-    case kAssign:
-      HandleAssign(s, to, n);
-      break;
-    case kDepart:
-      HandleDepart(s, to, n);
-      break;
-    case kEnter:
-      HandleEnter(s, to, n);
-      break;
-    case kGate:
-      HandleGate(s, to, n);
-      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
-    case kLeave:
-      HandleLeave(s, to, n);
-      break;
-    case kLink:
-      HandleLink(s, to, n);
-      break;
-    case kLogic:
-      HandleLogic(s, to, n);
-      break;
-    case kMark:
-      HandleMark(s, to, n);
-      break;
-    case kQueue:
-      HandleQueue(s, to, n);
-      break;
-    case kRelease:
-      HandleRelease(s, to, n);
-      break;
-    case kSavevalue:
-      HandleSavevalue(s, to, n);
-      break;
-    case kSeize:
-      HandleSeize(s, to, n);
-      break;
-    case kTabulate:
-      HandleTabulate(s, to, n);
-      break;
-    case kTerminate:
-      HandleTerminate(s, to, n);
-      if (s.ActiveTransaction == nullptr) {
-        --fromBlock->CurrentCount;
-        CountOne(s, toBlock->TotalCount);
-        return false;
-      }
-      break;
-    case kTest:
-      HandleTest(s, to, n);
-      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
-    case kTransfer:
-      HandleTransfer(s, to, n);
-      return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
-    case kUnlink:
-      HandleUnlink(s, to, n);
-      break;
-    case kGenerate:
-      ErrorStop(s, kErrEnterGenerate);
-      return false;
-    default:
-      ErrorStop(s, kErrNoHandler);
-      return false;
-  }
-  if (t->EntryAccepted) {
-    --fromBlock->CurrentCount;
-    ++toBlock->CurrentCount;
-    if (!CountOne(s, toBlock->TotalCount)) return false;
-  }
-  return !s.RestartScan && t->EntryAccepted && !s.StopFlag;
+  const TStep& to = s.Steps[static_cast<size_t>(n)];
+  return to.Enter(s, to, n);
+}
+
+bool EnterMissingBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
+  ErrorStop(s, kErrNoBlock);
+  return false;
+}
+bool EnterGenerateBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
+  ErrorStop(s, kErrEnterGenerate);
+  return false;
+}
+bool EnterUnknownBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
+  ErrorStop(s, kErrNoHandler);
+  return false;
 }
 
 /// Moves the active transaction on, block after block, until it stops: the straightforward
 /// scan's and MoveTransaction's way. The plain scan has the same loop inline.
 [[gnu::noinline]] void Move(ProcessorState& s) {
+  if (!LeaveGenerate(s, s.ActiveTransaction)) return;
   while (EnterNext(s)) {
   }
 }
@@ -137,13 +88,60 @@ namespace {
 
 }  // namespace
 
+BlockHandler HandlerOf(uint8_t kind) {
+  switch (kind) {
+    case 0:
+      return EnterMissingBlock;
+    case kAdvance:
+      return HandleAdvance;
+    case kAssign:
+      return HandleAssign;
+    case kDepart:
+      return HandleDepart;
+    case kEnter:
+      return HandleEnter;
+    case kGate:
+      return HandleGate;
+    case kGenerate:
+      return EnterGenerateBlock;
+    case kLeave:
+      return HandleLeave;
+    case kLink:
+      return HandleLink;
+    case kLogic:
+      return HandleLogic;
+    case kMark:
+      return HandleMark;
+    case kQueue:
+      return HandleQueue;
+    case kRelease:
+      return HandleRelease;
+    case kSavevalue:
+      return HandleSavevalue;
+    case kSeize:
+      return HandleSeize;
+    case kTabulate:
+      return HandleTabulate;
+    case kTerminate:
+      return HandleTerminate;
+    case kTest:
+      return HandleTest;
+    case kTransfer:
+      return HandleTransfer;
+    case kUnlink:
+      return HandleUnlink;
+    default:
+      return EnterUnknownBlock;
+  }
+}
+
 void MoveTransaction(ProcessorState& s) {
   DecodeBlocks(s);
   Move(s);
 }
 
 bool EnterNextBlock(ProcessorState& s) {
-  return EnterNext(s);
+  return LeaveGenerate(s, s.ActiveTransaction) && EnterNext(s);
 }
 
 TTransaction* ContinueScanAfter(ProcessorState& s, TTransaction* t) {
@@ -171,7 +169,9 @@ void ScanCurrentEvents(ProcessorState& s) {
   while (t != nullptr && !s.StopFlag) {
     s.ActiveTransaction = t;
     s.RefusedWait = kReady;
-    while (EnterNext(s)) {
+    if (LeaveGenerate(s, t)) {
+      while (EnterNext(s)) {
+      }
     }
     t = AfterMove(s, t);
   }
