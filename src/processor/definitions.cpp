@@ -167,8 +167,7 @@ void ResetStatistics(ProcessorState& s) {
   for (TTransaction* t = s.FutureEventsChain.First; t != nullptr; t = t->Next) {
     t->MoveTime -= s.RelativeClock;
   }
-  while (s.CurrentEventsChain.First != nullptr) {
-    TTransaction* t = s.CurrentEventsChain.First;
+  for (TTransaction* t : CurrentEventsInOrder(s)) {
     t->MoveTime = 1;
     RemoveCurrent(s, t);
     InsertFuture(s, t);
@@ -220,15 +219,14 @@ void ClearModel(ProcessorState& s) {
     const int32_t k = ResolveDirect(s, op.IsParam, op.Value);
     if (k >= 1 && k <= 255) preserved[static_cast<size_t>(k)] = true;
   }
+  // RESET has moved the whole current events chain to the future events chain.
   ResetStatistics(s);
-  for (TChain* chain : {&s.CurrentEventsChain, &s.FutureEventsChain}) {
-    for (TTransaction* t = chain->First; t != nullptr;) {
-      TTransaction* next = t->Next;
-      FreeTransaction(s, t);
-      t = next;
-    }
-    *chain = TChain{};
+  for (TTransaction* t = s.FutureEventsChain.First; t != nullptr;) {
+    TTransaction* next = t->Next;
+    FreeTransaction(s, t);
+    t = next;
   }
+  s.FutureEventsChain = TChain{};
   for (TUserChain& c : s.UserChains.Slots) {
     for (TTransaction* t = c.First; t != nullptr;) {
       TTransaction* next = t->Next;

@@ -31,7 +31,6 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.ErrorNumber = 0;
   s.StopFlag = s.PrintReport = s.SimulateSeen = s.ReportHeaderWritten = false;
   s.Cancelled = false;
-  s.CurrentEventsChain = TChain{};
   s.ReadyList = TChain{};
   s.FutureEventsChain = TChain{};
   s.ActiveTransaction = nullptr;

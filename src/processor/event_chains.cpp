@@ -2,6 +2,8 @@
 
 #include "processor/event_chains.h"
 
+#include <algorithm>
+
 #include "processor/block_handlers.h"
 #include "processor/error_stop.h"
 #include "processor/numbers.h"
@@ -10,23 +12,37 @@ namespace orvela {
 
 void WakeFirst(ProcessorState& s, TChain& waiters) {
   TTransaction* t = waiters.First;
-  RUnlink(waiters, t);
+  Unlink(waiters, t);
   t->Wait = kReady;
-  RInsertOrdered(s.ReadyList, t);
+  InsertInChainOrder(s.ReadyList, t);
 }
 
 void RemoveParked(ProcessorState& s, TTransaction* t) {
-  RUnlink(WaitingList(s, t->Wait, t->WaitIndex), t);
+  Unlink(WaitingList(s, t->Wait, t->WaitIndex), t);
   t->Wait = kReady;
 }
 
+std::vector<TTransaction*> CurrentEventsInOrder(const ProcessorState& s) {
+  std::vector<TTransaction*> members;
+  const auto add = [&members](const TChain& c) {
+    for (TTransaction* t = c.First; t != nullptr; t = t->Next) members.push_back(t);
+  };
+  add(s.ReadyList);
+  for (int k = 0; k <= s.Facilities.Capacity(); ++k) add(s.Facilities[k].Waiters);
+  for (int k = 0; k <= s.Storages.Capacity(); ++k) add(s.Storages[k].Waiters);
+  // Chain order is a total order: insertion numbers differ.
+  std::sort(members.begin(), members.end(), BeforeOnChain);
+  return members;
+}
+
 void RebuildReadyList(ProcessorState& s) {
+  const std::vector<TTransaction*> members = CurrentEventsInOrder(s);
   for (TFacility& f : s.Facilities.Slots) f.Waiters = TChain{};
   for (TStorage& st : s.Storages.Slots) st.Waiters = TChain{};
   s.ReadyList = TChain{};
-  for (TTransaction* t = s.CurrentEventsChain.First; t != nullptr; t = t->Next) {
+  for (TTransaction* t : members) {
     t->Wait = kReady;
-    RLinkAfter(s.ReadyList, s.ReadyList.Last, t);
+    LinkAfter(s.ReadyList, s.ReadyList.Last, t);
   }
 }
 

@@ -50,12 +50,11 @@ enum TWaitCode : uint8_t {
 
 /// TransactionPool::Take clears every field before Serial; a new field goes there.
 struct TTransaction {
+  // The links of the one list the transaction is on: the future events chain, the ready
+  // list or a waiting list (the current events chain), a user chain, or a facility's
+  // interrupt chain (Next only).
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
-  // A member of the current events chain is also on the ready list or on exactly one
-  // waiting list, in chain order.
-  TTransaction* RNext = nullptr;
-  TTransaction* RPrev = nullptr;
   uint64_t CecSeq = 0;  ///< order of insertion into the current events chain
   int32_t MarkTime = 0;
   int32_t MoveTime = 0;
@@ -336,43 +335,38 @@ struct EntityTable {
   const T& operator[](int n) const { return Slots[static_cast<size_t>(n)]; }
 };
 
-// Chains are anything with First and Last. The event chains and user chains link through
-// Next/Prev (the defaults), the ready and waiting lists through RNext/RPrev.
+// Chains are anything with First and Last, linked through Next/Prev.
 
 /// Puts t into chain c right after `after` (at the front when `after` is null).
-template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
-          TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
+template <typename Chain>
 inline void LinkAfter(Chain& c, TTransaction* after, TTransaction* t) {
-  t->*PrevLink = after;
+  t->Prev = after;
   if (after != nullptr) {
-    t->*NextLink = after->*NextLink;
-    after->*NextLink = t;
+    t->Next = after->Next;
+    after->Next = t;
   } else {
-    t->*NextLink = c.First;
+    t->Next = c.First;
     c.First = t;
   }
-  if (t->*NextLink != nullptr) {
-    (t->*NextLink)->*PrevLink = t;
+  if (t->Next != nullptr) {
+    t->Next->Prev = t;
   } else {
     c.Last = t;
   }
 }
 
 /// Takes t out of chain c; t's own links are left as they were.
-template <TTransaction* TTransaction::*NextLink = &TTransaction::Next,
-          TTransaction* TTransaction::*PrevLink = &TTransaction::Prev, typename Chain>
+template <typename Chain>
 inline void Unlink(Chain& c, TTransaction* t) {
-  // Both links are read first: through member pointers the compiler cannot tell that the
-  // stores below leave them alone.
-  TTransaction* const next = t->*NextLink;
-  TTransaction* const prev = t->*PrevLink;
+  TTransaction* const next = t->Next;
+  TTransaction* const prev = t->Prev;
   if (prev != nullptr) {
-    prev->*NextLink = next;
+    prev->Next = next;
   } else {
     c.First = next;
   }
   if (next != nullptr) {
-    next->*PrevLink = prev;
+    next->Prev = prev;
   } else {
     c.Last = prev;
   }

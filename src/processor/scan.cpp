@@ -78,7 +78,7 @@ bool EnterUnknownBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
     s.RestartScan = false;
     return s.ReadyList.First;
   }
-  TTransaction* next = t->RNext;
+  TTransaction* next = t->Next;
   if (s.RefusedWait != kReady && !t->EntryAccepted && !s.StopFlag && t->Chain == kOnCurrentChain &&
       t->Wait == kReady) {
     Park(s, t, s.RefusedWait, s.RefusedIndex);
@@ -151,13 +151,14 @@ TTransaction* ContinueScanAfter(ProcessorState& s, TTransaction* t) {
 void ScanCurrentEvents(ProcessorState& s) {
   s.RestartScan = false;
   if (s.StraightforwardScan) {
-    TTransaction* t = s.CurrentEventsChain.First;
+    // Nobody is parked here: the ready list is the whole current events chain.
+    TTransaction* t = s.ReadyList.First;
     while (t != nullptr && !s.StopFlag) {
       s.ActiveTransaction = t;
       Move(s);
       if (s.ActiveTransaction == nullptr || s.RestartScan) {
         s.RestartScan = false;
-        t = s.CurrentEventsChain.First;
+        t = s.ReadyList.First;
       } else {
         t = s.ActiveTransaction->Next;
       }

@@ -49,12 +49,13 @@ struct ProcessorState {
   int32_t RelativeClock = 0;
   int32_t TerminationCount = 0;
   TTransaction* ActiveTransaction = nullptr;
-  TChain CurrentEventsChain;
   TChain FutureEventsChain;
-  // The scan tries only the ready list. A transaction refused by a busy facility or a full
-  // storage, with an operand that cannot change while it waits, is parked on that entity's
-  // waiting list (its Waiters); every change of the entity moves the first one parked back,
-  // which is enough: the first in chain order succeeds whenever any of them would.
+  // The current events chain is the ready list and the waiting lists together, each in
+  // chain order. The scan tries only the ready list. A transaction refused by a busy
+  // facility or a full storage, with an operand that cannot change while it waits, is
+  // parked on that entity's waiting list (its Waiters); every change of the entity moves
+  // the first one parked back, which is enough: the first in chain order succeeds whenever
+  // any of them would. The straightforward scan parks nobody: its ready list is the chain.
   TChain ReadyList;
   uint64_t CecCounter = 0;
   uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park

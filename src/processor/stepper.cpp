@@ -316,7 +316,8 @@ RunView Stepper::View() const {
       v.ActiveBlock = t->CurrentBlock;
     }
   }
-  v.CurrentEvents = ChainView(s.CurrentEventsChain);
+  const std::vector<TTransaction*> current = CurrentEventsInOrder(s);
+  for (const TTransaction* t : current) v.CurrentEvents.push_back(ViewOf(*t));
   v.FutureEvents = ChainView(s.FutureEventsChain);
   for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
     const TBlock& b = s.Blocks[k];
@@ -343,7 +344,7 @@ RunView Stepper::View() const {
     v.Storages.push_back(
         {k, st.Stats.Contents, st.Capacity, 0, st.Stats.Entries, st.Stats.MaxContents});
   }
-  for (const TTransaction* t = s.CurrentEventsChain.First; t != nullptr; t = t->Next) {
+  for (const TTransaction* t : current) {
     const int k = StorageWaitedFor(s, *t);
     for (StorageView& sv : v.Storages) {
       if (sv.Number == k) ++sv.Waiting;

@@ -61,7 +61,9 @@ TEST(EventChains, InsertionOrder) {
     for (const Member& m : c.inserted) InsertFuture(*f.s, f.Make(m.id, m.moveTime, m.priority));
     EXPECT_EQ(Fixture::Order(f.s->FutureEventsChain), c.future);
     for (const Member& m : c.inserted) InsertCurrent(*f.s, f.Make(m.id, m.moveTime, m.priority));
-    EXPECT_EQ(Fixture::Order(f.s->CurrentEventsChain), c.current);
+    std::vector<int> current;
+    for (const TTransaction* t : CurrentEventsInOrder(*f.s)) current.push_back(t->QueueTime);
+    EXPECT_EQ(current, c.current);
   }
 }
 
