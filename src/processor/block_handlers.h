@@ -42,7 +42,10 @@ inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int
   ++block.CurrentCount;
   t->CurrentBlock = n;
   t->NextBlock = n + 1;
-  return CountOne(s, block.TotalCount) && !s.StopFlag;
+  // CountOne written out, so that the overflow's error stop is the last call.
+  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  ++block.TotalCount;
+  return !s.StopFlag;
 }
 /// Refuse: the transaction stays where it is and is tried again later. False, for the
 /// handlers' returns.
@@ -50,6 +53,12 @@ inline bool Refuse(ProcessorState& s) {
   s.ActiveTransaction->EntryAccepted = 0;
   return false;
 }
+// A handler's rare ends, out of line: reached by a jump, they let its usual path do without
+// a stack frame.
+/// Stops the run with `error` and refuses.
+[[gnu::cold]] bool RefuseWithError(ProcessorState& s, int error);
+/// A count of the entry would overflow: stops the run and refuses.
+[[gnu::cold]] bool RefuseOverflow(ProcessorState& s);
 /// After evaluating operands: when that stopped the run, refuse (and say so).
 inline bool RefuseIfStopped(ProcessorState& s) {
   if (!s.StopFlag) return false;

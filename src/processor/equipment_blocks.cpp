@@ -76,23 +76,28 @@ inline bool Steady(const TOperand& op) {
   return op.Form != kAttribute;
 }
 
-/// StepEntity's general path, out of line so that the usual one needs no stack frame.
-template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
-[[gnu::noinline]] T* EvaluatedEntity(ProcessorState& s, int n, EntityTable<T>& table, int32_t& k) {
-  if (!Number(s, n, k)) return nullptr;
-  return &table[k];
+/// What an entity block does with its entity, record and number.
+template <class T>
+using EntityEntry = bool (*)(ProcessorState& s, const TStep& step, int n, T& record, int32_t k);
+
+/// EntityBlock's general path: operand A evaluated at this entry (`Number` checks it).
+/// Out of line, so that the usual path needs no stack frame.
+template <class T, bool (*Number)(ProcessorState&, int, int32_t&), EntityEntry<T> Entry>
+[[gnu::noinline]] bool EntityByOperand(ProcessorState& s, const TStep& step, int n,
+                                       EntityTable<T>& table) {
+  int32_t k = 0;
+  if (!Number(s, n, k)) return false;
+  return Entry(s, step, n, table[k], k);
 }
 
-/// The entity of an entity block: the record decoded at START, or else operand A through
-/// the general path (`number` checks it); null after a refusal.
-template <class T, bool (*Number)(ProcessorState&, int, int32_t&)>
-[[gnu::always_inline]] inline T* StepEntity(ProcessorState& s, const TStep& step, int n,
-                                            EntityTable<T>& table, int32_t& k) {
-  if (step.Entity != nullptr && !s.StopFlag) {
-    k = step.EntityNumber;
-    return step.EntityRecord<T>();
-  }
-  return EvaluatedEntity<T, Number>(s, n, table, k);
+/// An entity block's entry: with the record decoded at START, or else through the general
+/// path.
+template <class T, bool (*Number)(ProcessorState&, int, int32_t&), EntityEntry<T> Entry>
+[[gnu::always_inline]] inline bool EntityBlock(ProcessorState& s, const TStep& step, int n,
+                                               EntityTable<T>& table) {
+  if (step.Entity != nullptr && !s.StopFlag)
+    return Entry(s, step, n, *step.EntityRecord<T>(), step.EntityNumber);
+  return EntityByOperand<T, Number, Entry>(s, step, n, table);
 }
 
 }  // namespace
@@ -111,6 +116,22 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
   s.RefusedIndex = k;
 }
 
+[[gnu::noinline]] bool WakeAndAccept(ProcessorState& s, TChain& waiters, const TStep& step, int n);
+
+/// A busy facility is seized: an owner on the future events chain is preempted and keeps
+/// the rest of its delay on the interrupt chain.
+[[gnu::noinline]] void Preempt(ProcessorState& s, TFacility& f) {
+  TTransaction* owner = f.Owner;
+  if (owner != nullptr && owner->Serial == f.OwnerSerial && owner->Chain == kOnFutureChain) {
+    RemoveFuture(s, owner);
+    owner->MoveTime -= s.RelativeClock;
+    owner->Chain = kOnInterruptChain;
+    owner->Next = f.InterruptChain;
+    f.InterruptChain = owner;
+    ++f.Preempted;
+  }
+}
+
 /// Facility k (in range) is free, or its owner may be preempted: t takes it. Whether t
 /// goes on.
 [[gnu::always_inline]] inline bool CaptureFacility(ProcessorState& s, const TStep& step, int n,
@@ -119,25 +140,15 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
     f = TFacility{};
     f.Exists = 1;
   }
-  if (f.Busy) {
-    TTransaction* owner = f.Owner;
-    if (owner != nullptr && owner->Serial == f.OwnerSerial && owner->Chain == kOnFutureChain) {
-      // Preemption: the owner keeps the rest of its delay on the interrupt chain.
-      RemoveFuture(s, owner);
-      owner->MoveTime -= s.RelativeClock;
-      owner->Chain = kOnInterruptChain;
-      owner->Next = f.InterruptChain;
-      f.InterruptChain = owner;
-      ++f.Preempted;
-    }
-  }
+  if (f.Busy) Preempt(s, f);
   f.Owner = t;
   f.OwnerSerial = t->Serial;
   UpdateFacility(s, f);
   f.Busy = 1;
   ++f.Seizing;
-  if (!CountOne(s, f.Captures)) return Refuse(s);
-  WakeParked(s, f.Waiters);
+  if (f.Captures == INT32_MAX) return RefuseOverflow(s);
+  ++f.Captures;
+  if (f.Waiters.First != nullptr) return WakeAndAccept(s, f.Waiters, step, n);
   return Accept(s, step, n);
 }
 
@@ -193,51 +204,64 @@ bool HandleSeize(ProcessorState& s, const TStep& step, int n) {
   return SeizeByOperand(s, step, n);
 }
 
-bool HandleRelease(ProcessorState& s, const TStep& step, int n) {
-  int32_t k = 0;
-  TFacility* record = StepEntity<TFacility, FacilityNumber>(s, step, n, s.Facilities, k);
-  if (record == nullptr) return false;
-  TFacility& f = *record;
-  if (!f.Exists) {
-    ErrorStop(s, kErrNoFacility);
-    return Refuse(s);
-  }
-  bool resumed = false;
-  if (f.InterruptChain != nullptr) {
-    TTransaction* r = f.InterruptChain;
-    int32_t moveTime = 0;
-    if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime))
-      return Refuse(s);
-    f.InterruptChain = r->Next;
-    r->MoveTime = moveTime;
-    InsertFuture(s, r);
-    --f.Preempted;
-    f.Owner = r;
-    f.OwnerSerial = r->Serial;
-    resumed = true;
-  } else {
-    f.Owner = nullptr;
-    f.OwnerSerial = 0;
-  }
-  --f.Seizing;
-  UpdateFacility(s, f);
-  f.Busy = resumed ? 1 : 0;
-  Accept(s, step, n);
-  // The facility changed: the scan starts again from the front.
-  s.RestartScan = true;
-  WakeParked(s, f.Waiters);
+namespace {
+
+/// Wakes the first transaction parked on `waiters`, then accepts: the rarer end of a
+/// capture or an entry, out of line.
+[[gnu::noinline]] bool WakeAndAccept(ProcessorState& s, TChain& waiters, const TStep& step, int n) {
+  WakeFirst(s, waiters);
+  return Accept(s, step, n);
+}
+
+/// Wakes the first transaction parked on `waiters` after a release: the scan starts again
+/// from the front anyway, so the transaction goes no further.
+[[gnu::noinline]] bool WakeAndRestart(ProcessorState& s, TChain& waiters) {
+  WakeFirst(s, waiters);
   return false;
 }
 
-bool HandleEnter(ProcessorState& s, const TStep& step, int n) {
-  int32_t k = 0;
-  TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
-  if (record == nullptr) return false;
-  TStorage& st = *record;
-  if (!st.Exists) {
-    ErrorStop(s, kErrNoStorage);
+/// RELEASE of a facility whose owner was preempted: the last one preempted takes it back
+/// and the rest of its delay starts again.
+[[gnu::noinline]] bool ReleaseToPreempted(ProcessorState& s, const TStep& step, int n,
+                                          TFacility& f) {
+  TTransaction* r = f.InterruptChain;
+  int32_t moveTime = 0;
+  if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime))
     return Refuse(s);
-  }
+  f.InterruptChain = r->Next;
+  r->MoveTime = moveTime;
+  InsertFuture(s, r);
+  --f.Preempted;
+  f.Owner = r;
+  f.OwnerSerial = r->Serial;
+  --f.Seizing;
+  UpdateFacility(s, f);
+  f.Busy = 1;
+  Accept(s, step, n);
+  s.RestartScan = true;
+  if (f.Waiters.First != nullptr) WakeFirst(s, f.Waiters);
+  return false;
+}
+
+[[gnu::always_inline]] inline bool Release(ProcessorState& s, const TStep& step, int n,
+                                           TFacility& f, int32_t /*k*/) {
+  if (!f.Exists) return RefuseWithError(s, kErrNoFacility);
+  if (f.InterruptChain != nullptr) return ReleaseToPreempted(s, step, n, f);
+  f.Owner = nullptr;
+  f.OwnerSerial = 0;
+  --f.Seizing;
+  UpdateFacility(s, f);
+  f.Busy = 0;
+  Accept(s, step, n);
+  // The facility changed: the scan starts again from the front.
+  s.RestartScan = true;
+  if (f.Waiters.First != nullptr) return WakeAndRestart(s, f.Waiters);
+  return false;
+}
+
+[[gnu::always_inline]] inline bool Enter(ProcessorState& s, const TStep& step, int n, TStorage& st,
+                                         int32_t k) {
+  if (!st.Exists) return RefuseWithError(s, kErrNoStorage);
   TimeWeightedContents& use = st.Stats;
   if (use.Contents >= st.Capacity) {
     // A retry that would enlarge the storage table again is not skipped.
@@ -247,35 +271,28 @@ bool HandleEnter(ProcessorState& s, const TStep& step, int n) {
     return Refuse(s);
   }
   use.UpdateArea(s.RelativeClock);
-  if (!CountOne(s, use.Entries)) return Refuse(s);
+  if (use.Entries == INT32_MAX) return RefuseOverflow(s);
+  ++use.Entries;
   ++use.Contents;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
-  WakeParked(s, st.Waiters);
+  if (st.Waiters.First != nullptr) return WakeAndAccept(s, st.Waiters, step, n);
   return Accept(s, step, n);
 }
 
-bool HandleLeave(ProcessorState& s, const TStep& step, int n) {
-  int32_t k = 0;
-  TStorage* record = StepEntity<TStorage, StorageNumber>(s, step, n, s.Storages, k);
-  if (record == nullptr) return false;
-  if (!record->Exists) {
-    ErrorStop(s, kErrNoStorage);
-    return Refuse(s);
-  }
-  TimeWeightedContents& use = record->Stats;
+[[gnu::always_inline]] inline bool Leave(ProcessorState& s, const TStep& step, int n, TStorage& st,
+                                         int32_t /*k*/) {
+  if (!st.Exists) return RefuseWithError(s, kErrNoStorage);
+  TimeWeightedContents& use = st.Stats;
   use.UpdateArea(s.RelativeClock);
   --use.Contents;
   Accept(s, step, n);
   s.RestartScan = true;
-  WakeParked(s, record->Waiters);
+  if (st.Waiters.First != nullptr) return WakeAndRestart(s, st.Waiters);
   return false;
 }
 
-bool HandleQueue(ProcessorState& s, const TStep& step, int n) {
-  int32_t k = 0;
-  TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
-  if (record == nullptr) return false;
-  TQueue& q = *record;
+[[gnu::always_inline]] inline bool Queue(ProcessorState& s, const TStep& step, int n, TQueue& q,
+                                         int32_t /*k*/) {
   if (!q.Exists) {
     q = TQueue{};
     q.Exists = 1;
@@ -284,26 +301,43 @@ bool HandleQueue(ProcessorState& s, const TStep& step, int n) {
   TimeWeightedContents& use = q.Stats;
   use.UpdateArea(s.RelativeClock);
   ++use.Contents;
-  if (!CountOne(s, use.Entries)) return Refuse(s);
+  if (use.Entries == INT32_MAX) return RefuseOverflow(s);
+  ++use.Entries;
   if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
   return Accept(s, step, n);
 }
 
-bool HandleDepart(ProcessorState& s, const TStep& step, int n) {
-  int32_t k = 0;
-  TQueue* record = StepEntity<TQueue, QueueNumber>(s, step, n, s.Queues, k);
-  if (record == nullptr) return false;
-  TQueue& q = *record;
-  if (!q.Exists) {
-    ErrorStop(s, kErrNoQueue);
-    return Refuse(s);
-  }
+[[gnu::always_inline]] inline bool Depart(ProcessorState& s, const TStep& step, int n, TQueue& q,
+                                          int32_t /*k*/) {
+  if (!q.Exists) return RefuseWithError(s, kErrNoQueue);
   TTransaction* t = s.ActiveTransaction;
   if (t->QueueTime == s.RelativeClock) ++q.ZeroEntries;
   t->QueueTime = 0;
   q.Stats.UpdateArea(s.RelativeClock);
   --q.Stats.Contents;
   return Accept(s, step, n);
+}
+
+}  // namespace
+
+bool HandleRelease(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TFacility, FacilityNumber, Release>(s, step, n, s.Facilities);
+}
+
+bool HandleEnter(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TStorage, StorageNumber, Enter>(s, step, n, s.Storages);
+}
+
+bool HandleLeave(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TStorage, StorageNumber, Leave>(s, step, n, s.Storages);
+}
+
+bool HandleQueue(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TQueue, QueueNumber, Queue>(s, step, n, s.Queues);
+}
+
+bool HandleDepart(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TQueue, QueueNumber, Depart>(s, step, n, s.Queues);
 }
 
 bool HandleLink(ProcessorState& s, const TStep& step, int n) {

@@ -38,6 +38,15 @@ const double* EvaluateEachOperand(ProcessorState& s, TBlock& block, int count) {
   return s.OperandValues.data();
 }
 
+bool RefuseWithError(ProcessorState& s, int error) {
+  ErrorStop(s, error);
+  return Refuse(s);
+}
+
+bool RefuseOverflow(ProcessorState& s) {
+  return RefuseWithError(s, kErrCountRange);
+}
+
 bool EntryTest(ProcessorState& s, int b) {
   if (b < 1 || b > s.Blocks.Capacity() || !s.Blocks[b].Exists) {
     ErrorStop(s, kErrNoBlock);
