@@ -23,17 +23,21 @@ double Power(ProcessorState& s, double base, double exponent);
 
 // Random numbers (random_numbers.cpp). The step is inline: ADVANCE, GENERATE and TRANSFER
 // take one on the way of most transactions.
-inline void StepGenerator(TRandomGenerator& g) {
-  if (g.Stream != 0) {
-    g.Sample = StreamSample(g.Key, g.Stream, g.Draws++);
-    return;
-  }
+/// The classic multiplicative step, for a generator that draws from no stream.
+inline void StepClassicGenerator(TRandomGenerator& g) {
   // Low 32 bits of the product as a signed int, then folded to 0 .. 2^31 - 1.
   const uint32_t low = static_cast<uint32_t>(static_cast<int64_t>(g.Seed) * g.Multiplier);
   int64_t seed = static_cast<int32_t>(low);
   if (seed < 0) seed += 2147483648LL;
   g.Seed = static_cast<int32_t>(seed);
   g.Sample = g.Seed / 2147483.0;
+}
+inline void StepGenerator(TRandomGenerator& g) {
+  if (g.Stream != 0) {
+    g.Sample = StreamSample(g.Key, g.Stream, g.Draws++);
+    return;
+  }
+  StepClassicGenerator(g);
 }
 void SeedGenerators(ProcessorState& s);
 /// Turns the seeded generators into the replication streams of `key`.

@@ -32,20 +32,34 @@ inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int
   if (block.AllPlain) return block.PlainValues.data();
   return EvaluateEachOperand(s, block, count);
 }
-/// Accept and go on: the active transaction leaves its block's current count for block
-/// n's (the step's) and will try n + 1 next. Whether it goes on at once: not when the
-/// count overflows or the run was stopped during the entry.
-[[gnu::always_inline]] inline bool Accept(ProcessorState& s, const TStep& step, int n) {
+/// An accepted entry but for the block's total count: the active transaction leaves its
+/// block's current count for block n's (the step's) and will try n + 1 next.
+[[gnu::always_inline]] inline TBlock& MoveIn(ProcessorState& s, const TStep& step, int n) {
   TTransaction* const t = s.ActiveTransaction;
   --s.Steps[static_cast<size_t>(t->CurrentBlock)].Block->CurrentCount;
   TBlock& block = *step.Block;
   ++block.CurrentCount;
   t->CurrentBlock = n;
   t->NextBlock = n + 1;
-  // CountOne written out, so that the overflow's error stop is the last call.
+  return block;
+}
+// Accept and AcceptAndStop check the total count themselves (CountOne written out), so
+// that the overflow's error stop is a handler's last call.
+/// Accept and go on. Whether the transaction goes on at once: not when the count
+/// overflows or the run was stopped during the entry.
+[[gnu::always_inline]] inline bool Accept(ProcessorState& s, const TStep& step, int n) {
+  TBlock& block = MoveIn(s, step, n);
   if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
   ++block.TotalCount;
   return !s.StopFlag;
+}
+/// Accept, where the transaction goes no further now (it left the ready list, or the scan
+/// starts again): false.
+[[gnu::always_inline]] inline bool AcceptAndStop(ProcessorState& s, const TStep& step, int n) {
+  TBlock& block = MoveIn(s, step, n);
+  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  ++block.TotalCount;
+  return false;
 }
 /// Refuse: the transaction stays where it is and is tried again later. False, for the
 /// handlers' returns.
@@ -71,8 +85,9 @@ bool EntryTest(ProcessorState& s, int b);
 /// made at START, when the time base is the relative clock.
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
 
-/// The handler of blocks of `kind` (0: no block; it stops the run).
-BlockHandler HandlerOf(uint8_t kind);
+/// The handler of blocks of `kind` (0: no block; it stops the run). `general`: ADVANCE
+/// and TERMINATE always on their general path, as the straightforward scan takes them.
+BlockHandler HandlerOf(uint8_t kind, bool general);
 
 // Flow blocks (flow_blocks.cpp).
 bool HandleAdvance(ProcessorState& s, const TStep& step, int n);
@@ -84,6 +99,10 @@ bool HandleAssign(ProcessorState& s, const TStep& step, int n);
 bool HandleSavevalue(ProcessorState& s, const TStep& step, int n);
 bool HandleMark(ProcessorState& s, const TStep& step, int n);
 bool HandleTerminate(ProcessorState& s, const TStep& step, int n);
+/// ADVANCE and TERMINATE on the path that serves every case; HandleAdvance and
+/// HandleTerminate keep a path of their own for plain operands.
+[[gnu::noinline]] bool AdvanceInGeneral(ProcessorState& s, const TStep& step, int n);
+[[gnu::noinline]] bool TerminateInGeneral(ProcessorState& s, const TStep& step, int n);
 
 // Equipment blocks (equipment_blocks.cpp).
 bool HandleSeize(ProcessorState& s, const TStep& step, int n);

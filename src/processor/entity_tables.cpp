@@ -135,14 +135,18 @@ void DecodeEntityOf(ProcessorState& s, const TBlock& b, TStep& step) {
 }  // namespace
 
 void DecodeBlocks(ProcessorState& s) {
-  s.Steps.resize(static_cast<size_t>(s.Blocks.Capacity()) + 1);
-  for (int n = 0; n <= s.Blocks.Capacity(); ++n) {
+  // Up to the last block defined: a number beyond it stops the run as one without a block
+  // does, and the table's free slots are left untouched.
+  int last = s.Blocks.Capacity();
+  while (last > 0 && !s.Blocks[last].Exists) --last;
+  s.Steps.resize(static_cast<size_t>(last) + 1);
+  for (int n = 0; n <= last; ++n) {
     TBlock& b = s.Blocks[n];
     TStep step;
     step.Kind = b.Exists ? b.Kind : uint8_t{0};
-    step.Enter = HandlerOf(step.Kind);
+    // The straightforward scan keeps every block on its general path.
+    step.Enter = HandlerOf(step.Kind, s.StraightforwardScan);
     step.Block = &b;
-    // The straightforward scan keeps every entity block on the general path.
     if (!s.StraightforwardScan) DecodeEntityOf(s, b, step);
     s.Steps[static_cast<size_t>(n)] = step;
   }

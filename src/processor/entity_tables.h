@@ -37,7 +37,7 @@ bool EnlargeTable(ProcessorState& s, EntityTable<T>& table) {
   const int capacity = table.Capacity();
   const int enlarged = static_cast<int>(RoundHalfEven(1.1 * capacity));
   try {
-    table.Slots.resize(static_cast<size_t>(enlarged) + 1, T{});
+    table.Slots.resize(static_cast<size_t>(enlarged) + 1);
   } catch (const std::bad_alloc&) {
     ErrorStop(s, table.ErrorNumber);
     return false;

@@ -72,36 +72,82 @@ bool EntryTest(ProcessorState& s, int b) {
   return MaySeize(s.Facilities[n], s.ActiveTransaction) == SeizeAnswer::kYes;
 }
 
-bool HandleAdvance(ProcessorState& s, const TStep& step, int n) {
+namespace {
+
+// ADVANCE and TERMINATE come in two instances. The plain one serves the usual case:
+// operands that are plain numbers, the classic generator, and a transaction on the ready
+// list without parameters. It calls nothing but, as its last step, an error stop, so it
+// needs no stack frame. The other serves every case.
+
+/// Plain-number range checks written out (TruncToInt, RoundToInt and ClockTime would
+/// write their result through a reference, which needs a frame). Expected to hold: the
+/// compiler then lays the usual path out as the hot one.
+inline bool InIntRange(double x) {
+  return __builtin_expect(x >= -2147483648.0 && x <= 2147483647.0, 1);
+}
+/// Whether Trunc(x) lies in the int range.
+inline bool InTruncRange(double x) {
+  return __builtin_expect(x > -2147483649.0 && x < 2147483648.0, 1);
+}
+inline bool InClockRange(int64_t t) {
+  return __builtin_expect(t >= INT32_MIN && t <= INT32_MAX, 1);
+}
+
+template <bool plain>
+[[gnu::always_inline]] inline bool Advance(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   TBlock& block = *step.Block;
-  const double* v = EvaluateBlockOperands(s, block, 2);
+  const double* v = plain ? block.PlainValues.data() : EvaluateBlockOperands(s, block, 2);
   if (RefuseIfStopped(s)) return false;
   double a = v[0];
   double spread = v[1];
   const TOperand& b = block.Operands[1];
-  if (b.Form == kAttribute && b.AttrCode == kAttrFN) {
+  if (!plain && b.Form == kAttribute && b.AttrCode == kAttrFN) {
     a = a * spread;
     spread = 0;
   }
   TRandomGenerator& gen = s.BlockGenerators[kAdvanceSpread];
-  if (spread > 0) StepGenerator(gen);
-  int32_t delay = 0;
-  if (!RoundToInt(s, a + spread * (gen.Sample - 500) * 0.002, delay)) return Refuse(s);
-  if (delay < 0) {
-    ErrorStop(s, kErrNegativeDelay);
-    return Refuse(s);
+  if (spread > 0) {
+    if constexpr (plain) {
+      StepClassicGenerator(gen);
+    } else {
+      StepGenerator(gen);
+    }
   }
-  int32_t moveTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(s.RelativeClock) + delay, moveTime)) return Refuse(s);
-  Accept(s, step, n);
+  const double delay = RoundHalfEven(a + spread * (gen.Sample - 500) * 0.002);
+  if (!InIntRange(delay)) return RefuseWithError(s, kErrIntRange);
+  if (delay < 0) return RefuseWithError(s, kErrNegativeDelay);
+  const int64_t moveTime = static_cast<int64_t>(s.RelativeClock) + static_cast<int32_t>(delay);
+  if (!InClockRange(moveTime)) return RefuseWithError(s, kErrClockRange);
   // Not tried again before its move time, and then as a new attempt.
   t->EntryAccepted = 0;
-  t->MoveTime = moveTime;
-  RemoveCurrent(s, t);
+  t->MoveTime = static_cast<int32_t>(moveTime);
+  if constexpr (plain) {
+    Unlink(s.ReadyList, t);
+  } else {
+    RemoveCurrent(s, t);
+  }
   InsertFuture(s, t);
   s.RestartScan = true;
-  return false;
+  return AcceptAndStop(s, step, n);
+}
+
+/// Whether the active transaction and block take the plain instances.
+inline bool PlainCase(const ProcessorState& s, const TStep& step, const TRandomGenerator* gen) {
+  const TTransaction* t = s.ActiveTransaction;
+  return step.Block->AllPlain && t->Wait == kReady && t->Params == nullptr &&
+         (gen == nullptr || gen->Stream == 0);
+}
+
+}  // namespace
+
+bool AdvanceInGeneral(ProcessorState& s, const TStep& step, int n) {
+  return Advance<false>(s, step, n);
+}
+
+bool HandleAdvance(ProcessorState& s, const TStep& step, int n) {
+  if (PlainCase(s, step, &s.BlockGenerators[kAdvanceSpread])) return Advance<true>(s, step, n);
+  return AdvanceInGeneral(s, step, n);
 }
 
 bool HandleTransfer(ProcessorState& s, const TStep& step, int n) {
@@ -314,31 +360,55 @@ bool HandleMark(ProcessorState& s, const TStep& step, int n) {
   return Accept(s, step, n);
 }
 
-bool HandleTerminate(ProcessorState& s, const TStep& step, int /*n*/) {
+namespace {
+
+template <bool plain>
+[[gnu::always_inline]] inline bool Terminate(ProcessorState& s, const TStep& step) {
   TTransaction* t = s.ActiveTransaction;
-  const double* v = EvaluateBlockOperands(s, *step.Block, 1);
+  TBlock& block = *step.Block;
+  const double* v = plain ? block.PlainValues.data() : EvaluateBlockOperands(s, block, 1);
   if (RefuseIfStopped(s)) return false;
-  int32_t decrement = 0;
-  if (!TruncToInt(s, v[0], decrement) ||
-      !AddChecked(s, s.TerminationCount, -static_cast<int64_t>(decrement)))
-    return Refuse(s);
+  // TruncToInt and AddChecked, written out.
+  if (!InTruncRange(v[0])) return RefuseWithError(s, kErrIntRange);
+  const int64_t count = static_cast<int64_t>(s.TerminationCount) - static_cast<int32_t>(v[0]);
+  if (count < INT32_MIN || count > INT32_MAX) return RefuseWithError(s, kErrCountRange);
+  s.TerminationCount = static_cast<int32_t>(count);
   // Counted into this block on its way out of the model.
   --s.Steps[static_cast<size_t>(t->CurrentBlock)].Block->CurrentCount;
-  RemoveCurrent(s, t);
+  if constexpr (plain) {
+    Unlink(s.ReadyList, t);
+  } else {
+    RemoveCurrent(s, t);
+  }
   FreeTransaction(s, t);
   s.ActiveTransaction = nullptr;
-  CountOne(s, step.Block->TotalCount);
+  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  ++block.TotalCount;
   return false;
+}
+
+}  // namespace
+
+bool TerminateInGeneral(ProcessorState& s, const TStep& step, int /*n*/) {
+  return Terminate<false>(s, step);
+}
+
+bool HandleTerminate(ProcessorState& s, const TStep& step, int n) {
+  if (PlainCase(s, step, nullptr)) return Terminate<true>(s, step);
+  return TerminateInGeneral(s, step, n);
 }
 
 namespace {
 
 /// ScheduleArrival for one value of `priming`: the arrivals during a run, by far the most
-/// frequent, then test none of the priming cases.
-template <bool priming>
-void ScheduleArrivalOf(ProcessorState& s, int g, int32_t timeBase) {
-  TBlock& block = s.Blocks[g];
-  const double* v = EvaluateBlockOperands(s, block, 5);
+/// frequent, then test none of the priming cases. `plain`: a run's arrival from a block of
+/// plain numbers, drawn from the classic generator into a record the pool has ready; it
+/// calls nothing but, as its last step, an error stop, so it needs no stack frame.
+template <bool priming, bool plain>
+[[gnu::always_inline]] inline void ScheduleArrivalOf(ProcessorState& s, TBlock& block, int g,
+                                                     int32_t timeBase) {
+  static_assert(!(priming && plain));
+  const double* v = plain ? block.PlainValues.data() : EvaluateBlockOperands(s, block, 5);
   if (s.StopFlag) return;
   double a = v[0];
   double spread = v[1];
@@ -350,30 +420,36 @@ void ScheduleArrivalOf(ProcessorState& s, int g, int32_t timeBase) {
   const double created =
       static_cast<double>(block.TotalCount) + block.Uncounted - (priming ? 0 : 1);
   if (!(limit - 1 > created || (created == 0 && limit == 1 && priming))) return;
-  int32_t priority = 0;
-  if (!TruncToInt(s, priorityValue, priority)) return;
-  int32_t interval = 0;
+  // TruncToInt and ClockTime written out: a result through a reference needs a frame.
+  if (!InTruncRange(priorityValue)) return ErrorStop(s, kErrIntRange);
+  const int32_t priority = static_cast<int32_t>(priorityValue);
+  double intervalValue = 0;
   if (offset > 0 && priming) {
-    if (!TruncToInt(s, offset, interval)) return;
+    intervalValue = offset;
   } else {
     const TOperand& b = block.Operands[1];
-    if (b.Form == kAttribute && b.AttrCode == kAttrFN) {
+    if (!plain && b.Form == kAttribute && b.AttrCode == kAttrFN) {
       a = a * spread;
       spread = 0;
     }
     TRandomGenerator& gen = s.BlockGenerators[kGenerateSpread];
-    if (spread > 0) StepGenerator(gen);
-    if (!TruncToInt(s, (gen.Sample - 500) * 0.002 * spread + a, interval)) return;
+    if (spread > 0) {
+      if constexpr (plain) {
+        StepClassicGenerator(gen);
+      } else {
+        StepGenerator(gen);
+      }
+    }
+    intervalValue = (gen.Sample - 500) * 0.002 * spread + a;
   }
-  if (interval < 0) {
-    ErrorStop(s, kErrNegativeInterval);
-    return;
-  }
-  int32_t moveTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(timeBase) + interval, moveTime)) return;
+  if (!InTruncRange(intervalValue)) return ErrorStop(s, kErrIntRange);
+  const int32_t interval = static_cast<int32_t>(intervalValue);
+  if (interval < 0) return ErrorStop(s, kErrNegativeInterval);
+  int64_t moveTime = static_cast<int64_t>(timeBase) + interval;
+  if (!InClockRange(moveTime)) return ErrorStop(s, kErrClockRange);
   if (priming && interval == 0) {
     // No arrival at the very instant a simulation starts.
-    if (!ClockTime(s, static_cast<int64_t>(moveTime) + 1, moveTime)) return;
+    if (!InClockRange(++moveTime)) return ErrorStop(s, kErrClockRange);
   }
   if (!priming && interval == 0) {
     if (block.InstantClock == timeBase) {
@@ -382,34 +458,38 @@ void ScheduleArrivalOf(ProcessorState& s, int g, int32_t timeBase) {
       block.InstantClock = timeBase;
       block.InstantArrivals = 1;
     }
-    if (block.InstantArrivals > kMaxArrivalsPerInstant) {
-      ErrorStop(s, kErrEndlessArrivals);
-      return;
-    }
+    if (block.InstantArrivals > kMaxArrivalsPerInstant) return ErrorStop(s, kErrEndlessArrivals);
   }
-  int32_t markTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(moveTime) + s.AbsoluteClock - s.RelativeClock, markTime))
-    return;
+  const int64_t markTime = moveTime + s.AbsoluteClock - s.RelativeClock;
+  if (!InClockRange(markTime)) return ErrorStop(s, kErrClockRange);
   TTransaction* t = NewTransaction(s);
   t->CurrentBlock = g;
   t->NextBlock = g + 1;
   t->Priority = priority;
   t->EntryAccepted = 1;
-  t->MoveTime = moveTime;
-  t->MarkTime = markTime;
+  t->MoveTime = static_cast<int32_t>(moveTime);
+  t->MarkTime = static_cast<int32_t>(markTime);
   ++block.Uncounted;
   s.ActiveTransaction = t;
   InsertFuture(s, t);
 }
 
+template <bool priming>
+[[gnu::noinline]] void ScheduleArrivalInGeneral(ProcessorState& s, TBlock& block, int g,
+                                                int32_t timeBase) {
+  ScheduleArrivalOf<priming, false>(s, block, g, timeBase);
+}
+
 }  // namespace
 
 void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
-  if (priming) {
-    ScheduleArrivalOf<true>(s, g, timeBase);
-  } else {
-    ScheduleArrivalOf<false>(s, g, timeBase);
+  TBlock& block = s.Blocks[g];
+  if (priming) return ScheduleArrivalInGeneral<true>(s, block, g, timeBase);
+  if (block.AllPlain && s.BlockGenerators[kGenerateSpread].Stream == 0 && s.Pool.HasFree() &&
+      !s.StraightforwardScan) {
+    return ScheduleArrivalOf<false, true>(s, block, g, timeBase);
   }
+  ScheduleArrivalInGeneral<false>(s, block, g, timeBase);
 }
 
 }  // namespace orvela

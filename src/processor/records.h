@@ -48,7 +48,6 @@ enum TWaitCode : uint8_t {
   kWaitsForStorage = 2,   ///< parked behind a full storage
 };
 
-/// TransactionPool::Take clears every field before Serial; a new field goes there.
 struct TTransaction {
   // The links of the one list the transaction is on: the future events chain, the ready
   // list or a waiting list (the current events chain), a user chain, or a facility's
@@ -281,18 +280,18 @@ class ChunkedSlots {
  public:
   static constexpr size_t kChunk = 64;
 
-  void assign(size_t n, const T& value) {
+  /// n records, each a fresh T{}.
+  void assign(size_t n) {
     chunks_.clear();
     index_.clear();
-    resize(n, value);
+    resize(n);
   }
-  void resize(size_t n, const T& value) {
+  /// Grows to n records; the new ones are fresh T{}. A chunk's records are value-initialised
+  /// when it is made and are untouched until they join the table, so none is written twice.
+  void resize(size_t n) {
     while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
     index_.reserve(n);
-    for (size_t i = index_.size(); i < n; ++i) {
-      index_.push_back(&chunks_[i / kChunk][i % kChunk]);
-      *index_.back() = value;
-    }
+    for (size_t i = index_.size(); i < n; ++i) index_.push_back(&chunks_[i / kChunk][i % kChunk]);
   }
   size_t size() const { return index_.size(); }
   T& operator[](size_t i) { return *index_[i]; }
@@ -327,7 +326,7 @@ struct EntityTable {
   int ErrorNumber = 0;  ///< raised when enlarging fails
 
   void Init(int capacity, int error) {
-    Slots.assign(static_cast<size_t>(capacity) + 1, T{});
+    Slots.assign(static_cast<size_t>(capacity) + 1);
     ErrorNumber = error;
   }
   int Capacity() const { return static_cast<int>(Slots.size()) - 1; }

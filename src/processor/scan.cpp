@@ -88,12 +88,12 @@ bool EnterUnknownBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
 
 }  // namespace
 
-BlockHandler HandlerOf(uint8_t kind) {
+BlockHandler HandlerOf(uint8_t kind, bool general) {
   switch (kind) {
     case 0:
       return EnterMissingBlock;
     case kAdvance:
-      return HandleAdvance;
+      return general ? AdvanceInGeneral : HandleAdvance;
     case kAssign:
       return HandleAssign;
     case kDepart:
@@ -123,7 +123,7 @@ BlockHandler HandlerOf(uint8_t kind) {
     case kTabulate:
       return HandleTabulate;
     case kTerminate:
-      return HandleTerminate;
+      return general ? TerminateInGeneral : HandleTerminate;
     case kTest:
       return HandleTest;
     case kTransfer:

@@ -60,8 +60,9 @@ struct ProcessorState {
   uint64_t CecCounter = 0;
   uint8_t RefusedWait = kReady;  ///< set by a refusing SEIZE / ENTER that may park
   int32_t RefusedIndex = 0;
-  /// Tests: retry every transaction on every scan, and take every entity block's operand
-  /// through the general path, to compare with the run that does neither.
+  /// Tests: retry every transaction on every scan, and take every block (an entity block's
+  /// operand, ADVANCE, TERMINATE and arrivals) through its general path, to compare with the
+  /// run that does neither.
   bool StraightforwardScan = false;
   bool RestartScan = false;
   bool StopFlag = false;

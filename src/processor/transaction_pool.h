@@ -17,9 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "processor/records.h"
@@ -38,6 +36,8 @@ struct TransactionPool {
   uint32_t NextSerial = 1;
   int Live = 0;
 
+  /// Whether Take has a freed record to reuse (and so calls nothing).
+  bool HasFree() const { return Free != nullptr; }
   /// A record with every field cleared, and a Serial of its own.
   TTransaction* Take() {
     TTransaction* t = Free;
@@ -46,9 +46,8 @@ struct TransactionPool {
     } else {
       t = Carve();
     }
-    // Every field before Serial in one clear (kReady is 0).
-    static_assert(std::is_trivially_copyable_v<TTransaction> && kReady == 0);
-    std::memset(static_cast<void*>(t), 0, offsetof(TTransaction, Serial));
+    // A few wide stores: every field is plain data.
+    *t = TTransaction{};
     t->Serial = NextSerial++;
     if (NextSerial == 0) NextSerial = 1;
     ++Live;
