@@ -186,11 +186,13 @@ void ResetStatistics(ProcessorState& s) {
   }
   s.ActiveTransaction = nullptr;
   s.RelativeClock = 0;
-  for (TBlock& b : s.Blocks.Slots) {
+  // Slots above the last block were never used: nothing to restart there.
+  for (int k = 0; k <= s.LastBlock; ++k) {
+    TBlock& b = s.Blocks[k];
     b.TotalCount = b.CurrentCount;
     b.Uncounted = 0;
     b.InstantArrivals = 0;
-    b.InstantClock = -1;
+    b.InstantClock = 0;
   }
   for (TUserChain& c : s.UserChains.Slots) c.Stats.Restart();
   for (TFacility& f : s.Facilities.Slots) {
@@ -248,7 +250,7 @@ void ClearModel(ProcessorState& s) {
     f.Owner = nullptr;
     f.OwnerSerial = 0;
   }
-  for (TBlock& b : s.Blocks.Slots) b.CurrentCount = b.TotalCount = 0;
+  for (int k = 0; k <= s.LastBlock; ++k) s.Blocks[k].CurrentCount = s.Blocks[k].TotalCount = 0;
   for (TStorage& st : s.Storages.Slots) st.Stats.Contents = st.Stats.Entries = 0;
   for (TQueue& q : s.Queues.Slots) q.Stats.Contents = q.Stats.Entries = 0;
   for (int k = 0; k <= s.SaveValues.Capacity(); ++k) {

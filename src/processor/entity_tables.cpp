@@ -16,6 +16,7 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.StatementIndex = 0;
   s.OperandIndex = 0;
   s.Blocks.Init(3000, kErrBlockTable);
+  s.LastBlock = 0;
   s.Facilities.Init(100, kErrFacilityTable);
   s.Storages.Init(100, kErrStorageTable);
   s.Queues.Init(100, kErrQueueTable);
@@ -76,6 +77,7 @@ void CreateBlock(ProcessorState& s, int n) {
     return;
   }
   TBlock& b = s.Blocks[n];
+  if (n > s.LastBlock) s.LastBlock = n;
   // A block redefined after a START keeps the arrivals it already has on the way.
   const int32_t uncounted = b.Uncounted;
   b = TBlock{};
@@ -137,8 +139,7 @@ void DecodeEntityOf(ProcessorState& s, const TBlock& b, TStep& step) {
 void DecodeBlocks(ProcessorState& s) {
   // Up to the last block defined: a number beyond it stops the run as one without a block
   // does, and the table's free slots are left untouched.
-  int last = s.Blocks.Capacity();
-  while (last > 0 && !s.Blocks[last].Exists) --last;
+  const int last = s.LastBlock;
   s.Steps.resize(static_cast<size_t>(last) + 1);
   for (int n = 0; n <= last; ++n) {
     TBlock& b = s.Blocks[n];

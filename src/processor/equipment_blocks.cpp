@@ -118,9 +118,24 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
 
 [[gnu::noinline]] bool WakeAndAccept(ProcessorState& s, TChain& waiters, const TStep& step, int n);
 
+/// Facility f (existing, and free or taken from its owner) becomes t's. Whether t goes on.
+[[gnu::always_inline]] inline bool TakeFacility(ProcessorState& s, const TStep& step, int n,
+                                                TTransaction* t, TFacility& f) {
+  f.Owner = t;
+  f.OwnerSerial = t->Serial;
+  UpdateFacility(s, f);
+  f.Busy = 1;
+  ++f.Seizing;
+  if (f.Captures == INT32_MAX) return RefuseOverflow(s);
+  ++f.Captures;
+  if (f.Waiters.First != nullptr) return WakeAndAccept(s, f.Waiters, step, n);
+  return Accept(s, step, n);
+}
+
 /// A busy facility is seized: an owner on the future events chain is preempted and keeps
 /// the rest of its delay on the interrupt chain.
-[[gnu::noinline]] void Preempt(ProcessorState& s, TFacility& f) {
+[[gnu::noinline]] bool PreemptAndTake(ProcessorState& s, const TStep& step, int n, TTransaction* t,
+                                      TFacility& f) {
   TTransaction* owner = f.Owner;
   if (owner != nullptr && owner->Serial == f.OwnerSerial && owner->Chain == kOnFutureChain) {
     RemoveFuture(s, owner);
@@ -130,6 +145,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
     f.InterruptChain = owner;
     ++f.Preempted;
   }
+  return TakeFacility(s, step, n, t, f);
 }
 
 /// Facility k (in range) is free, or its owner may be preempted: t takes it. Whether t
@@ -140,16 +156,8 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
     f = TFacility{};
     f.Exists = 1;
   }
-  if (f.Busy) Preempt(s, f);
-  f.Owner = t;
-  f.OwnerSerial = t->Serial;
-  UpdateFacility(s, f);
-  f.Busy = 1;
-  ++f.Seizing;
-  if (f.Captures == INT32_MAX) return RefuseOverflow(s);
-  ++f.Captures;
-  if (f.Waiters.First != nullptr) return WakeAndAccept(s, f.Waiters, step, n);
-  return Accept(s, step, n);
+  if (f.Busy) return PreemptAndTake(s, step, n, t, f);
+  return TakeFacility(s, step, n, t, f);
 }
 
 /// SEIZE of facility k (in range) with a plain operand: taken, or refused with the wait

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "assembler/model_image.h"
@@ -85,7 +88,7 @@ struct TBlock {
   // arrivals at one instant (the endless zero-interval guard).
   int32_t Uncounted = 0;
   int32_t InstantArrivals = 0;
-  int32_t InstantClock = -1;
+  int32_t InstantClock = 0;  ///< the instant of the run InstantArrivals counts (when above 0)
 };
 
 /// Time-weighted statistics keep the area and the divisors in force when the area was last
@@ -272,26 +275,53 @@ struct TRandomGenerator {
   StreamKey Key;
 };
 
-/// Entity records in fixed chunks: growing never moves a record, so references taken
-/// before an attribute read enlarges the table stay valid. A flat index of the records makes
-/// a lookup two loads.
+/// Whether a T{} is all zero bytes, so that zeroed memory from the system already holds
+/// T{} records (the types are aggregates, whose objects zeroed memory creates). A test
+/// checks every type listed here.
+template <class T>
+inline constexpr bool kZeroRecord = std::is_arithmetic_v<T>;
+template <>
+inline constexpr bool kZeroRecord<TBlock> = true;
+template <>
+inline constexpr bool kZeroRecord<TFacility> = true;
+template <>
+inline constexpr bool kZeroRecord<TStorage> = true;
+template <>
+inline constexpr bool kZeroRecord<TQueue> = true;
+template <>
+inline constexpr bool kZeroRecord<TUserChain> = true;
+template <>
+inline constexpr bool kZeroRecord<TTable> = true;
+template <>
+inline constexpr bool kZeroRecord<TFunction> = true;
+template <>
+inline constexpr bool kZeroRecord<TVariable> = true;
+
+/// Entity records in slabs that never move, so references taken before an attribute read
+/// enlarges the table stay valid. A flat index of the records makes a lookup two loads.
+/// A slab comes zeroed from calloc: for zero records nothing is written, so the pages of a
+/// large table that a model never uses (most of the 3,000 blocks) are never touched.
 template <class T>
 class ChunkedSlots {
- public:
-  static constexpr size_t kChunk = 64;
+  static_assert(std::is_trivially_destructible_v<T>, "records are plain data");
 
+ public:
   /// n records, each a fresh T{}.
   void assign(size_t n) {
-    chunks_.clear();
+    slabs_.clear();
     index_.clear();
     resize(n);
   }
-  /// Grows to n records; the new ones are fresh T{}. A chunk's records are value-initialised
-  /// when it is made and are untouched until they join the table, so none is written twice.
+  /// Grows to n records; the new ones are fresh T{}.
   void resize(size_t n) {
-    while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    const size_t count = n > index_.size() ? n - index_.size() : 0;
+    if (count == 0) return;
+    T* slab = static_cast<T*>(std::calloc(count, sizeof(T)));
+    if (slab == nullptr) throw std::bad_alloc();
+    slabs_.emplace_back(slab);
+    if constexpr (!kZeroRecord<T>) std::uninitialized_value_construct_n(slab, count);
     index_.reserve(n);
-    for (size_t i = index_.size(); i < n; ++i) index_.push_back(&chunks_[i / kChunk][i % kChunk]);
+    for (size_t i = 0; i < count; ++i) index_.push_back(slab + i);
   }
   size_t size() const { return index_.size(); }
   T& operator[](size_t i) { return *index_[i]; }
@@ -315,7 +345,10 @@ class ChunkedSlots {
   iterator end() { return iterator(this, size()); }
 
  private:
-  std::vector<std::unique_ptr<T[]>> chunks_;
+  struct FreeSlab {
+    void operator()(T* p) const { std::free(p); }
+  };
+  std::vector<std::unique_ptr<T, FreeSlab>> slabs_;
   std::vector<T*> index_;
 };
 

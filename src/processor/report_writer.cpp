@@ -25,7 +25,7 @@ void WriteBlockCounts(ProcessorState& s, TMSLst& r) {
   if (!AnyListed(s.Blocks)) return;
   r.WriteLn("Block counts");
   r.WriteLn("Block Current Total");
-  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+  for (int k = 1; k <= s.LastBlock; ++k) {
     const TBlock& b = s.Blocks[k];
     if (!b.Exists) continue;
     std::string line;

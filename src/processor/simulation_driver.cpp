@@ -85,7 +85,7 @@ namespace {
 /// so one GENERATE never feeds two arrival streams; the others are primed from the
 /// current relative clock.
 void PrimeGenerateBlocks(ProcessorState& s) {
-  for (int g = 1; g <= s.Blocks.Capacity() && s.Blocks[g].Exists && !s.StopFlag; ++g) {
+  for (int g = 1; g <= s.LastBlock && s.Blocks[g].Exists && !s.StopFlag; ++g) {
     if (s.Blocks[g].Kind == kGenerate && s.Blocks[g].Uncounted == 0) {
       ScheduleArrival(s, g, s.RelativeClock, true);
     }
@@ -119,7 +119,7 @@ void FillStatistics(ProcessorState& s, SimulationOutput& output) {
   output.Statistics.clear();
   AddStatistics(output, image, 0, kNoSymbols, 0,
                 {double(s.RelativeClock), double(s.AbsoluteClock)});
-  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+  for (int k = 1; k <= s.LastBlock; ++k) {
     const TBlock& b = s.Blocks[k];
     if (b.Exists)
       AddStatistics(output, image, 1, kBlockSymbols, k,
@@ -173,7 +173,7 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
   output.RelativeClock = s.RelativeClock;
   output.AbsoluteClock = s.AbsoluteClock;
   output.BlockCounts.clear();
-  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+  for (int k = 1; k <= s.LastBlock; ++k) {
     const TBlock& b = s.Blocks[k];
     if (b.Exists) output.BlockCounts.push_back({k, b.CurrentCount, b.TotalCount});
   }

@@ -31,6 +31,7 @@ struct ProcessorState {
   SimulationOutput* Output = nullptr;
 
   EntityTable<TBlock> Blocks;
+  int LastBlock = 0;  ///< the highest block number defined: the table's slots above it are unused
   std::vector<TStep> Steps;  ///< the block table as the scan reads it, slot for slot
   uint32_t StepCount = 0;    ///< Steps.size(), kept as one number for the scan's range check
   EntityTable<TFacility> Facilities;

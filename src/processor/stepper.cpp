@@ -319,7 +319,7 @@ RunView Stepper::View() const {
   const std::vector<TTransaction*> current = CurrentEventsInOrder(s);
   for (const TTransaction* t : current) v.CurrentEvents.push_back(ViewOf(*t));
   v.FutureEvents = ChainView(s.FutureEventsChain);
-  for (int k = 1; k <= s.Blocks.Capacity(); ++k) {
+  for (int k = 1; k <= s.LastBlock; ++k) {
     const TBlock& b = s.Blocks[k];
     if (!b.Exists) continue;
     v.Blocks.push_back({k, b.Kind, BlockLabel(k), b.CurrentCount, b.TotalCount});

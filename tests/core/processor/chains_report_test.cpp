@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "processor/block_handlers.h"
 #include "processor/entity_tables.h"
 #include "processor/error_stop.h"
@@ -67,6 +70,39 @@ TEST(EventChains, InsertionOrder) {
   }
 }
 
+TEST(EventChains, TheCurrentChainIsTheReadyListAndTheWaitingListsInChainOrder) {
+  Fixture f;
+  // Members by priority, then move time, then insertion: 1 (priority 5), then 2, 3, 4, 5
+  // at priority 0 in insertion order.
+  const Member members[] = {{2, 1, 0}, {3, 1, 0}, {1, 9, 5}, {4, 1, 0}, {5, 1, 0}};
+  std::vector<TTransaction*> t(6);
+  for (const Member& m : members) {
+    t[static_cast<size_t>(m.id)] = f.Make(m.id, m.moveTime, m.priority);
+    InsertCurrent(*f.s, t[static_cast<size_t>(m.id)]);
+  }
+  Park(*f.s, t[4], kWaitsForFacility, 1);
+  Park(*f.s, t[2], kWaitsForStorage, 3);
+  Park(*f.s, t[5], kWaitsForFacility, 1);
+  const auto ids = [](const std::vector<TTransaction*>& v) {
+    std::vector<int> out;
+    for (const TTransaction* m : v) out.push_back(m->QueueTime);
+    return out;
+  };
+  EXPECT_EQ(Fixture::Order(f.s->ReadyList), (std::vector<int>{1, 3}));
+  EXPECT_EQ(Fixture::Order(f.s->Facilities[1].Waiters), (std::vector<int>{4, 5}));
+  EXPECT_EQ(ids(CurrentEventsInOrder(*f.s)), (std::vector<int>{1, 2, 3, 4, 5}));
+  // Woken, a transaction takes its place in the ready list by chain order.
+  WakeParked(*f.s, f.s->Storages[3].Waiters);
+  EXPECT_EQ(Fixture::Order(f.s->ReadyList), (std::vector<int>{1, 2, 3}));
+  // Leaving from a waiting list, and START putting every member back on the ready list.
+  RemoveCurrent(*f.s, t[4]);
+  EXPECT_EQ(Fixture::Order(f.s->Facilities[1].Waiters), (std::vector<int>{5}));
+  RebuildReadyList(*f.s);
+  EXPECT_EQ(Fixture::Order(f.s->ReadyList), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(f.s->Facilities[1].Waiters.First, nullptr);
+  EXPECT_EQ(t[5]->Wait, kReady);
+}
+
 TEST(EventChains, RemovalFromAnyPlace) {
   Fixture f;
   std::vector<TTransaction*> t;
@@ -108,6 +144,39 @@ TEST(EventChains, AReusedRecordStartsWithoutParameters) {
   b->Params = f.s->Pool.TakeParams();
   EXPECT_EQ(b->Params, block);  // the block came back with the old transaction, cleared
   EXPECT_EQ(b->Params[3], 0);
+}
+
+/// Whether a value-initialised T is all zero bytes.
+template <class T>
+bool ZeroBytes() {
+  const auto record = std::make_unique<T>();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(record.get());
+  return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
+}
+
+TEST(EntityTables, TablesTakenAsZeroedMemoryHoldFreshRecords) {
+  // The tables take these records from calloc without writing them: a new default that is
+  // not zero must take the type off the list.
+  EXPECT_TRUE(kZeroRecord<TBlock> && ZeroBytes<TBlock>());
+  EXPECT_TRUE(kZeroRecord<TFacility> && ZeroBytes<TFacility>());
+  EXPECT_TRUE(kZeroRecord<TStorage> && ZeroBytes<TStorage>());
+  EXPECT_TRUE(kZeroRecord<TQueue> && ZeroBytes<TQueue>());
+  EXPECT_TRUE(kZeroRecord<TUserChain> && ZeroBytes<TUserChain>());
+  EXPECT_TRUE(kZeroRecord<TTable> && ZeroBytes<TTable>());
+  EXPECT_TRUE(kZeroRecord<TFunction> && ZeroBytes<TFunction>());
+  EXPECT_TRUE(kZeroRecord<TVariable> && ZeroBytes<TVariable>());
+  // Not zero: constructed in place.
+  EXPECT_FALSE(kZeroRecord<TRandomGenerator>);
+  Fixture f;
+  EXPECT_EQ(f.s->RandomGenerators[30].Multiplier, 16807);
+  // Growing keeps every record where it was and adds fresh ones.
+  TBlock* const first = &f.s->Blocks[3000];
+  first->Exists = 1;
+  ASSERT_TRUE(EnlargeTable(*f.s, f.s->Blocks));
+  EXPECT_EQ(&f.s->Blocks[3000], first);
+  EXPECT_EQ(f.s->Blocks.Capacity(), 3300);
+  EXPECT_EQ(f.s->Blocks[3300].Exists, 0);
+  EXPECT_EQ(f.s->Blocks[3300].InstantClock, 0);
 }
 
 TEST(ReportFormat, RealsAndAlignment) {
@@ -213,6 +282,7 @@ TEST(Statistics, AChangeAtRelativeClockZeroLeavesTheAveragesAtZero) {
   seize.Exists = 1;
   seize.Kind = kSeize;
   seize.Operands[0].Value = 1;
+  f.s->LastBlock = 2;
   DecodeBlocks(*f.s);
   TTransaction* t = f.Make(1, 0, 0);
   InsertCurrent(*f.s, t);
@@ -237,6 +307,7 @@ TEST(Statistics, ABlockCountThatWouldOverflowStopsTheRun) {
   terminate.Exists = 1;
   terminate.Kind = kTerminate;
   terminate.TotalCount = INT32_MAX;
+  f.s->LastBlock = 2;
   TTransaction* t = f.Make(1, 0, 0);
   t->CurrentBlock = 1;
   t->NextBlock = 2;
