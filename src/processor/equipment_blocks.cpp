@@ -27,9 +27,9 @@ bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
   return TruncToInt(s, v[0], out);
 }
 
-/// Operand A of block n as an entity number; false after an error stop. Inlined: it is
-/// on the path of every QUEUE, DEPART, RELEASE, ENTER and LEAVE.
-[[gnu::always_inline]] inline bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
+/// Operand A of block n as an entity number; false after an error stop. The general path of
+/// the entity blocks (a block decoded at START has its entity already) and TABULATE's.
+inline bool EntityOperand(ProcessorState& s, int n, int32_t& out) {
   const TOperand& a = s.Blocks[n].Operands[0];
   if (PlainNumber(a) && !s.StopFlag) {
     out = a.Value;
@@ -38,12 +38,9 @@ bool EvaluatedEntityOperand(ProcessorState& s, int n, int32_t& out) {
   return EvaluatedEntityOperand(s, n, out);
 }
 
-[[gnu::always_inline]] inline bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
+inline bool FacilityNumber(ProcessorState& s, int n, int32_t& k) {
   if (!EntityOperand(s, n, k)) return Refuse(s);
-  if (k < 0 || k > s.Facilities.Capacity()) {
-    ErrorStop(s, kErrFacilityRange);
-    return Refuse(s);
-  }
+  if (k < 0 || k > s.Facilities.Capacity()) return RefuseWithError(s, kErrFacilityRange);
   return true;
 }
 
@@ -52,21 +49,15 @@ bool StorageNumber(ProcessorState& s, int n, int32_t& k) {
   return true;
 }
 
-[[gnu::always_inline]] inline bool QueueNumber(ProcessorState& s, int n, int32_t& k) {
+inline bool QueueNumber(ProcessorState& s, int n, int32_t& k) {
   if (!EntityOperand(s, n, k)) return Refuse(s);
-  if (k < 0 || k > s.Queues.Capacity()) {
-    ErrorStop(s, kErrQueueRange);
-    return Refuse(s);
-  }
+  if (k < 0 || k > s.Queues.Capacity()) return RefuseWithError(s, kErrQueueRange);
   return true;
 }
 
 bool ChainNumber(ProcessorState& s, double value, int32_t& k) {
   if (!TruncToInt(s, value, k)) return Refuse(s);
-  if (k < 0 || k > s.UserChains.Capacity()) {
-    ErrorStop(s, kErrChainRange);
-    return Refuse(s);
-  }
+  if (k < 0 || k > s.UserChains.Capacity()) return RefuseWithError(s, kErrChainRange);
   return true;
 }
 
@@ -99,10 +90,6 @@ template <class T, bool (*Number)(ProcessorState&, int, int32_t&), EntityEntry<T
     return Entry(s, step, n, *step.EntityRecord<T>(), step.EntityNumber);
   return EntityByOperand<T, Number, Entry>(s, step, n, table);
 }
-
-}  // namespace
-
-namespace {
 
 /// A refusal that stands until facility k changes: the scan parks the transaction there.
 inline void WaitForFacility(ProcessorState& s, int32_t k) {
@@ -182,10 +169,7 @@ inline void WaitForStorage(ProcessorState& s, int32_t k) {
       a.Form != kAttribute && (!a.IsParam || (a.Value >= 1 && a.Value <= kParamCount));
   if (direct && !s.StopFlag) {
     const int32_t k = ResolveDirect(s, a.IsParam, a.Value);
-    if (k < 0 || k > s.Facilities.Capacity()) {
-      ErrorStop(s, kErrFacilityRange);
-      return Refuse(s);
-    }
+    if (k < 0 || k > s.Facilities.Capacity()) return RefuseWithError(s, kErrFacilityRange);
     return SeizeIfAllowed(s, step, n, t, s.Facilities[k], k);
   }
   if (!EntryTest(s, n)) {
@@ -357,10 +341,8 @@ bool HandleLink(ProcessorState& s, const TStep& step, int n) {
   if (!TruncToInt(s, v[1], order)) return Refuse(s);
   // The order is checked before the transaction leaves the current events chain, so an
   // error never loses it.
-  if (!((order >= 1 && order <= kParamCount) || order == kLinkFifo || order == kLinkLifo)) {
-    ErrorStop(s, kErrLinkOrder);
-    return Refuse(s);
-  }
+  if (!((order >= 1 && order <= kParamCount) || order == kLinkFifo || order == kLinkLifo))
+    return RefuseWithError(s, kErrLinkOrder);
   TUserChain& c = s.UserChains[k];
   if (!c.Exists) {
     c = TUserChain{};
@@ -401,10 +383,7 @@ bool HandleUnlink(ProcessorState& s, const TStep& step, int n) {
   if (!TruncToInt(s, v[1], b) || !TruncToInt(s, v[2], count) || !TruncToInt(s, v[3], d))
     return Refuse(s);
   TUserChain& c = s.UserChains[k];
-  if (!c.Exists) {
-    ErrorStop(s, kErrNoChain);
-    return Refuse(s);
-  }
+  if (!c.Exists) return RefuseWithError(s, kErrNoChain);
   int32_t taken = 0;
   while (taken < count && c.First != nullptr) {
     TTransaction* m = c.First;
@@ -427,10 +406,7 @@ bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) return Refuse(s);
   TTable& tb = s.Tables[k];
-  if (!tb.Exists) {
-    ErrorStop(s, kErrNoTable);
-    return Refuse(s);
-  }
+  if (!tb.Exists) return RefuseWithError(s, kErrNoTable);
   const double x = EvaluateOperand(s, tb.Argument);
   if (s.StopFlag || !CountOne(s, tb.Count)) return Refuse(s);
   tb.Sum += x;

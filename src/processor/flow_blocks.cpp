@@ -323,10 +323,7 @@ bool HandleAssign(ProcessorState& s, const TStep& step, int n) {
   if (mode != 0) value = mode * value;
   int32_t p = 0;
   if (!TruncToInt(s, v[0], p)) return Refuse(s);
-  if (p < 1 || p > kParamCount) {
-    ErrorStop(s, kErrAssignParam);
-    return Refuse(s);
-  }
+  if (p < 1 || p > kParamCount) return RefuseWithError(s, kErrAssignParam);
   if (t->Params == nullptr) t->Params = s.Pool.TakeParams();
   if (!Modify(s, t->Params[p], mode, value)) return Refuse(s);
   return Accept(s, step, n);
@@ -341,10 +338,7 @@ bool HandleSavevalue(ProcessorState& s, const TStep& step, int n) {
   const TOperand& a = step.Block->Operands[0];
   int32_t k = 0;
   if (a.Form == kAttribute) {
-    if (a.AttrCode != kAttrX) {
-      ErrorStop(s, kErrSavevalueOperand);
-      return Refuse(s);
-    }
+    if (a.AttrCode != kAttrX) return RefuseWithError(s, kErrSavevalueOperand);
     // X*n names the savevalue whose number is parameter n.
     k = ResolveDirect(s, a.IndexIsParam, a.Index);
   } else if (!TruncToInt(s, v[0], k)) {

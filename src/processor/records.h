@@ -279,23 +279,10 @@ struct TRandomGenerator {
 /// T{} records (the types are aggregates, whose objects zeroed memory creates). A test
 /// checks every type listed here.
 template <class T>
-inline constexpr bool kZeroRecord = std::is_arithmetic_v<T>;
-template <>
-inline constexpr bool kZeroRecord<TBlock> = true;
-template <>
-inline constexpr bool kZeroRecord<TFacility> = true;
-template <>
-inline constexpr bool kZeroRecord<TStorage> = true;
-template <>
-inline constexpr bool kZeroRecord<TQueue> = true;
-template <>
-inline constexpr bool kZeroRecord<TUserChain> = true;
-template <>
-inline constexpr bool kZeroRecord<TTable> = true;
-template <>
-inline constexpr bool kZeroRecord<TFunction> = true;
-template <>
-inline constexpr bool kZeroRecord<TVariable> = true;
+inline constexpr bool kZeroRecord =
+    std::is_arithmetic_v<T> || std::is_same_v<T, TBlock> || std::is_same_v<T, TFacility> ||
+    std::is_same_v<T, TStorage> || std::is_same_v<T, TQueue> || std::is_same_v<T, TUserChain> ||
+    std::is_same_v<T, TTable> || std::is_same_v<T, TFunction> || std::is_same_v<T, TVariable>;
 
 /// Entity records in slabs that never move, so references taken before an attribute read
 /// enlarges the table stay valid. A flat index of the records makes a lookup two loads.

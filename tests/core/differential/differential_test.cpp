@@ -100,6 +100,21 @@ void ExpectSame(const ScanRun& a, const ScanRun& b) {
   EXPECT_EQ(a.Host.Beeps, b.Host.Beeps);
 }
 
+/// Runs the model with the parking scan and with the straightforward one (and, when
+/// `stepped`, step by step too) and expects the same results; the error number the runs
+/// ended with.
+int ExpectSameEveryWay(const ModelImage& image, bool stepped) {
+  ScanRun skipping, straightforward;
+  RunBothWays(image, skipping, straightforward);
+  ExpectSame(skipping, straightforward);
+  if (stepped) {
+    ScanRun steps;
+    RunStepped(image, steps);
+    ExpectSame(skipping, steps);
+  }
+  return straightforward.Output.ErrorNumber;
+}
+
 std::vector<std::string> GoldenModels() {
   std::vector<std::string> bases;
   for (const auto& entry :
@@ -119,12 +134,7 @@ TEST(DifferentialScan, GoldenModelsGiveTheSameResults) {
     ModelImage image;
     TMSLst listing;
     if (Assemble(ReadFile(base + ".gps"), AssemblerMessages(), image, listing) != 0) continue;
-    ScanRun skipping, straightforward;
-    RunBothWays(image, skipping, straightforward);
-    ExpectSame(skipping, straightforward);
-    ScanRun stepped;
-    RunStepped(image, stepped);
-    ExpectSame(skipping, stepped);
+    ExpectSameEveryWay(image, true);
     ++compared;
   }
   EXPECT_GT(compared, 5);
@@ -138,13 +148,7 @@ TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
     ModelImage image;
     TMSLst listing;
     ASSERT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
-    ScanRun skipping, straightforward;
-    RunBothWays(image, skipping, straightforward);
-    ExpectSame(skipping, straightforward);
-    ScanRun stepped;
-    RunStepped(image, stepped);
-    ExpectSame(skipping, stepped);
-    if (straightforward.Output.ErrorNumber == 0) ++clean;
+    if (ExpectSameEveryWay(image, true) == 0) ++clean;
   }
   // Most generated models must run to their end, so that the comparison covers whole runs.
   EXPECT_GT(clean, kCorpusSize / 2);
@@ -177,9 +181,7 @@ TEST(DifferentialScan, EntityNumbersAtTheEdgesGiveTheSameResults) {
     ModelImage image;
     TMSLst listing;
     ASSERT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
-    ScanRun skipping, straightforward;
-    RunBothWays(image, skipping, straightforward);
-    ExpectSame(skipping, straightforward);
+    ExpectSameEveryWay(image, false);
   }
 }
 
