@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "assembler/assembler_state.h"
+#include "common/text_encoding.h"
 
 namespace orvela {
 
@@ -180,7 +181,10 @@ int AssembleFile(const std::string& baseName, const MessageFile& messages, Model
   const std::string path = baseName + ".gps";
   std::string source;
   int error = 0;
-  if (ReadSource(path, source, error)) return Assemble(source, messages, image, listing);
+  if (ReadSource(path, source, error)) {
+    const DecodedText text = DecodeText(source, kLegacyCodePage, source.size() == kMaxSourceBytes);
+    return Assemble(text.Text, messages, image, listing);
+  }
   image.Clear();
   listing.Lines.clear();
   AssemblerState s;

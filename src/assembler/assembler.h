@@ -16,19 +16,21 @@ namespace orvela {
 inline constexpr int kMaxSourceCards = 100000;
 /// Characters of a source line the card reader keeps; the rest of the line is skipped.
 inline constexpr size_t kMaxSourceLine = 255;
+/// Bytes those characters can take in UTF-8.
+inline constexpr size_t kMaxSourceLineBytes = 4 * kMaxSourceLine;
 /// The assembler never looks further into a source than this (every card read without error
 /// has at most 252 characters and a line end), so a reader of a model may stop here.
-inline constexpr size_t kMaxSourceBytes = (kMaxSourceCards + 1) * (kMaxSourceLine + 2);
+inline constexpr size_t kMaxSourceBytes = (kMaxSourceCards + 1) * (kMaxSourceLineBytes + 2);
 
-/// Assembles the model text `source` into `image` and writes the numbered listing into
+/// Assembles the model text `source` (UTF-8) into `image` and writes the numbered listing into
 /// `listing`; the listing's message line for a numbered error comes from `messages` (the
 /// texts of GPSSASM.ERR). Returns 0 for a clean model, 1 when the model has errors.
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
              TMSLst& listing);
 
 /// Assembles the file `baseName + ".gps"` (a path; relative names are taken from the current
-/// directory). A file that cannot be read gives a listing that says why, with the system's
-/// reason, and returns 1.
+/// directory), read as DecodeText reads a model file (UTF-8, else Windows-1250). A file that cannot
+/// be read gives a listing that says why, with the system's reason, and returns 1.
 int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
                  TMSLst& listing);
 

@@ -4,6 +4,7 @@
 
 #include "assembler/assembler.h"
 #include "assembler/assembler_state.h"
+#include "common/text_encoding.h"
 
 namespace orvela {
 
@@ -52,26 +53,38 @@ void ReadCard(AssemblerState& s) {
     return;
   }
   std::string line;
-  if (!s.Source.ReadLine(line, kMaxSourceLine)) {
+  if (!s.Source.ReadLine(line, kMaxSourceLineBytes)) {
     ReportError(s, kAsmNoEnd);
     return;
   }
   std::string card;
   card.reserve(kMaxSourceLine + 3);
+  // Lengths count characters, as in the 8-bit files models come from: a letter that UTF-8
+  // writes in two bytes is one column, and a cut never splits it.
+  size_t width = 0;
+  char previous = ' ';
   for (char c : line) {
+    const bool continues = IsUtf8Continuation(c) && static_cast<unsigned char>(previous) >= 0x80;
+    previous = c;
+    if (!continues && width >= kMaxSourceLine) break;
     if (c == '\t') {
       card.append(5, ' ');
+      width += 5;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       // Control bytes (a binary file) would garble the listing; they cannot start or
       // continue anything a card may hold, and neither can "?".
       card.push_back('?');
+      ++width;
     } else {
       card.push_back(c);
+      if (!continues) ++width;
     }
-    if (card.size() >= kMaxSourceLine) break;
   }
-  if (card.size() > kMaxSourceLine) card.resize(kMaxSourceLine);
-  if (static_cast<int>(card.size()) > kMaxCard) {
+  if (width > kMaxSourceLine) {  // a TAB's blanks run past the cut
+    card.resize(card.size() - (width - kMaxSourceLine));
+    width = kMaxSourceLine;
+  }
+  if (static_cast<int>(width) > kMaxCard) {
     ReportError(s, kAsmCardTooLong);
     return;
   }

@@ -1,6 +1,7 @@
 // Heading, error mark, symbol dump, fatal lines and closing lines of the listing.
 
 #include "assembler/assembler_state.h"
+#include "common/text_encoding.h"
 
 namespace orvela {
 
@@ -34,9 +35,18 @@ void ReportError(AssemblerState& s, AssemblerError n) {
   s.ErrorReported = true;
   s.StopReading = true;
   size_t shown = std::min<size_t>(s.Column > 0 ? s.Column : 0, s.Card.size());
+  // The cut and the mark count characters: a letter that UTF-8 writes in several bytes is
+  // shown whole, and the mark stays under its column.
+  const auto continues = [&](size_t i) {
+    return i > 0 && IsUtf8Continuation(s.Card[i]) &&
+           static_cast<unsigned char>(s.Card[i - 1]) >= 0x80;
+  };
+  int extraBytes = 0;
+  for (size_t i = 0; i < shown; ++i) extraBytes += continues(i);
+  while (shown < s.Card.size() && continues(shown)) ++shown;
   s.Listing->Write("***  ");
   s.Listing->WriteLn(std::string_view(s.Card).substr(0, shown));
-  s.Listing->Write(std::string(s.Column + 8, ' '));
+  s.Listing->Write(std::string(s.Column - extraBytes + 8, ' '));
   s.Listing->Write("^ Error ");
   s.Listing->WriteLn(RightAligned(n, 4));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "assembler/assembler.h"
 #include "cli/stop_signal.h"
@@ -62,6 +63,10 @@ bool ModelSource::Read(const std::string& path, std::string& error) {
     }
     text_.append(chunk, static_cast<size_t>(n));
   }
+  // Read as the desktop program reads a model file: UTF-8, else the Windows code page.
+  DecodedText decoded = DecodeText(text_, kLegacyCodePage, text_.size() == kMaxSourceBytes);
+  text_ = std::move(decoded.Text);
+  encoding_ = std::move(decoded.Encoding);
   return true;
 }
 

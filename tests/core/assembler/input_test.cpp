@@ -109,6 +109,59 @@ TEST(SourceInput, NulAndControlBytesAreShownAsQuestionMarks) {
   EXPECT_EQ(listing.Lines[2], "   1|*??[2J   ");
 }
 
+TEST(SourceInput, LettersOutsideAsciiAreListedAsWritten) {
+  ModelImage image;
+  TMSLst listing;
+  // A label cannot start with "Č" (error 18): the mark shows the whole letter, not a byte of it.
+  ASSERT_EQ(test::AssembleSource("\xC4\x8C"
+                                 "EKAJ ADVANCE 5\n END\n",
+                                 image, listing),
+            1);
+  EXPECT_EQ(listing.Lines, (std::vector<std::string>{
+                               "GPSS/ZUK - Assembler  Ver. 4.0, 2003",
+                               std::string(37, '-'),
+                               "   1|***  \xC4\x8C",
+                               std::string(9, ' ') + "^ Error   18",
+                               std::string(36, '-'),
+                               "Error detected",
+                               "Neispravan znak na pocetku kartice ili operanda",
+                               "",
+                           }));
+  // "Ž" as a word's second character (error 13): the mark stands under the letter's column.
+  ASSERT_EQ(test::AssembleSource("A\xC5\xBD ADVANCE 5\n END\n", image, listing), 1);
+  EXPECT_EQ(listing.Lines[2], "   1|***  A\xC5\xBD");
+  EXPECT_EQ(listing.Lines[3], std::string(10, ' ') + "^ Error   13");
+  // Comments on their own cards and after the operands keep every letter.
+  ASSERT_EQ(test::AssembleSource("* \xC4\x8D\xC4\x87\xC5\xA1\xC5\xBE\xC4\x91 "
+                                 "\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90\n"
+                                 " GENERATE 10 dolazak \xC4\x8D"
+                                 "ete\n TERMINATE 1\n END\n",
+                                 image, listing),
+            0)
+      << listing.Text();
+  EXPECT_EQ(listing.Lines[2], "   1|* čćšžđ ČĆŠŽĐ   ");
+  EXPECT_EQ(listing.Lines[3], "   2|   1   GENERATE 10 dolazak čete   ");
+}
+
+TEST(SourceInput, CardLengthCountsLettersNotBytes) {
+  ModelImage image;
+  TMSLst listing;
+  const auto letters = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "\xC5\xA1";  // "š", two bytes in UTF-8
+    return out;
+  };
+  // 252 characters are accepted however many bytes they take ...
+  ASSERT_EQ(test::AssembleSource("*" + letters(251) + "\n END\n", image, listing), 0);
+  EXPECT_EQ(listing.Lines[2], "   1|*" + letters(251) + "   ");
+  // ... 253 are error 2, and a longer line is cut between letters, never inside one.
+  for (int n : {252, 300}) {
+    ASSERT_EQ(test::AssembleSource("*" + letters(n) + "\n END\n", image, listing), 1) << n;
+    EXPECT_EQ(listing.Lines[2], "   1|***  ") << n;
+    EXPECT_EQ(listing.Lines[3], std::string(8, ' ') + "^ Error    2") << n;
+  }
+}
+
 TEST(SourceInput, FileFormReadsTheSameListing) {
   const std::string base = ORVELA_TESTS_DIR "/golden/assembler/names";
   ModelImage fromText, fromFile;
