@@ -101,6 +101,10 @@ bool Undefined(const std::string& codePage, unsigned char b) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {  // most of any model
+      ++i;
+      continue;
+    }
     const size_t len = CharacterLength(bytes, i);
     if (len == 0) return false;
     i += len;

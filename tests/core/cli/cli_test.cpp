@@ -159,6 +159,39 @@ TEST(Cli, AssemblerErrorsExitWithOneAndListTheModel) {
   EXPECT_EQ(ReadFile(dir / "m.lst"), r.out);
 }
 
+TEST(Cli, Windows1250ModelIsListedWithItsLetters) {
+  // Every Serbian Latin letter outside ASCII, as a Windows machine writes them, and in UTF-8.
+  const auto model = [](const std::string& letters, const std::string& che) {
+    return "* Model sa slovima " + letters + "\r\n       SIMULATE\r\n       GENERATE 10 dolazak " +
+           che + "ete\r\n       TERMINATE 1\r\n       START 5\r\n       END\r\n";
+  };
+  ScratchDir dir;
+  WriteFile(dir / "w.gps", model("\xE8\xE6\x9A\x9E\xF0 \xC8\xC6\x8A\x8E\xD0", "\xE8"));
+  WriteFile(dir / "u.gps", model("čćšžđ ČĆŠŽĐ", "č"));
+  const CliResult w =
+      RunCli(dir, {"--listing", "w.lst", "--report", "w.rez", "--json", "w.json", "w.gps"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  const std::string blockPrefix = std::string(9, ' '), controlPrefix = std::string(12, ' ');
+  EXPECT_EQ(ReadFile(dir / "w.lst"),
+            "GPSS/ZUK - Assembler  Ver. 4.0, 2003\n" + std::string(37, '-') + "\n" +
+                "   1|* Model sa slovima čćšžđ ČĆŠŽĐ   \n" + "   2|" + controlPrefix +
+                "SIMULATE   \n" + "   3|   1" + blockPrefix + "GENERATE 10 dolazak čete   \n" +
+                "   4|   2" + blockPrefix + "TERMINATE 1   \n" + "   5|" + controlPrefix +
+                "START 5   \n" + "   6|" + controlPrefix + "END   \n" + std::string(36, '-') +
+                "\nNo errors detected\n");
+  // The same model in UTF-8 gives the same listing, report and JSON (its digest included).
+  const CliResult u =
+      RunCli(dir, {"--listing", "u.lst", "--report", "u.rez", "--json", "u.json", "u.gps"});
+  ASSERT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(ReadFile(dir / "u.lst"), ReadFile(dir / "w.lst"));
+  EXPECT_EQ(ReadFile(dir / "u.rez"), ReadFile(dir / "w.rez"));
+  std::string wJson = ReadFile(dir / "w.json"), uJson = ReadFile(dir / "u.json");
+  const size_t file = wJson.find("w.gps");
+  ASSERT_NE(file, std::string::npos);
+  wJson[file] = 'u';
+  EXPECT_EQ(uJson, wJson);
+}
+
 TEST(Cli, ModelFromAnyPathOrStandardInput) {
   ScratchDir dir;
   WriteFile(dir / "m.gps", kBrokenModel);
