@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "assembler/card_fields.h"
+#include "common/text_encoding.h"
 #include "diagram/graficki_simboli.h"
 #include "diagram/slike_dugmadi.h"
 #include "gui_common/dialogs.h"
@@ -50,11 +50,9 @@ QString Transfer_Cilj(const TSimbol* s) {
 }  // namespace
 
 QStringList LinijeFajla(const QByteArray& data) {
-  // Files are UTF-8; an older file in a one-byte code page is read byte for byte.
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(data);
-  if (utf8.hasError()) text = QString::fromLatin1(data);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  // UTF-8 (a byte order mark dropped), or the Windows code page of files from Windows.
+  const QString text = QString::fromStdString(
+      DecodeText(std::string_view(data.constData(), static_cast<size_t>(data.size()))).Text);
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QString& line : lines) {

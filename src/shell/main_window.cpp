@@ -19,7 +19,6 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +28,7 @@
 
 #include "assembler/assembler.h"
 #include "assembler/model_image.h"
+#include "common/text_encoding.h"
 #include "diagram/form_dijagram.h"
 #include "gui_common/dialogs.h"
 #include "processor/processor.h"
@@ -84,6 +84,17 @@ QByteArray JoinCrLf(const QStringList& lines) {
   return out;
 }
 
+/// The lines, each ended by CR LF, in a model file's encoding (UTF-8 when its code page cannot
+/// hold them: EncodeText).
+EncodedText JoinCrLf(const QStringList& lines, const TextEncoding& encoding) {
+  const QByteArray utf8 = JoinCrLf(lines);
+  return EncodeText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), encoding);
+}
+
+QByteArray Bytes(const EncodedText& text) {
+  return QByteArray::fromStdString(text.Bytes);
+}
+
 QStringList ToQStringList(const std::vector<std::string>& lines) {
   QStringList out;
   out.reserve(static_cast<qsizetype>(lines.size()));
@@ -95,13 +106,13 @@ std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-/// The editor stores UTF-8; an older file in a single-byte code page is read byte for byte
-/// rather than losing its letters to replacement characters.
-QString DecodeText(const QByteArray& data) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(data);
-  if (utf8.hasError()) return QString::fromLatin1(data);
-  return text;
+/// A model's or listing's bytes as text: UTF-8 when they are valid UTF-8, otherwise the
+/// Windows code page models come from (DecodeText of the core). `encoding`: how they were.
+QString DecodeText(const QByteArray& data, TextEncoding* encoding = nullptr) {
+  DecodedText decoded =
+      orvela::DecodeText(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+  if (encoding) *encoding = decoded.Encoding;
+  return QString::fromStdString(decoded.Text);
 }
 
 }  // namespace
@@ -633,6 +644,7 @@ void TAForm::IskopirajrezultatenaClipboard1Click() {
 void TAForm::AMNovi(QObject*) {
   kod->clear();
   kod->document()->setModified(false);
+  KodiranjeModela = TextEncoding{};
   Rezultati->clear();
   greske->clear();
   UnistiStraniceRezultata();
@@ -654,7 +666,7 @@ void TAForm::AMUcitaj(const QString& naziv) {
     Greska(gps, f.errorString());
     return;
   }
-  kod->setPlainText(SplitLines(DecodeText(f.readAll())).join(QLatin1Char('\n')));
+  kod->setPlainText(SplitLines(DecodeText(f.readAll(), &KodiranjeModela)).join(QLatin1Char('\n')));
   kod->document()->setModified(false);
   Rezultati->clear();
   greske->clear();
@@ -695,7 +707,9 @@ void TAForm::AMUcitaj(const QString& naziv) {
 }
 
 void TAForm::AMSnimi(const QString& naziv) {
-  if (!ZapisiFajl(naziv + QStringLiteral(".gps"), JoinCrLf(LinijeKoda()))) return;
+  const EncodedText gps = JoinCrLf(LinijeKoda(), KodiranjeModela);
+  if (!ZapisiFajl(naziv + QStringLiteral(".gps"), Bytes(gps))) return;
+  ZadrziKodiranje(gps);
   oporavak_->Discard();
   const QString lst = naziv + QStringLiteral(".lst");
   const QString rez = naziv + QStringLiteral(".rez");
@@ -711,7 +725,7 @@ void TAForm::AMSnimi(const QString& naziv) {
   } else {
     // Each replaced whole or not at all, so a failed write keeps the previous file.
     QStringList linije = SplitLines(greske->toPlainText());
-    if (!ZapisiFajl(lst, JoinCrLf(linije))) return;
+    if (!ZapisiFajl(lst, Bytes(JoinCrLf(linije, KodiranjeModela)))) return;
     if (!ZapisiFajl(rez, WriteRtf(*Rezultati->document()))) return;
   }
   UnistiStraniceRezultata();
@@ -876,6 +890,8 @@ void TAForm::PonudiOporavak() {
     if (CurrentDialogs().Question(this, pitanje, QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes) {
       AM->Tekuci_naziv = k.model;
+      KodiranjeModela = TextEncoding{};
+      if (!k.model.isEmpty()) SnimljeniTekst(k.model, &KodiranjeModela);  // saved as it was
       kod->setPlainText(k.text);
       kod->document()->setModified(true);
       AM->Modifikovan = true;
@@ -890,10 +906,21 @@ void TAForm::PonudiOporavak() {
   }
 }
 
-QString TAForm::SnimljeniTekst(const QString& naziv) const {
+QString TAForm::SnimljeniTekst(const QString& naziv, TextEncoding* kodiranje) const {
   QFile f(naziv + QStringLiteral(".gps"));
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return SplitLines(DecodeText(f.readAll())).join(QLatin1Char('\n'));
+  return SplitLines(DecodeText(f.readAll(), kodiranje)).join(QLatin1Char('\n'));
+}
+
+void TAForm::ZadrziKodiranje(const EncodedText& snimljen) {
+  if (snimljen.Encoding == KodiranjeModela) return;
+  // The code page cannot hold a character the user typed: UTF-8 keeps it, and says so.
+  CurrentDialogs().Information(
+      this, QStringLiteral("Kodna strana %1 u kojoj je model bio zapisan nema znak \"%2\"; da se "
+                           "nista ne izgubi, model je snimljen u kodu UTF-8.")
+                .arg(QString::fromStdString(KodiranjeModela.Name),
+                     QString::fromStdString(snimljen.Unrepresentable)));
+  KodiranjeModela = snimljen.Encoding;
 }
 
 }  // namespace orvela

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "common/text_encoding.h"
 #include "gui_common/replications_dialog.h"
 #include "shell/code_editor.h"
 #include "shell/program_folders.h"
@@ -137,6 +138,9 @@ class TAForm : public QMainWindow {
   int KasnjenjeNapretkaMs = 500;
   bool KodIzmenjen = false;
   bool PrviPut = false;
+  /// How the model's file holds its text (UTF-8, with or without BOM, or Windows-1250), as
+  /// Load found it; Save writes it back so. New models are UTF-8.
+  TextEncoding KodiranjeModela;
 
  protected:
   bool event(QEvent* event) override;
@@ -164,7 +168,10 @@ class TAForm : public QMainWindow {
   bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
   void Greska(const QString& putanja, const QString& poruka);
   /// The saved model's text as the editor would hold it; empty when it cannot be read.
-  QString SnimljeniTekst(const QString& naziv) const;
+  QString SnimljeniTekst(const QString& naziv, TextEncoding* kodiranje = nullptr) const;
+  /// After a save: a model its code page could not hold was written in UTF-8; tell the user
+  /// and keep UTF-8 from now on.
+  void ZadrziKodiranje(const EncodedText& snimljen);
 
   ProgramFolders folderi_;
   ScratchFolder radniFolder_;

@@ -107,15 +107,17 @@ class DiagramFileTest : public QObject {
     QCOMPARE(f.dialogs.informations, QStringList{"Blok dijagram ucitan!"});
   }
 
-  void byteCodedFileIsReadByteForByte() {
+  void windows1250FileShowsItsLetters() {
+    // A diagram saved on Windows: labels in its Central European code page.
     DijagramFixture f;
     QVERIFY(Upisifajl(Putanja("stari.bd"),
-                      "advance~\xE8"
-                      "EKAJ~5~\r\n"));
+                      "advance~\xC8"
+                      "EKAJ~5~\r\n"
+                      "advance~\x8A\x8E\xD0\xC6~6~\r\n"));
     Otvori(f, Putanja("stari.bd"));
-    QCOMPARE(f.forma->Simboli().size(), 1);
-    QCOMPARE(f.forma->Simboli()[0]->Labela(), QString::fromLatin1("\xE8"
-                                                                  "EKAJ"));
+    QCOMPARE(f.forma->Simboli().size(), 2);
+    QCOMPARE(f.forma->Simboli()[0]->Labela(), QStringLiteral("ČEKAJ"));
+    QCOMPARE(f.forma->Simboli()[1]->Labela(), QStringLiteral("ŠŽĐĆ"));
   }
 
   void unknownLinesAreSkippedAndReportedOnce() {

@@ -252,12 +252,94 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(w.Rezultati->toPlainText(), QStringLiteral("plain report\nline 2\n"));
   }
 
-  void loadSingleByteSourceKeepsItsLetters() {
+  void modelFileRoundTripsByteForByte_data() {
+    // Every Serbian Latin letter outside ASCII, small and capital.
+    const QByteArray cp1250 =
+        "* \xE8\xE6\x9A\x9E\xF0 \xC8\xC6\x8A\x8E\xD0\r\n"
+        "       GENERATE 10 dolazak \xE8"
+        "ete\r\n";
+    const QByteArray utf8 =
+        QStringLiteral("* čćšžđ ČĆŠŽĐ\r\n       GENERATE 10 dolazak čete\r\n").toUtf8();
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("windows-1250") << cp1250 << cp1250;
+    QTest::newRow("utf-8") << utf8 << utf8;
+    QTest::newRow("utf-8 with BOM") << "\xEF\xBB\xBF" + utf8 << "\xEF\xBB\xBF" + utf8;
+    // Line ends are CR LF on every save; the code page stays.
+    QTest::newRow("windows-1250, LF") << QByteArray(cp1250).replace("\r\n", "\n") << cp1250;
+  }
+
+  void modelFileRoundTripsByteForByte() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
     FakeDialogs dialogs;
     TAForm w(prog_);
-    WriteAll(models_ + "l.gps", "* \xe8\xe6\r\n");
-    w.AMUcitaj(models_ + "l");
-    QCOMPARE(w.kod->toPlainText(), QStringLiteral("* \u00e8\u00e6"));
+    WriteAll(models_ + "m.gps", file);
+    w.AMUcitaj(models_ + "m");
+    QCOMPARE(w.kod->toPlainText(),
+             QStringLiteral("* čćšžđ ČĆŠŽĐ\n       GENERATE 10 dolazak čete"));
+    w.AMSnimi(models_ + "m");
+    QCOMPARE(ReadAll(models_ + "m.gps"), saved);
+    w.AMSnimi(models_ + "drugi");  // "Snimi pod drugim nazivom"
+    QCOMPARE(ReadAll(models_ + "drugi.gps"), saved);
+    QVERIFY(dialogs.informations.isEmpty());
+    QVERIFY(dialogs.errors.isEmpty());
+  }
+
+  void windows1250ModelListsItsLetters() {
+    FakeDialogs dialogs;
+    QVERIFY(QFile::copy(QStringLiteral(ORVELA_RESOURCES_DIR "/GPSSASM.ERR"),
+                        prog_ + QStringLiteral("GPSSASM.ERR")));
+    TAForm w(prog_);
+    WriteAll(models_ + "c.gps",
+             "* \xE8\xE6\x9A\x9E\xF0 \xC8\xC6\x8A\x8E\xD0\r\n"
+             "       SIMULATE\r\n"
+             "\xC8"
+             "EKAJ  ADVANCE 5\r\n");
+    w.AMUcitaj(models_ + "c");
+    w.Simuliraj1Click();
+    // A label cannot start with "Č" (error 18); the mark shows the letter, not half of it.
+    const QString listing = QStringLiteral(
+        "GPSS/ZUK - Assembler  Ver. 4.0, 2003\n"
+        "-------------------------------------\n"
+        "   1|* čćšžđ ČĆŠŽĐ   \n"
+        "   2|            SIMULATE   \n"
+        "   3|***  Č\n"
+        "         ^ Error   18\n"
+        "------------------------------------\n"
+        "Error detected\n"
+        "Neispravan znak na pocetku kartice ili operanda");
+    QCOMPARE(w.greske->toPlainText(), listing);
+    // Saved with the model, the listing is in the model's code page too.
+    w.AMSnimi(models_ + "c");
+    QCOMPARE(ReadAll(models_ + "c.lst"),
+             QByteArray("GPSS/ZUK - Assembler  Ver. 4.0, 2003\r\n"
+                        "-------------------------------------\r\n"
+                        "   1|* \xE8\xE6\x9A\x9E\xF0 \xC8\xC6\x8A\x8E\xD0   \r\n"
+                        "   2|            SIMULATE   \r\n"
+                        "   3|***  \xC8\r\n"
+                        "         ^ Error   18\r\n"
+                        "------------------------------------\r\n"
+                        "Error detected\r\n"
+                        "Neispravan znak na pocetku kartice ili operanda\r\n"));
+  }
+
+  void characterOutsideTheCodePageSavesUtf8AndSaysSo() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    WriteAll(models_ + "z.gps", "* \xE8\r\n");
+    w.AMUcitaj(models_ + "z");
+    w.kod->setPlainText(QStringLiteral("* č ж"));  // Cyrillic zhe: not in Windows-1250
+    w.AMSnimi(models_ + "z");
+    QCOMPARE(ReadAll(models_ + "z.gps"), QStringLiteral("* č ж\r\n").toUtf8());
+    QCOMPARE(dialogs.informations,
+             QStringList({"Kodna strana Windows-1250 u kojoj je model bio zapisan nema znak "
+                          "\"ж\"; da se nista ne izgubi, model je snimljen u kodu UTF-8."}));
+    QVERIFY(w.KodiranjeModela.IsUtf8());
+    // From then on the model is UTF-8, without a word more.
+    w.AMSnimi(models_ + "z");
+    QCOMPARE(dialogs.informations.size(), 1);
+    QCOMPARE(ReadAll(models_ + "z.gps"), QStringLiteral("* č ж\r\n").toUtf8());
   }
 
   void loadMissingModelChangesNothing() {
