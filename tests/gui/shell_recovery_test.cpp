@@ -178,6 +178,27 @@ class ShellRecoveryTest : public QObject {
     QCOMPARE(ReadAll(w.Oporavak()->Path()), Copy(model.toUtf8(), "SIMULATE\nSTART 1\nEND"));
   }
 
+  void restoredCopyOfAWindows1250ModelIsSavedInItsCodePage() {
+    QVERIFY(QDir().mkpath(folder_));
+    const QString model = dir_->filePath(QStringLiteral("red"));
+    WriteAll(model + QStringLiteral(".gps"), "* \xE8\r\n");  // "* č" in Windows-1250
+    // The copy equal to the saved text goes unasked; the edited one is restored.
+    WriteAll(folder_ + QStringLiteral("/red.1-2-3.oporavak"),
+             Copy(model.toUtf8(), QStringLiteral("* č").toUtf8()));
+    WriteAll(folder_ + QStringLiteral("/red.1-2-4.oporavak"),
+             Copy(model.toUtf8(), QStringLiteral("* č ž").toUtf8()));
+
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    dialogs.answers.push_back(QMessageBox::Yes);
+    w.PonudiOporavak();
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral("* č ž"));
+    w.AMSnimi(model);
+    QCOMPARE(ReadAll(model + QStringLiteral(".gps")), QByteArray("* \xE8 \x9E\r\n"));
+    QVERIFY(dialogs.informations.isEmpty());
+  }
+
   void answeredNoOrUnchangedCopiesGo() {
     QVERIFY(QDir().mkpath(folder_));
     const QString model = dir_->filePath(QStringLiteral("berber"));
