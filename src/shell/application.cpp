@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include "shell/program_folders.h"
+
 namespace orvela {
 
 bool InstallSerbianTranslation(QApplication& app) {
@@ -21,6 +23,8 @@ void PrepareApplication(QApplication& app) {
   InstallSerbianTranslation(app);
   // The window ends the program itself, through the file menu's exit path.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Scratch folders of earlier programs that were killed before they could remove them.
+  RemoveStaleScratchFolders();
 }
 
 }  // namespace orvela

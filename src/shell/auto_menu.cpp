@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "gui_common/dialogs.h"
+#include "shell/file_errors.h"
 #include "shell/program_folders.h"
 
 namespace orvela {
@@ -23,6 +24,8 @@ const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
                                                       "&Snimi",     "Snimi pod &drugim nazivom",
                                                       "-",          "Font",
                                                       "O programu", "&Kraj"};
+
+const char kDrugiNaziv[] = "Model nije snimljen. Da li zelite da ga snimite pod drugim nazivom?";
 
 }  // namespace
 
@@ -196,10 +199,8 @@ bool TAutoMenu::SmeDaNastavi() {
       vlasnik_,
       QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::Yes) {
-    Snimi();
-    return !Modifikovan;
-  }
+  // Yes goes on only once the text is safe: a save that failed or was cancelled stops here.
+  if (answer == QMessageBox::Yes) return Snimi();
   return answer == QMessageBox::No;
 }
 
@@ -216,40 +217,70 @@ void TAutoMenu::Otvori() {
   if (!path.isEmpty()) OtvoriFajl(path);
 }
 
-void TAutoMenu::OtvoriFajl(const QString& path) {
+bool TAutoMenu::Upotrebljiv(const QString& naziv) {
+  if (NazivIspravan(naziv)) return true;
+  CurrentDialogs().Error(vlasnik_, PorukaNeispravanNaziv());
+  return false;
+}
+
+bool TAutoMenu::OtvoriFajl(const QString& path) {
+  const QString n = Naziv(path);
+  if (!Upotrebljiv(n)) return false;
+  // The name is taken only once the load succeeded: a failed load leaves the document as it
+  // was, so a later Save does not write the old text under the new name.
+  if (OnUcitaj && !OnUcitaj(n)) return false;
   Modifikovan = false;
-  Tekuci_naziv = Naziv(path);
+  Tekuci_naziv = n;
   if (ukljuciPrecicu_ && precica_) precica_->Dodaj(Tekuci_naziv);
-  if (OnUcitaj) OnUcitaj(Tekuci_naziv);
+  return true;
 }
 
 void TAutoMenu::PrecicaIzabrana(const QString& naziv) {
   if (!SmeDaNastavi() || !OnUcitaj) return;
-  OnUcitaj(naziv);
+  if (!Upotrebljiv(naziv) || !OnUcitaj(naziv)) return;
   if (ukljuciPrecicu_ && precica_) precica_->Dodaj(naziv);
   Tekuci_naziv = naziv;
 }
 
-void TAutoMenu::Snimi() {
-  if (Tekuci_naziv.isEmpty()) {
-    SnimiKao();
-    return;
-  }
-  if (OnSnimi) OnSnimi(Tekuci_naziv);
+TAutoMenu::Ishod TAutoMenu::SnimiJednom() {
+  if (Tekuci_naziv.isEmpty()) return SnimiKaoJednom();
+  if (OnSnimi && !OnSnimi(Tekuci_naziv)) return Ishod::Neuspeh;
   Modifikovan = false;
+  return Ishod::Snimljeno;
 }
 
-void TAutoMenu::SnimiKao() {
+TAutoMenu::Ishod TAutoMenu::SnimiKaoJednom() {
   QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_,
                                                QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return Ishod::Odustao;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;
   const QString n = Naziv(path);
-  if (OnSnimi) OnSnimi(n);
+  if (!Upotrebljiv(n)) return Ishod::Neuspeh;
+  // A failed save keeps the old name, so neither the next Save nor the recent list takes it.
+  if (OnSnimi && !OnSnimi(n)) return Ishod::Neuspeh;
   Tekuci_naziv = n;
   if (ukljuciPrecicu_ && precica_) precica_->Dodaj(n);
   Modifikovan = false;
+  return Ishod::Snimljeno;
+}
+
+TAutoMenu::Ishod TAutoMenu::PonudiDrugiNaziv(Ishod ishod) {
+  while (ishod == Ishod::Neuspeh) {
+    if (CurrentDialogs().Question(vlasnik_, QString::fromLatin1(kDrugiNaziv),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+      return Ishod::Neuspeh;
+    ishod = SnimiKaoJednom();
+  }
+  return ishod;
+}
+
+bool TAutoMenu::Snimi() {
+  return PonudiDrugiNaziv(SnimiJednom()) == Ishod::Snimljeno;
+}
+
+bool TAutoMenu::SnimiKao() {
+  return PonudiDrugiNaziv(SnimiKaoJednom()) == Ishod::Snimljeno;
 }
 
 void TAutoMenu::Font() {

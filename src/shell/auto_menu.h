@@ -45,8 +45,11 @@ class TAutoMenu : public QObject {
   bool Auto_promena_fonta = false;
   int Max_velicina_fonta = 0;  ///< 0: no limit
 
-  std::function<void(const QString& naziv)> OnUcitaj;
-  std::function<void(const QString& naziv)> OnSnimi;
+  /// Loads the document `naziv`; true when it was loaded. Only then does the name change.
+  std::function<bool(const QString& naziv)> OnUcitaj;
+  /// Saves the document under `naziv`; true when it was saved. A failed save keeps the name
+  /// and the modified mark, and stops the command that asked for it.
+  std::function<bool(const QString& naziv)> OnSnimi;
   std::function<void(QObject* sender)> OnNovi;
   std::function<void(QObject* sender, bool& canClose)> OnKraj;
   std::function<void(bool& dozvoli)> OnOProgramu;
@@ -59,7 +62,8 @@ class TAutoMenu : public QObject {
 
   /// Builds the menu once; later calls do nothing.
   void Izgradi();
-  /// The save prompt: whether the command may go on.
+  /// The save prompt: whether the command may go on. A save that fails offers another name;
+  /// the command goes on only once the document is saved.
   bool SmeDaNastavi();
   /// The path without the extension of its last component.
   static QString BezEkstenzije(const QString& putanja);
@@ -75,11 +79,13 @@ class TAutoMenu : public QObject {
 
   void Novi();
   void Otvori();
-  /// Open's work after its dialog: the document `path` becomes the current one, goes to the
-  /// top of the recent list and is loaded.
-  void OtvoriFajl(const QString& path);
-  void Snimi();
-  void SnimiKao();
+  /// Open's work after its dialog: the document `path` is loaded and, when that succeeded,
+  /// becomes the current one and goes to the top of the recent list.
+  bool OtvoriFajl(const QString& path);
+  /// Save (Save as for a document without a name); after a failure, offers Save as. True when
+  /// the document was saved.
+  bool Snimi();
+  bool SnimiKao();
   void Font();
   void OProgramu();
   void Kraj();
@@ -88,6 +94,13 @@ class TAutoMenu : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  enum class Ishod { Snimljeno, Odustao, Neuspeh };
+  Ishod SnimiJednom();
+  Ishod SnimiKaoJednom();
+  /// After a failed save, asks whether to save under another name, as long as that fails.
+  Ishod PonudiDrugiNaziv(Ishod ishod);
+  /// False, with a message, for a name the system would cut short.
+  bool Upotrebljiv(const QString& naziv);
   void Isprazni();
   void Popuni();
   void PodesiPrecicu();

@@ -1,7 +1,11 @@
 // The config.dat format: the window font's name and styles as bytes.
 #include "shell/config_file.h"
 
+#include <QSettings>
 #include <QString>
+#include <limits>
+
+#include "shell/file_errors.h"
 
 namespace orvela {
 
@@ -27,6 +31,46 @@ QByteArray ConfigIzFonta(const QFont& font) {
   data += char(font.bold() ? 1 : 0);
   data += char(font.italic() ? 1 : 0);
   return data;
+}
+
+namespace {
+
+const QString kBroj = QStringLiteral("Ponavljanja/Broj");
+const QString kNivo = QStringLiteral("Ponavljanja/NivoPoverenja");
+const QString kSeme = QStringLiteral("Ponavljanja/Seme");
+
+}  // namespace
+
+ReplicationChoice IzborPonavljanjaIzPostavki(const QString& path) {
+  ReplicationChoice izbor;
+  const QSettings s(path, QSettings::IniFormat);
+  bool ok = false;
+  const int broj = s.value(kBroj).toString().toInt(&ok);
+  if (ok && broj >= ReplicationsDialog::kMinReplications &&
+      broj <= ReplicationsDialog::kMaxReplications)
+    izbor.Replications = broj;
+  const double nivo = s.value(kNivo).toString().toDouble(&ok);
+  if (ok && nivo >= ReplicationsDialog::kMinConfidence &&
+      nivo <= ReplicationsDialog::kMaxConfidence)
+    izbor.Confidence = nivo;
+  const qulonglong seme = s.value(kSeme).toString().toULongLong(&ok);
+  if (ok && seme <= std::numeric_limits<uint32_t>::max()) izbor.Seed = static_cast<uint32_t>(seme);
+  return izbor;
+}
+
+bool ZapisiIzborPonavljanja(const QString& path, const ReplicationChoice& izbor, QString& error) {
+  QSettings s(path, QSettings::IniFormat);
+  s.setValue(kBroj, izbor.Replications);
+  s.setValue(kNivo, izbor.Confidence);
+  s.setValue(kSeme, qulonglong(izbor.Seed));
+  s.sync();  // now, not at exit: a program that is killed keeps it too
+  if (s.status() == QSettings::NoError) return true;
+  error = PorukaOGresci(
+      path, Radnja::Pisanje,
+      OpisGreske(path, QString(),
+                 s.status() == QSettings::AccessError ? QFileDevice::WriteError
+                                                      : QFileDevice::UnspecifiedError));
+  return false;
 }
 
 }  // namespace orvela

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QString>
+
+#include "gui_common/replications_dialog.h"
 
 namespace orvela {
 
@@ -14,5 +17,14 @@ bool FontIzConfig(const QByteArray& data, QFont& font);
 
 /// The config.dat bytes for `font`: its name, bold and italic; nothing else is kept.
 QByteArray ConfigIzFonta(const QFont& font);
+
+// postavke.ini, beside config.dat: our own settings, kept apart so config.dat's format stays.
+
+/// The replications dialog's last choice from the settings file at `path`; a missing file or
+/// value, or one outside the dialog's limits, gives the default for that field.
+ReplicationChoice IzborPonavljanjaIzPostavki(const QString& path);
+/// Writes the choice into the settings file at `path`; false, with `error` set, when it could
+/// not be written.
+bool ZapisiIzborPonavljanja(const QString& path, const ReplicationChoice& izbor, QString& error);
 
 }  // namespace orvela

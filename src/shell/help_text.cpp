@@ -35,7 +35,7 @@ OBJAŠNJENJE STAVKI MENIJA
 
 1.3 Ponovo ucitaj - podmeni sa spiskom poslednjih korišćenih modela (najskorije korišćeni je prvi). Izborom stavke iz podmenija model se odmah učitava. Spisak se čuva u datoteci "ORVELA.ini"; dok je spisak prazan, ova stavka je onemogućena.
 
-1.4 Snimi - snima model pod tekućim nazivom; model koji još nema naziv snima se kao kod stavke "Snimi pod drugim nazivom". Uz model (.gps) snimaju se i listing (.lst) i rezultati (.rez), ali samo ako pripadaju tekstu koji se snima, to jest ako model nije menjan posle poslednje simulacije.
+1.4 Snimi - snima model pod tekućim nazivom; model koji još nema naziv snima se kao kod stavke "Snimi pod drugim nazivom". Uz model (.gps) snimaju se i listing (.lst) i rezultati (.rez), ali samo ako pripadaju tekstu koji se snima, to jest ako model nije menjan posle poslednje simulacije. Dok model ima nesnimljene izmene, naslov prozora ima zvezdicu (*) iza naziva modela. Ako snimanje ne uspe, program kaže zašto, model ostaje u prozoru sa svim izmenama i pod starim nazivom, i nudi snimanje pod drugim nazivom; Kraj, Novi, Ucitaj i izbor iz spiska poslednjih modela se tada ne izvršavaju dok model ne bude snimljen (ili dok ne odgovorite da izmene ne treba snimiti).
 
 1.5 Snimi pod drugim nazivom - pita za novi naziv datoteke i snima model pod tim nazivom.
 

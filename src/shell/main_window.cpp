@@ -41,6 +41,7 @@
 #include "shell/batch_progress.h"
 #include "shell/code_editor.h"
 #include "shell/config_file.h"
+#include "shell/file_errors.h"
 #include "shell/find_replace.h"
 #include "shell/gps_highlighter.h"
 #include "shell/gui_host.h"
@@ -267,8 +268,8 @@ void TAForm::NapraviKontrole() {
   AM->Naziv_sa_ekstenzijom = false;
   AM->Auto_promena_fonta = true;
   AM->Max_velicina_fonta = 25;
-  AM->OnUcitaj = [this](const QString& n) { AMUcitaj(n); };
-  AM->OnSnimi = [this](const QString& n) { AMSnimi(n); };
+  AM->OnUcitaj = [this](const QString& n) { return AMUcitaj(n); };
+  AM->OnSnimi = [this](const QString& n) { return AMSnimi(n); };
   AM->OnNovi = [this](QObject* s) { AMNovi(s); };
   AM->OnKraj = [this](QObject* s, bool& c) { AMKraj(s, c); };
   AM->OnOProgramu = [this](bool& d) { AMOProgramu(d); };
@@ -294,6 +295,7 @@ void TAForm::FormCreate() {
   PostaviUvlacenje();
   KodIzmenjen = false;
   ProcitajConfig();
+  izborPonavljanja_ = IzborPonavljanjaIzPostavki(folderi_.SettingsFile());
 }
 
 QString TAForm::ConfigPath() const {
@@ -303,13 +305,10 @@ QString TAForm::ConfigPath() const {
 void TAForm::ProcitajConfig() {
   const QString path = ConfigPath();
   if (!QFileInfo::exists(path)) return;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Greska(path, f.errorString());
-    return;
-  }
+  QByteArray podaci;
+  if (!ProcitajFajl(path, podaci)) return;
   QFont font = this->font();
-  if (FontIzConfig(f.readAll(), font)) setFont(font);
+  if (FontIzConfig(podaci, font)) setFont(font);
 }
 
 void TAForm::AMKraj(QObject*, bool&) {
@@ -325,10 +324,20 @@ bool TAForm::ZapisiFajl(const QString& putanja, const QByteArray& podaci) {
   // truncated file behind.
   QSaveFile f(putanja);
   if (!f.open(QIODevice::WriteOnly) || f.write(podaci) != podaci.size() || !f.commit()) {
-    Greska(putanja, f.errorString());
+    CurrentDialogs().Error(this, PorukaOGresci(putanja, Radnja::Pisanje, OpisGreske(f)));
     return false;
   }
   return true;
+}
+
+bool TAForm::ProcitajFajl(const QString& putanja, QByteArray& podaci) {
+  QFile f(putanja);
+  if (f.open(QIODevice::ReadOnly)) {
+    podaci = f.readAll();
+    if (f.error() == QFileDevice::NoError) return true;
+  }
+  CurrentDialogs().Error(this, PorukaOGresci(f, Radnja::Citanje));
+  return false;
 }
 
 QStringList TAForm::LinijeKoda() const {
@@ -369,12 +378,18 @@ void TAForm::OsveziSpisakTabela() {
 }
 
 void TAForm::PostaviNaslov(const QString& naziv) {
-  if (naziv.isEmpty()) {
-    setWindowTitle(QStringLiteral("Orvela"));
-    return;
-  }
-  const QString file = QDir::fromNativeSeparators(naziv).section(QLatin1Char('/'), -1);
-  setWindowTitle(QStringLiteral("Orvela : ") + file);
+  naslovNaziv_ = naziv;
+  OsveziNaslov();
+}
+
+void TAForm::OsveziNaslov() {
+  QString naslov = QStringLiteral("Orvela");
+  if (!naslovNaziv_.isEmpty())
+    naslov += QStringLiteral(" : ") +
+              QDir::fromNativeSeparators(naslovNaziv_).section(QLatin1Char('/'), -1);
+  // Unsaved changes show as "*" after the model's name, as document windows mark them.
+  if (AM && AM->Modifikovan) naslov += QLatin1Char('*');
+  setWindowTitle(naslov);
 }
 
 /// Marks a run as under way for as long as it lives: no second run starts inside it.
@@ -408,7 +423,8 @@ bool TAForm::PrevediModel(TMSLst& listing, int& rezultat, QString& scratch) {
   QString error;
   const QString scratchFolder = radniFolder_.Path(error);
   if (scratchFolder.isEmpty()) {
-    Greska(QDir::tempPath(), error);
+    CurrentDialogs().Error(this, PorukaOGresci(QDir::tempPath(), Radnja::Pisanje,
+                                               OpisGreske(QDir::tempPath(), error)));
     return false;
   }
   scratch = scratchFolder + QStringLiteral(".gps");
@@ -500,6 +516,12 @@ void TAForm::PonavljanjaClick() {
   if (simulacijaUToku_) return;
   ReplicationChoice izbor = izborPonavljanja_;
   if (!CurrentDialogs().ChooseReplications(this, izbor)) return;
+  if (!(izbor == izborPonavljanja_)) {
+    // Kept at once, so the next start offers it too.
+    QString greska;
+    if (!ZapisiIzborPonavljanja(folderi_.SettingsFile(), izbor, greska))
+      CurrentDialogs().Error(this, greska);
+  }
   izborPonavljanja_ = izbor;
   RunGuard guard(this);
 
@@ -650,88 +672,96 @@ void TAForm::AMNovi(QObject*) {
   UnistiStraniceRezultata();
   OsveziSpisakTabela();
   PageControl->setCurrentWidget(TabKod);
-  setWindowTitle(QStringLiteral("Orvela"));
+  AM->Modifikovan = false;
+  PostaviNaslov(QString());
   KodIzmenjen = false;
   oporavak_->Discard();
 }
 
-void TAForm::AMUcitaj(const QString& naziv) {
+bool TAForm::AMUcitaj(const QString& naziv) {
+  if (!NazivIspravan(naziv)) {
+    CurrentDialogs().Error(this, PorukaNeispravanNaziv());
+    return false;
+  }
   const QString gps = naziv + QStringLiteral(".gps");
   if (!QFileInfo::exists(gps)) {
     CurrentDialogs().Information(this, QStringLiteral("Izabrana datoteka ne postoji!"));
-    return;
+    return false;
   }
-  QFile f(gps);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Greska(gps, f.errorString());
-    return;
-  }
-  kod->setPlainText(SplitLines(DecodeText(f.readAll(), &KodiranjeModela)).join(QLatin1Char('\n')));
+  // Every file is read before the window changes, so a file that cannot be read leaves the
+  // window (and the model it holds) as it was.
+  QByteArray izvor;
+  if (!ProcitajFajl(gps, izvor)) return false;
+  const QString lst = naziv + QStringLiteral(".lst");
+  const QString rez = naziv + QStringLiteral(".rez");
+  QByteArray listing;
+  QByteArray izvestaj;
+  const bool imaListing = QFileInfo::exists(lst);
+  const bool imaIzvestaj = QFileInfo::exists(rez);
+  if (imaListing && !ProcitajFajl(lst, listing)) return false;
+  if (imaIzvestaj && !ProcitajFajl(rez, izvestaj)) return false;
+
+  kod->setPlainText(SplitLines(DecodeText(izvor, &KodiranjeModela)).join(QLatin1Char('\n')));
   kod->document()->setModified(false);
   Rezultati->clear();
   greske->clear();
-  const QString lst = naziv + QStringLiteral(".lst");
-  if (QFileInfo::exists(lst)) {
-    QFile l(lst);
-    if (!l.open(QIODevice::ReadOnly)) {
-      Greska(lst, l.errorString());
-      return;
-    }
-    greske->setPlainText(SplitLines(DecodeText(l.readAll())).join(QLatin1Char('\n')));
-  }
-  const QString rez = naziv + QStringLiteral(".rez");
-  if (QFileInfo::exists(rez)) {
-    QFile r(rez);
-    if (!r.open(QIODevice::ReadOnly)) {
-      Greska(rez, r.errorString());
-      return;
-    }
-    const QByteArray data = r.readAll();
-    if (!IsRtf(data) && data.contains('\0')) {
+  if (imaListing) greske->setPlainText(SplitLines(DecodeText(listing)).join(QLatin1Char('\n')));
+  if (imaIzvestaj) {
+    if (!IsRtf(izvestaj) && izvestaj.contains('\0')) {
       // Neither RTF nor text: say so instead of showing the bytes as letters.
       CurrentDialogs().Error(this, QDir::toNativeSeparators(rez) +
                                        QStringLiteral(": nije ni RTF ni tekst; rezultati nisu "
                                                       "ucitani."));
     } else {
-      LoadReport(data, *Rezultati->document());
-      if (!IsRtf(data)) PostaviUvlacenje();
+      LoadReport(izvestaj, *Rezultati->document());
+      if (!IsRtf(izvestaj)) PostaviUvlacenje();
     }
   }
   UnistiStraniceRezultata();
   OsveziSpisakTabela();
   PageControl->setCurrentWidget(TabKod);
-  PostaviNaslov(naziv);
   KodIzmenjen = false;
   AM->Modifikovan = false;
+  PostaviNaslov(naziv);
   oporavak_->Discard();
+  return true;
 }
 
-void TAForm::AMSnimi(const QString& naziv) {
+bool TAForm::AMSnimi(const QString& naziv) {
+  if (!NazivIspravan(naziv)) {
+    CurrentDialogs().Error(this, PorukaNeispravanNaziv());
+    return false;
+  }
+  // The model stays modified, and its recovery copy stays, until the source is written.
   const EncodedText gps = JoinCrLf(LinijeKoda(), KodiranjeModela);
-  if (!ZapisiFajl(naziv + QStringLiteral(".gps"), Bytes(gps))) return;
+  if (!ZapisiFajl(naziv + QStringLiteral(".gps"), Bytes(gps))) return false;
   ZadrziKodiranje(gps);
   oporavak_->Discard();
   const QString lst = naziv + QStringLiteral(".lst");
   const QString rez = naziv + QStringLiteral(".rez");
+  // The source is safe; a listing or report that cannot follow it is reported, and the save
+  // still counts.
   if (KodIzmenjen) {
     // The listing and report belong to the old text.
     for (const QString& p : {lst, rez}) {
       QFile f(p);
       if (f.exists() && !f.remove()) {
-        Greska(p, f.errorString());
-        return;
+        CurrentDialogs().Error(this, PorukaOGresci(f, Radnja::Brisanje));
+        break;
       }
     }
   } else {
     // Each replaced whole or not at all, so a failed write keeps the previous file.
     QStringList linije = SplitLines(greske->toPlainText());
-    if (!ZapisiFajl(lst, Bytes(JoinCrLf(linije, KodiranjeModela)))) return;
-    if (!ZapisiFajl(rez, WriteRtf(*Rezultati->document()))) return;
+    if (ZapisiFajl(lst, Bytes(JoinCrLf(linije, KodiranjeModela))))
+      ZapisiFajl(rez, WriteRtf(*Rezultati->document()));
   }
   UnistiStraniceRezultata();
   OsveziSpisakTabela();
-  PostaviNaslov(naziv);
   KodIzmenjen = false;
+  AM->Modifikovan = false;
+  PostaviNaslov(naziv);
+  return true;
 }
 
 void TAForm::AMOProgramu(bool& dozvoli) {
@@ -809,8 +839,10 @@ void TAForm::IdiNaGreskuClick() {
 
 void TAForm::kodKeyUp() {
   if (kod->document()->isModified()) {
+    const bool bio = AM->Modifikovan;
     AM->Modifikovan = true;
     KodIzmenjen = true;
+    if (!bio) OsveziNaslov();
   }
 }
 

@@ -72,8 +72,10 @@ class TAForm : public QMainWindow {
 
   // The file menu's events.
   void AMNovi(QObject* sender);
-  void AMUcitaj(const QString& naziv);
-  void AMSnimi(const QString& naziv);
+  /// True when the model was loaded; otherwise the window keeps its content.
+  bool AMUcitaj(const QString& naziv);
+  /// True when the source was written; the listing and report follow it where they can.
+  bool AMSnimi(const QString& naziv);
   void AMKraj(QObject* sender, bool& canClose);
   void AMOProgramu(bool& dozvoli);
 
@@ -163,6 +165,10 @@ class TAForm : public QMainWindow {
   void PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor);
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);
+  /// The caption for the model named last, with "*" while it has unsaved changes.
+  void OsveziNaslov();
+  /// Reads a whole file; false, with the error shown, when it cannot be read.
+  bool ProcitajFajl(const QString& putanja, QByteArray& podaci);
   void PostaviRezultate(const QStringList& linije);
   void PostaviUvlacenje();
   bool ZapisiFajl(const QString& putanja, const QByteArray& podaci);
@@ -184,6 +190,7 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   QPointer<StepWindow> prozorKoraka_;
   RecoveryCopy* oporavak_ = nullptr;
+  QString naslovNaziv_;  // the model the caption names
 };
 
 }  // namespace orvela

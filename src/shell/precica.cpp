@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "gui_common/dialogs.h"
+#include "shell/file_errors.h"
 #include "shell/program_folders.h"
 
 namespace orvela {
@@ -21,7 +22,7 @@ const char kTempName[] = "prectemp.tmp";
 bool ReadLines(const QString& path, QStringList& lines, QString& error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    error = f.errorString();
+    error = PorukaOGresci(f, Radnja::Citanje);
     return false;
   }
   lines = LinijePrecica(f.readAll());
@@ -114,6 +115,8 @@ void TPrecica::Dodaj(const QString& naziv) {
   if (!found && brojStavki_ < kMaxStavki) ++brojStavki_;
   stavke_[kMaxStavki + 1].clear();
   Osvezi();
+  // Written at once, so a program that is killed keeps the models it opened.
+  Zapisi();
 }
 
 void TPrecica::Izaberi(int n) {
@@ -145,7 +148,7 @@ void TPrecica::Procitaj(const QString& noviNaziv) {
   QStringList lines;
   QString error;
   if (!ReadLines(nazivFajla_, lines, error)) {
-    CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + error);
+    CurrentDialogs().Error(RoditeljDijaloga, error);
     Osvezi();
     return;
   }
@@ -157,16 +160,33 @@ void TPrecica::Procitaj(const QString& noviNaziv) {
 }
 
 void TPrecica::Zapisi() {
-  if (QFileInfo(nazivFajla_).fileName().isEmpty()) return;
+  // The list is written at every change: a failure is told once, not at every change, until a
+  // write succeeds again.
+  const bool uspeh = ZapisiJednom();
+  if (uspeh) prijavljenaGreska_ = false;
+}
+
+void TPrecica::Prijavi(const QString& poruka, bool greska) {
+  if (prijavljenaGreska_) return;
+  prijavljenaGreska_ = true;
+  if (greska)
+    CurrentDialogs().Error(RoditeljDijaloga, poruka);
+  else
+    CurrentDialogs().Information(RoditeljDijaloga, poruka);
+}
+
+bool TPrecica::ZapisiJednom() {
+  if (QFileInfo(nazivFajla_).fileName().isEmpty()) return true;
   QStringList block;
   block << Pocetak_Opisa << Stavke() << Kraj_Opisa;
 
   if (!QFileInfo::exists(nazivFajla_)) {
     QFile f(nazivFajla_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(f, block))
-      CurrentDialogs().Error(RoditeljDijaloga,
-                             nazivFajla_ + QStringLiteral(": ") + f.errorString());
-    return;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(f, block)) {
+      Prijavi(PorukaOGresci(f, Radnja::Pisanje), true);
+      return false;
+    }
+    return true;
   }
   // In the current directory; where that may not be written (a read-only program folder after
   // a run, or a read-only start folder), beside the list file.
@@ -174,15 +194,14 @@ void TPrecica::Zapisi() {
       FolderWritable(QDir::currentPath()) ? QDir::current() : QFileInfo(nazivFajla_).dir();
   const QString temp = tempFolder.absoluteFilePath(QString::fromLatin1(kTempName));
   if (QFileInfo::exists(temp)) {
-    CurrentDialogs().Information(
-        RoditeljDijaloga, QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"));
-    return;
+    Prijavi(QStringLiteral("Prectemp.tmp exists. Please remove if not needed!"), false);
+    return false;
   }
   QStringList old;
   QString error;
   if (!ReadLines(nazivFajla_, old, error)) {
-    CurrentDialogs().Error(RoditeljDijaloga, nazivFajla_ + QStringLiteral(": ") + error);
-    return;
+    Prijavi(error, true);
+    return false;
   }
   QStringList out;
   qsizetype i = 0;
@@ -197,24 +216,24 @@ void TPrecica::Zapisi() {
   {
     QFile t(temp);
     if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteLines(t, out) || !t.flush()) {
-      CurrentDialogs().Error(RoditeljDijaloga, temp + QStringLiteral(": ") + t.errorString());
+      Prijavi(PorukaOGresci(t, Radnja::Pisanje), true);
       t.close();
       QFile::remove(temp);
-      return;
+      return false;
     }
   }
   QFile::remove(nazivFajla_);
-  if (QFile::rename(temp, nazivFajla_)) return;
+  if (QFile::rename(temp, nazivFajla_)) return true;
   // The move failed after the old list was deleted: copy instead, and if even that fails keep
   // the temporary file, which holds the whole list, so nothing is lost.
   if (QFile::copy(temp, nazivFajla_)) {
     QFile::remove(temp);
-    return;
+    return true;
   }
-  CurrentDialogs().Error(RoditeljDijaloga,
-                         QStringLiteral("%1 se ne moze preimenovati u %2; spisak je "
-                                        "sacuvan u %1.")
-                             .arg(temp, nazivFajla_));
+  Prijavi(QStringLiteral("%1 se ne moze preimenovati u %2; spisak je sacuvan u %1.")
+              .arg(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(nazivFajla_)),
+          true);
+  return false;
 }
 
 void TPrecica::UkloniStavke(QMenu* meni) {

@@ -49,7 +49,7 @@ class TPrecica : public QObject {
   bool Auto_Ubaci = false;
   std::function<void(TPrecica* sender, const QString& naziv)> OnSelect;
 
-  /// Puts `naziv` at the top of the list and rebuilds the submenu.
+  /// Puts `naziv` at the top of the list, rebuilds the submenu and writes the list's file.
   void Dodaj(const QString& naziv);
   /// What a click on entry n (1-based) does.
   void Izaberi(int n);
@@ -65,6 +65,9 @@ class TPrecica : public QObject {
  private:
   void Procitaj(const QString& noviNaziv);
   void Zapisi();
+  bool ZapisiJednom();
+  /// Shows a failed write's message, once until a write succeeds again.
+  void Prijavi(const QString& poruka, bool greska);
   void Osvezi();
   void UkloniStavke(QMenu* meni);
   bool Prihvati(const QString& linija);
@@ -75,6 +78,7 @@ class TPrecica : public QObject {
   QPointer<QMenu> nadredjena_;
   QString nazivFajla_;
   TANP akoNemaPrecice_ = TANP_Ignorisi;
+  bool prijavljenaGreska_ = false;
 };
 
 }  // namespace orvela

@@ -28,6 +28,9 @@ struct ProgramFolders {
 
   /// config.dat's path. Outside the program folder, the folder is made when missing.
   QString ConfigFile() const;
+  /// Our own settings beside config.dat (postavke.ini): what config.dat's fixed format has no
+  /// room for, such as the last choice of the replications dialog.
+  QString SettingsFile() const;
 };
 
 /// Whether the process may create files in `folder`.
@@ -39,11 +42,14 @@ bool FolderWritable(const QString& folder);
 QString RecentListFile(const QString& startFolder, const QString& name);
 
 /// The folder a run writes its scratch source into: the program folder when the program keeps
-/// its files there, otherwise a private temporary folder made on first use and removed with
-/// this object.
+/// its files there, otherwise a private temporary folder ("Orvela-XXXXXX" in the system's
+/// temporary folder) made on first use and removed with this object. The temporary folder holds
+/// a marker naming this process, so that a later program can remove it when this one was
+/// killed before it could.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(ProgramFolders folders);
+  /// `tempFolder`: where the private folder is made; empty means the system's.
+  explicit ScratchFolder(ProgramFolders folders, QString tempFolder = QString());
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -53,7 +59,14 @@ class ScratchFolder {
 
  private:
   ProgramFolders folders_;
+  QString tempFolder_;
   std::unique_ptr<QTemporaryDir> temp_;
 };
+
+/// Removes the scratch folders in `tempFolder` (empty: the system's temporary folder) that
+/// programs which are no longer running left behind (killed, or crashed). Only folders that are
+/// provably Orvela's go: named "Orvela-XXXXXX", owned by this user, not a link, and holding the
+/// marker that names a process which has ended. Returns how many were removed.
+int RemoveStaleScratchFolders(const QString& tempFolder = QString());
 
 }  // namespace orvela

@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "shell/file_errors.h"
+
 namespace orvela {
 
 namespace {
@@ -77,7 +79,8 @@ bool RecoveryCopy::WriteNow() {
   if (!pending_ || !text_) return true;
   if (path_.isEmpty()) {
     if (!QDir().mkpath(folder_)) {
-      lastError_ = folder_ + QStringLiteral(": folder ne moze da se napravi");
+      lastError_ =
+          QDir::toNativeSeparators(folder_) + QStringLiteral(": folder ne moze da se napravi");
       if (!reportedFailure_) emit WriteFailed(lastError_);
       reportedFailure_ = true;
       return false;
@@ -94,7 +97,7 @@ bool RecoveryCopy::WriteNow() {
   data += text_().toUtf8();
   QSaveFile f(path_);
   if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-    lastError_ = path_ + QStringLiteral(": ") + f.errorString();
+    lastError_ = QDir::toNativeSeparators(path_) + QStringLiteral(": ") + OpisGreske(f);
     if (!reportedFailure_) emit WriteFailed(lastError_);
     reportedFailure_ = true;
     return false;
@@ -134,7 +137,7 @@ std::vector<RecoveryCopy::Found> RecoveryCopy::Orphans(std::vector<Broken>& brok
     QString reason;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-      reason = file.errorString();
+      reason = OpisGreske(file);
     else if (ParseCopy(file.readAll(), f, reason)) {
       found.push_back(std::move(f));
       continue;

@@ -1,20 +1,26 @@
 // Hostile config.dat, ORVELA.ini and .rez files, and saves that cannot be written.
+#include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QtTest>
+#include <cerrno>
 #include <memory>
 
+#include "shell/auto_menu.h"
 #include "shell/config_file.h"
+#include "shell/file_errors.h"
 #include "shell/main_window.h"
 #include "shell/precica.h"
+#include "shell/recovery_copy.h"
 #include "shell/rtf.h"
 #include "support/fake_dialogs.h"
 
@@ -71,6 +77,8 @@ class ReliabilityShellFilesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -197,8 +205,8 @@ class ReliabilityShellFilesTest : public QObject {
       p.SetNaziv_Fajla(models_ + "nema/ORVELA.ini");
       p.Dodaj(QStringLiteral("/m/a"));
     }
-    QCOMPARE(dialogs.errors.size(), 1);
-    QVERIFY(dialogs.errors.first().startsWith(models_ + "nema/ORVELA.ini: "));
+    QCOMPARE(dialogs.errors, QStringList({QDir::toNativeSeparators(models_ + "nema/ORVELA.ini") +
+                                          " ne moze da se zapise: fajl ili folder ne postoji."}));
   }
 
   void iniWhoseTemporaryCannotBeMadeStaysIntact() {
@@ -270,10 +278,180 @@ class ReliabilityShellFilesTest : public QObject {
     FakeDialogs dialogs;
     TAForm w(prog_);
     w.kod->setPlainText(QStringLiteral(" GENERATE 10"));
-    w.AMSnimi(models_ + "nema/m");
-    QCOMPARE(dialogs.errors.size(), 1);
-    QVERIFY(dialogs.errors.first().startsWith(QDir::toNativeSeparators(models_ + "nema/m.gps")));
+    QVERIFY(!w.AMSnimi(models_ + "nema/m"));
+    QCOMPARE(dialogs.errors, QStringList({QDir::toNativeSeparators(models_ + "nema/m.gps") +
+                                          " ne moze da se zapise: fajl ili folder ne postoji."}));
     QVERIFY(!QFileInfo::exists(models_ + "nema"));
+  }
+
+  // Serbian reasons for file errors, whatever text the system gave.
+  void fileErrorsInSerbian_data() {
+    QTest::addColumn<QString>("path");  // relative to the models folder
+    QTest::addColumn<QString>("qtText");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("permission") << "x" << qt_error_string(EACCES) << "pristup nije dozvoljen";
+    QTest::newRow("no space") << "x" << qt_error_string(ENOSPC) << "na disku nema mesta";
+    QTest::newRow("read-only disk") << "x" << qt_error_string(EROFS) << "disk je samo za citanje";
+    QTest::newRow("not a folder") << "x" << qt_error_string(ENOTDIR)
+                                  << "deo putanje nije folder nego fajl";
+    // No system error behind the text: the path tells.
+    QTest::newRow("folder in the file's place") << "folder"
+                                                << "Filename refers to a directory"
+                                                << "na tom mestu je folder";
+    QTest::newRow("file in a folder's place") << "file/m.gps"
+                                              << "Unknown error"
+                                              << "deo putanje nije folder nego fajl";
+    QTest::newRow("missing folder") << "nema/m.gps"
+                                    << "Unknown error"
+                                    << "fajl ili folder ne postoji";
+    QTest::newRow("nothing known") << "x"
+                                   << "Unknown error"
+                                   << "greska pri pisanju";
+  }
+  void fileErrorsInSerbian() {
+    QFETCH(QString, path);
+    QFETCH(QString, qtText);
+    QFETCH(QString, expected);
+    QVERIFY(QDir(models_).mkdir(QStringLiteral("folder")));
+    QVERIFY(WriteAll(models_ + "file", "x"));
+    QCOMPARE(OpisGreske(models_ + path, qtText, QFileDevice::WriteError), expected);
+    QCOMPARE(PorukaOGresci(models_ + path, Radnja::Pisanje, expected),
+             QDir::toNativeSeparators(models_ + path) + " ne moze da se zapise: " + expected + ".");
+  }
+
+  // A model whose file cannot be written any more (root included: its folder has become a
+  // file), edited, and then left every way there is. The failed save must not lose the text.
+  void failedSaveOnLeavingLosesNothing_data() {
+    QTest::addColumn<int>("path");  // 0 Kraj, 1 window close, 2 Novi, 3 Ucitaj, 4 recent model
+    QTest::newRow("Kraj") << 0;
+    QTest::newRow("window close") << 1;
+    QTest::newRow("Novi") << 2;
+    QTest::newRow("Ucitaj") << 3;
+    QTest::newRow("recent model") << 4;
+  }
+  void failedSaveOnLeavingLosesNothing() {
+    QFETCH(int, path);
+    FakeDialogs dialogs;
+    QVERIFY(QDir(models_).mkdir(QStringLiteral("ro")));
+    QVERIFY(WriteAll(models_ + "ro/m.gps", " SIMULATE\r\n"));
+    QVERIFY(WriteAll(models_ + "drugi.gps", " END\r\n"));
+    TAForm w(prog_);
+    int terminations = 0;
+    w.AM->Terminate = [&terminations] { ++terminations; };
+    QVERIFY(w.AM->OtvoriFajl(models_ + "drugi.gps"));
+    QVERIFY(w.AM->OtvoriFajl(models_ + "ro/m.gps"));
+    QTest::keyClicks(w.kod, QStringLiteral("X"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : m*"));
+    QVERIFY(w.Oporavak()->WriteNow());
+    const QString copy = w.Oporavak()->Path();
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(QDir(models_ + "ro").removeRecursively());
+    QVERIFY(WriteAll(models_ + "ro", "now a file"));
+
+    dialogs.answers = {QMessageBox::Yes, QMessageBox::No};  // save: yes; another name: no
+    dialogs.openNames.push_back(models_ + "drugi.gps");
+    switch (path) {
+      case 0:
+        w.AM->Stavka(9)->trigger();
+        break;
+      case 1: {
+        QCloseEvent close;
+        QApplication::sendEvent(&w, &close);
+        break;
+      }
+      case 2:
+        w.AM->Stavka(1)->trigger();
+        break;
+      case 3:
+        w.AM->Stavka(2)->trigger();
+        break;
+      default:
+        w.AM->PonovoUcitajMeni()->actions().at(1)->trigger();
+        break;
+    }
+    QCOMPARE(dialogs.errors,
+             QStringList({QDir::toNativeSeparators(models_ + "ro/m.gps") +
+                          " ne moze da se zapise: deo putanje nije folder nego fajl."}));
+    QCOMPARE(dialogs.questions.size(), 2);
+    QCOMPARE(dialogs.questions[1],
+             QStringLiteral("Model nije snimljen. Da li zelite da ga snimite pod drugim nazivom?"));
+    // Nothing went on: the program runs, the text, name, mark and recovery copy stay.
+    QCOMPARE(terminations, 0);
+    QVERIFY(dialogs.captions.isEmpty());  // no open dialog after the failed save
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral("X SIMULATE"));
+    QVERIFY(w.AM->Modifikovan);
+    QCOMPARE(w.AM->Tekuci_naziv, models_ + "ro/m");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : m*"));
+    QVERIFY(QFile::exists(copy));
+
+    // Saved under another name, the action goes on.
+    dialogs.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    dialogs.saveNames = {models_ + "spasen.gps"};
+    dialogs.openNames = {models_ + "drugi.gps"};
+    w.AM->Stavka(2)->trigger();
+    QCOMPARE(ReadAll(models_ + "spasen.gps"), QByteArray("X SIMULATE\r\n"));
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral(" END"));
+    QCOMPARE(w.AM->Precica()->Stavke().mid(0, 2),
+             QStringList({models_ + "drugi", models_ + "spasen"}));
+    QVERIFY(!QFile::exists(copy));
+  }
+
+  void failedLoadKeepsTheModel() {
+    FakeDialogs dialogs;
+    QVERIFY(WriteAll(models_ + "a.gps", " SIMULATE\r\n"));
+    QVERIFY(QDir(models_).mkdir(QStringLiteral("dir.gps")));  // exists, cannot be read
+    QVERIFY(WriteAll(models_ + "b.gps", " END\r\n"));
+    QVERIFY(QDir(models_).mkdir(QStringLiteral("b.lst")));
+    TAForm w(prog_);
+    QVERIFY(w.AM->OtvoriFajl(models_ + "a.gps"));
+    QVERIFY(!w.AM->OtvoriFajl(models_ + "dir.gps"));
+    QVERIFY(!w.AM->OtvoriFajl(models_ + "b.gps"));  // its listing cannot be read
+    QCOMPARE(dialogs.errors, QStringList({QDir::toNativeSeparators(models_ + "dir.gps") +
+                                              " ne moze da se procita: na tom mestu je folder.",
+                                          QDir::toNativeSeparators(models_ + "b.lst") +
+                                              " ne moze da se procita: na tom mestu je folder."}));
+    // The window still holds a: its text, name, caption and the recent list's top.
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral(" SIMULATE"));
+    QCOMPARE(w.AM->Tekuci_naziv, models_ + "a");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : a"));
+    QCOMPARE(w.AM->Precica()->Stavke(), QStringList({models_ + "a"}));
+    // So Snimi writes a's text under a's name.
+    QTest::keyClicks(w.kod, QStringLiteral("*"));
+    QVERIFY(w.AM->Snimi());
+    QCOMPARE(ReadAll(models_ + "a.gps"), QByteArray("* SIMULATE\r\n"));
+  }
+
+  void nameWithNulIsRefused() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(QStringLiteral(" SIMULATE"));
+    const QString bad = models_ + "a" + QChar(0) + "b";
+    QVERIFY(!w.AMSnimi(bad));
+    QVERIFY(!w.AMUcitaj(bad));
+    QCOMPARE(dialogs.errors.size(), 2);
+    QCOMPARE(dialogs.errors[0], QStringLiteral("Naziv fajla sadrzi nedozvoljen znak (NUL), pa ne "
+                                               "moze da se upotrebi. Izaberite drugi naziv."));
+    QVERIFY(!QFileInfo::exists(models_ + "a"));  // not cut at the NUL
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral(" SIMULATE"));
+  }
+
+  void captionMarksUnsavedChanges() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela"));
+    QTest::keyClicks(w.kod, QStringLiteral(" SIMULATE"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela*"));
+    dialogs.saveNames = {models_ + "m.gps"};
+    QVERIFY(w.AM->Snimi());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : m"));
+    QTest::keyClicks(w.kod, QStringLiteral("X"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : m*"));
+    QVERIFY(w.AM->OtvoriFajl(models_ + "m.gps"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : m"));
+    QTest::keyClicks(w.kod, QStringLiteral("X"));
+    dialogs.answers = {QMessageBox::No};
+    w.AM->Novi();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela"));
   }
 
   void saveOverDirectoryKeepsPreviousFiles() {

@@ -14,8 +14,19 @@ using namespace orvela;
 
 namespace {
 
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<cannot open>");
+  return f.readAll();
+}
+
 const QString kPrompt =
     QStringLiteral("Dosadašnji podaci su bili modifikovani! Da li zelite da ih snimite?");
+const QString kOtherName =
+    QStringLiteral("Model nije snimljen. Da li zelite da ga snimite pod drugim nazivom?");
+const QString kBadName = QStringLiteral(
+    "Naziv fajla sadrzi nedozvoljen znak (NUL), pa ne moze da se upotrebi. Izaberite drugi "
+    "naziv.");
 
 /// A document window with a file menu that records the events it gets.
 struct Harness {
@@ -24,6 +35,8 @@ struct Harness {
   TAutoMenu* am = nullptr;
   QStringList events;
   int terminations = 0;
+  QStringList failingSaves;  ///< names whose save fails
+  QStringList failingLoads;  ///< names whose load fails
 
   explicit Harness(bool recent = true) {
     program = window.menuBar()->addMenu(QStringLiteral("&Program"));
@@ -31,8 +44,14 @@ struct Harness {
     am->SetUkljuci_precicu(recent);
     am->SetMeni(program);
     am->SetFajlPrecice(QStringLiteral("ORVELA.ini"));
-    am->OnUcitaj = [this](const QString& n) { events << "load " + n; };
-    am->OnSnimi = [this](const QString& n) { events << "save " + n; };
+    am->OnUcitaj = [this](const QString& n) {
+      events << "load " + n;
+      return !failingLoads.contains(n);
+    };
+    am->OnSnimi = [this](const QString& n) {
+      events << "save " + n;
+      return !failingSaves.contains(n);
+    };
     am->OnNovi = [this](QObject*) { events << QStringLiteral("new"); };
     am->OnKraj = [this](QObject*, bool&) { events << QStringLiteral("exit hook"); };
     am->Terminate = [this] { ++terminations; };
@@ -267,6 +286,153 @@ class ShellAutoMenuTest : public QObject {
     h.am->Stavka(9)->trigger();
     QCOMPARE(dialogs.questions.size(), 2);
     QCOMPARE(h.terminations, 1);
+  }
+
+  // Every way of leaving the model, when the save asked for fails: the action stops, unless
+  // the user saves under another name that works.
+  void failedSaveStopsTheLeavingAction_data() {
+    QTest::addColumn<int>("path");  // 0 Kraj, 1 window close, 2 Novi, 3 Ucitaj, 4 recent model
+    QTest::addColumn<QString>("otherName");  // "" = "Ne" to the offer of another name
+    QTest::addColumn<QStringList>("after");  // events after the failed save
+    const char* names[] = {"Kraj", "close", "Novi", "Ucitaj", "recent"};
+    const QStringList goesOn[] = {{}, {}, {"new"}, {"load /d/b"}, {"load /d/r"}};
+    for (int path = 0; path < 5; ++path) {
+      QTest::newRow(QByteArray(names[path]).append(", stopped").constData())
+          << path << QString() << QStringList();
+      QTest::newRow(QByteArray(names[path]).append(", another name").constData())
+          << path << QStringLiteral("/e/drugi.gps")
+          << (QStringList({"save /e/drugi"}) + goesOn[path]);
+      QTest::newRow(QByteArray(names[path]).append(", another name fails too").constData())
+          << path << QStringLiteral("/d/m2.gps") << QStringList({"save /d/m2"});
+    }
+  }
+  void failedSaveStopsTheLeavingAction() {
+    QFETCH(int, path);
+    QFETCH(QString, otherName);
+    QFETCH(QStringList, after);
+    FakeDialogs dialogs;
+    Harness h;
+    h.failingSaves = QStringList({"/d/m", "/d/m2"});
+    h.am->Precica()->Dodaj(QStringLiteral("/d/r"));
+    h.am->Precica()->Dodaj(QStringLiteral("/d/m"));
+    h.am->Tekuci_naziv = QStringLiteral("/d/m");
+    h.am->Modifikovan = true;
+    dialogs.answers = {QMessageBox::Yes};  // save the changes
+    if (!otherName.isEmpty()) {
+      dialogs.answers.push_back(QMessageBox::Yes);  // under another name
+      dialogs.saveNames.push_back(otherName);
+    }
+    dialogs.answers.push_back(QMessageBox::No);  // not a second time
+    dialogs.openNames.push_back(QStringLiteral("/d/b.gps"));
+    switch (path) {
+      case 0:
+        h.am->Stavka(9)->trigger();
+        break;
+      case 1: {
+        QCloseEvent close;
+        QApplication::sendEvent(&h.window, &close);
+        break;
+      }
+      case 2:
+        h.am->Stavka(1)->trigger();
+        break;
+      case 3:
+        h.am->Stavka(2)->trigger();
+        break;
+      default:
+        h.am->PonovoUcitajMeni()->actions().at(1)->trigger();
+        break;
+    }
+    const bool saved = otherName == QStringLiteral("/e/drugi.gps");
+    h.events.removeAll(QStringLiteral("exit hook"));
+    QCOMPARE(h.events, QStringList({"save /d/m"}) + after);
+    QStringList asked({kPrompt, kOtherName});
+    if (otherName == QStringLiteral("/d/m2.gps")) asked << kOtherName;
+    QCOMPARE(dialogs.questions, asked);
+    QCOMPARE(h.terminations, saved && path <= 1 ? 1 : 0);
+    if (saved) {
+      QCOMPARE(h.am->Precica()->Stavka(path >= 3 ? 2 : 1), QStringLiteral("/e/drugi"));
+      return;
+    }
+    // Nothing went on: the text stays modified under its name, and no failed name took hold.
+    QVERIFY(h.am->Modifikovan);
+    QCOMPARE(h.am->Tekuci_naziv, QStringLiteral("/d/m"));
+    QCOMPARE(h.am->Precica()->Stavke(), QStringList({"/d/m", "/d/r"}));
+    if (path == 3) QVERIFY(dialogs.captions.size() == (otherName.isEmpty() ? 0 : 1));
+  }
+
+  void failedSaveCommandsKeepNameAndMark() {
+    FakeDialogs dialogs;
+    Harness h;
+    h.failingSaves = QStringList({"/d/m", "/d/x"});
+    h.am->Tekuci_naziv = QStringLiteral("/d/m");
+    h.am->Modifikovan = true;
+    // Snimi fails; the offer of another name is declined.
+    dialogs.answers = {QMessageBox::No};
+    QVERIFY(!h.am->Snimi());
+    // Snimi pod drugim nazivom fails: the failed name is not taken.
+    dialogs.saveNames = {QStringLiteral("/d/x.gps")};
+    dialogs.answers = {QMessageBox::No};
+    QVERIFY(!h.am->SnimiKao());
+    QCOMPARE(h.events, QStringList({"save /d/m", "save /d/x"}));
+    QCOMPARE(dialogs.questions, QStringList({kOtherName, kOtherName}));
+    QVERIFY(h.am->Modifikovan);
+    QCOMPARE(h.am->Tekuci_naziv, QStringLiteral("/d/m"));
+    QCOMPARE(h.am->Precica()->BrojStavki(), 0);
+    // The next Snimi writes under the old name again.
+    h.failingSaves.clear();
+    QVERIFY(h.am->Snimi());
+    QCOMPARE(h.events.last(), QStringLiteral("save /d/m"));
+    QVERIFY(!h.am->Modifikovan);
+  }
+
+  void failedLoadKeepsTheName() {
+    FakeDialogs dialogs;
+    Harness h;
+    h.failingLoads = QStringList({"/d/los"});
+    h.am->Precica()->Dodaj(QStringLiteral("/d/los"));
+    h.am->Precica()->Dodaj(QStringLiteral("/d/a"));
+    h.am->Tekuci_naziv = QStringLiteral("/d/a");
+    // Through the open dialog, and through the recent list.
+    dialogs.openNames.push_back(QStringLiteral("/d/los.gps"));
+    h.am->Stavka(2)->trigger();
+    QVERIFY(!h.am->OtvoriFajl(QStringLiteral("/d/los.gps")));
+    h.am->PonovoUcitajMeni()->actions().at(1)->trigger();
+    QCOMPARE(h.events, QStringList({"load /d/los", "load /d/los", "load /d/los"}));
+    QCOMPARE(h.am->Tekuci_naziv, QStringLiteral("/d/a"));
+    QCOMPARE(h.am->Precica()->Stavke(), QStringList({"/d/a", "/d/los"}));
+  }
+
+  void namesWithNulAreRefused() {
+    FakeDialogs dialogs;
+    Harness h;
+    const QString bad = QStringLiteral("/d/a") + QChar(0) + QStringLiteral("b.gps");
+    h.am->Modifikovan = true;
+    dialogs.saveNames = {bad};
+    dialogs.answers = {QMessageBox::No};
+    QVERIFY(!h.am->SnimiKao());
+    QVERIFY(!h.am->OtvoriFajl(bad));
+    h.am->Precica()->Dodaj(QStringLiteral("/d/a") + QChar(0) + QStringLiteral("b"));
+    h.am->Modifikovan = false;
+    h.am->PonovoUcitajMeni()->actions().at(0)->trigger();
+    QVERIFY(h.events.isEmpty());  // nothing was written or read under such a name
+    QCOMPARE(dialogs.errors, QStringList({kBadName, kBadName, kBadName}));
+    QCOMPARE(dialogs.questions, QStringList({kOtherName}));
+    QVERIFY(h.am->Tekuci_naziv.isEmpty());
+    QVERIFY(h.am->Modifikovan == false);
+  }
+
+  void recentListIsWrittenAtEveryChange() {
+    FakeDialogs dialogs;
+    Harness h;
+    dialogs.saveNames = {QStringLiteral("/d/novi.gps")};
+    QVERIFY(h.am->SnimiKao());
+    // Written while the program still runs: a killed program keeps it.
+    QCOMPARE(ReadAll(dir_.filePath(QStringLiteral("ORVELA.ini"))),
+             QByteArray("[Spisak precica]\r\n/d/novi\r\n[Kraj spiska precica]\r\n"));
+    QVERIFY(h.am->OtvoriFajl(QStringLiteral("/d/a.gps")));
+    QCOMPARE(ReadAll(dir_.filePath(QStringLiteral("ORVELA.ini"))),
+             QByteArray("[Spisak precica]\r\n/d/a\r\n/d/novi\r\n[Kraj spiska precica]\r\n"));
   }
 
   void recentListIsWrittenWhenTheMenuGoes() {

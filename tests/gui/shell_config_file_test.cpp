@@ -1,5 +1,9 @@
-// config.dat's bytes: the window font's name and styles, read and written.
+// config.dat's bytes: the window font's name and styles, read and written; postavke.ini's
+// replication settings.
+#include <QDir>
+#include <QFile>
 #include <QFont>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "shell/config_file.h"
@@ -10,6 +14,58 @@ class ShellConfigFileTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void replicationSettingsRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("replications");
+    QTest::addColumn<double>("confidence");
+    QTest::addColumn<qlonglong>("seed");
+    QTest::newRow("no file") << QByteArray() << 10 << 0.95 << 1LL;
+    QTest::newRow("all three") << QByteArray(
+                                      "[Ponavljanja]\nBroj=25\nNivoPoverenja=0.99\nSeme=42\n")
+                               << 25 << 0.99 << 42LL;
+    QTest::newRow("largest seed") << QByteArray("[Ponavljanja]\nSeme=4294967295\n") << 10 << 0.95
+                                  << 4294967295LL;
+    // Values outside the dialog's limits, or no number at all: that field's default.
+    QTest::newRow("out of range")
+        << QByteArray("[Ponavljanja]\nBroj=1\nNivoPoverenja=1.5\nSeme=4294967296\n") << 10 << 0.95
+        << 1LL;
+    QTest::newRow("not numbers") << QByteArray("[Ponavljanja]\nBroj=x\nNivoPoverenja=\nSeme=-3\n")
+                                 << 10 << 0.95 << 1LL;
+    QTest::newRow("garbage") << QByteArray("\0\xff[[[\n=\n", 8) << 10 << 0.95 << 1LL;
+  }
+  void replicationSettingsRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, replications);
+    QFETCH(double, confidence);
+    QFETCH(qlonglong, seed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("postavke.ini"));
+    if (!file.isEmpty()) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(file);
+    }
+    const ReplicationChoice c = IzborPonavljanjaIzPostavki(path);
+    QCOMPARE(c.Replications, replications);
+    QCOMPARE(c.Confidence, confidence);
+    QCOMPARE(qlonglong(c.Seed), seed);
+  }
+
+  void replicationSettingsWritten() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("postavke.ini"));
+    QString error;
+    const ReplicationChoice choice{500, 0.999, 4294967295u};
+    QVERIFY(ZapisiIzborPonavljanja(path, choice, error));
+    QCOMPARE(IzborPonavljanjaIzPostavki(path), choice);
+    // A folder where the file should be: told in Serbian, with the path.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
+    const QString blocked = dir.filePath(QStringLiteral("folder.ini"));
+    QVERIFY(!ZapisiIzborPonavljanja(blocked, choice, error));
+    QCOMPARE(error, QDir::toNativeSeparators(blocked) +
+                        QStringLiteral(" ne moze da se zapise: na tom mestu je folder."));
+  }
+
   void writtenBytes_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("bold");

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -126,6 +127,73 @@ class ShellProgramFoldersTest : public QObject {
       WriteAll(temp + QStringLiteral(".gps"), "x");
     }
     QVERIFY(!QFileInfo::exists(temp));  // removed, scratch file and all
+  }
+
+  // Scratch folders that killed programs left behind go at the next start; nothing else does.
+  void staleScratchFoldersAreRemoved() {
+    const QString temp = root_ + QStringLiteral("tmp/");
+    QVERIFY(QDir().mkpath(temp));
+    // A process that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    auto makeFolder = [&](const QString& name, const QByteArray& marker) {
+      QVERIFY(QDir().mkpath(temp + name + QStringLiteral("/sub")));
+      WriteAll(temp + name + QStringLiteral("/sub/scratch.gps"), "x");
+      if (!marker.isNull()) WriteAll(temp + name + QStringLiteral("/.orvela-pid"), marker);
+    };
+    const QByteArray dead = "ORVELA SCRATCH 1\n" + QByteArray::number(deadPid) + "\n1\n";
+    // Our own process id with another start time: the id was used again, the owner is gone.
+    const QByteArray reused =
+        "ORVELA SCRATCH 1\n" + QByteArray::number(QCoreApplication::applicationPid()) + "\n1\n";
+    makeFolder(QStringLiteral("Orvela-dead01"), dead);
+    makeFolder(QStringLiteral("Orvela-reuse1"), reused);
+    makeFolder(QStringLiteral("Orvela-nomark"), QByteArray());              // not provably ours
+    makeFolder(QStringLiteral("Orvela-badmrk"), "something else\n1\n1\n");  // not our marker
+    makeFolder(QStringLiteral("Other-dead01"), dead);                       // not our name
+    makeFolder(QStringLiteral("Orvela-toolong1"), dead);
+    makeFolder(QStringLiteral("target"), dead);
+    QVERIFY(QFile::link(temp + QStringLiteral("target"), temp + QStringLiteral("Orvela-link01")));
+    ScratchFolder running(ProgramFolders::ForFolder(prog_, false), temp);
+    QString error;
+    const QString live = running.Path(error);
+    QVERIFY(live.startsWith(temp + QStringLiteral("Orvela-")));
+    QVERIFY(QFile::exists(live + QStringLiteral(".orvela-pid")));
+
+    QCOMPARE(RemoveStaleScratchFolders(temp), 2);
+    QStringList left = Entries(temp);
+    left.removeOne(QFileInfo(live.chopped(1)).fileName());  // the running program's stays
+    QCOMPARE(left, QStringList({"Orvela-badmrk", "Orvela-link01", "Orvela-nomark",
+                                "Orvela-toolong1", "Other-dead01", "target"}));
+    QVERIFY(QFile::exists(temp + QStringLiteral("target/sub/scratch.gps")));
+  }
+
+  // The replications dialog's last choice lasts across starts, in postavke.ini beside
+  // config.dat, written when chosen.
+  void replicationChoiceLastsAcrossStarts_data() {
+    configFileFollowsWhetherTheFolderMayBeWritten_data();
+  }
+  void replicationChoiceLastsAcrossStarts() {
+    QFETCH(bool, writable);
+    FakeDialogs dialogs;
+    const ProgramFolders folders = ProgramFolders::ForFolder(prog_, writable);
+    QCOMPARE(folders.SettingsFile(), (writable ? prog_ : ConfigFolder()) + "postavke.ini");
+    const ReplicationChoice choice{3, 0.9, 77};
+    {
+      TAForm first(folders);
+      QCOMPARE(first.IzborPonavljanja(), ReplicationChoice{});
+      first.kod->setPlainText(kModel);
+      dialogs.replicationChoices = {choice};
+      first.PonavljanjaClick();
+      QCOMPARE(first.IzborPonavljanja(), choice);
+      // Already written while the first program runs.
+      TAForm second(folders);
+      QCOMPARE(second.IzborPonavljanja(), choice);
+    }
+    QVERIFY(ReadAll(folders.SettingsFile()).contains("Seme=77"));
+    QCOMPARE(dialogs.errors, QStringList());
   }
 
   void recentListFile() {

@@ -172,7 +172,7 @@ class ShellRecoveryTest : public QObject {
     QVERIFY(w.AM->Modifikovan);
     QVERIFY(w.KodIzmenjen);
     QCOMPARE(w.AM->Tekuci_naziv, model);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : berber"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvela : berber*"));  // unsaved changes
     // The old copy is replaced by this program's own at once.
     QVERIFY(!QFile::exists(copy));
     QCOMPARE(ReadAll(w.Oporavak()->Path()), Copy(model.toUtf8(), "SIMULATE\nSTART 1\nEND"));
