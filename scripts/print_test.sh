@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints through a real print server: starts CUPS with the cups-pdf virtual printer as the
-# default printer, lets the program print a report and a chart with its own print commands
-# (build/bin/print_cups_test) and checks the PDFs that come out. Needs root (to run cupsd
-# and add a printer); anyone else gets a note and the check is skipped.
+# default printer, lets the program print a report, a chart and a replication summary with
+# its own commands (build/bin/print_cups_test) and checks the PDFs that come out. Needs root
+# (to run cupsd and add a printer); anyone else gets a note and the check is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

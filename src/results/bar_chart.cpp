@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTimer>
@@ -21,6 +22,9 @@ namespace {
 constexpr double kBarWidth = 0.6;  // share of a category that a bar covers
 constexpr int kMaxDepth = 14;      // pixels of 3D depth at most
 constexpr QChar kInvisible(0x200B);
+const QColor kBoxEdge(200, 100, 0);
+const QColor kBoxFill(255, 165, 0, 110);
+const QColor kBoxFillGrey(255, 255, 255, 110);
 
 // Monochrome keeps the lightness order of colours but stays light enough for the shaded
 // faces of 3D bars to show.
@@ -54,7 +58,6 @@ BarChart::BarChart(QWidget* parent) : QChartView(parent) {
   axisX_->setTruncateLabels(false);
   axisX_->setGridLineVisible(false);
   axisY_ = new QValueAxis(chart);
-  axisY_->setLabelFormat(QStringLiteral("%g"));
   chart->addAxis(axisX_, Qt::AlignBottom);
   chart->addAxis(axisY_, Qt::AlignLeft);
   series_->attachAxis(axisX_);
@@ -77,6 +80,11 @@ void BarChart::Clear() {
   labels_.clear();
   colors_.clear();
   spreads_.clear();
+  // A blank chart says nothing of what it showed before.
+  SetCaption(QString());
+  axisX_->setTitleText(QString());
+  axisY_->setTitleText(QString());
+  pictureTitle_.clear();
   categories_.clear();
   usedCategories_.clear();
   stale_ = false;
@@ -139,6 +147,61 @@ QString BarChart::SeriesTitle() const {
   return series_->name();
 }
 
+void BarChart::SetAxisTitles(const QString& x, const QString& y) {
+  axisX_->setTitleText(x);
+  axisY_->setTitleText(y);
+}
+QString BarChart::AxisTitleX() const {
+  return axisX_->titleText();
+}
+QString BarChart::AxisTitleY() const {
+  return axisY_->titleText();
+}
+
+namespace {
+QString AsHtml(const QString& text) {
+  return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+}  // namespace
+
+void BarChart::SetCaption(const QString& caption) {
+  caption_ = caption;
+  chart()->setTitle(AsHtml(caption));
+}
+
+void BarChart::Assign(const BarChart& other) {
+  Clear();
+  setFont(other.font());
+  for (int i = 0; i < other.Count(); ++i) Add(other.Value(i), other.Label(i), other.Color(i));
+  for (int i = 0; i < other.Count(); ++i)
+    if (const std::optional<Spread> s = other.SpreadOf(i)) SetSpread(i, *s);
+  SetSeriesTitle(other.SeriesTitle());
+  SetAxisTitles(other.AxisTitleX(), other.AxisTitleY());
+  SetPictureTitle(other.PictureTitle());
+  SetCaption(other.Caption());
+  SetMonochrome(other.Monochrome());
+  SetView3D(other.View3D());
+  SetActive(other.Active());
+  SetMaxPointsPerPage(other.MaxPointsPerPage());
+}
+
+void BarChart::RenderPicture(QPainter& painter, const QRectF& target, QSize size) {
+  Refresh();
+  BarChart copy;
+  copy.setAttribute(Qt::WA_DontShowOnScreen);
+  copy.Assign(*this);
+  // The picture title above the caption, both as the chart's (rich text) title.
+  QStringList heading;
+  if (!pictureTitle_.isEmpty()) heading << QStringLiteral("<b>%1</b>").arg(AsHtml(pictureTitle_));
+  if (!caption_.isEmpty()) heading << AsHtml(caption_);
+  copy.chart()->setTitle(heading.join(QStringLiteral("<br>")));
+  copy.resize(size);
+  copy.show();
+  copy.chart()->layout()->activate();
+  copy.UpdateAxes();
+  copy.render(&painter, target, copy.viewport()->rect());
+}
+
 void BarChart::SetMaxPointsPerPage(int count) {
   maxPointsPerPage_ = std::max(0, count);
   Refresh();
@@ -173,6 +236,7 @@ void BarChart::ApplyLook() {
   for (QAbstractAxis* axis :
        {static_cast<QAbstractAxis*>(axisX_), static_cast<QAbstractAxis*>(axisY_)}) {
     axis->setLabelsColor(text);
+    axis->setTitleBrush(text);
     axis->setLinePen(QPen(Qt::black, 1));
   }
   axisY_->setGridLinePen(QPen(QColor(192, 192, 192), 1));
@@ -207,6 +271,14 @@ void BarChart::UpdateAxes() {
   axisY_->setRange(low, high);
   axisY_->setTickCount(6);
   axisY_->applyNiceNumbers();
+  // Plain numbers with as many decimals as the ticks' step has: 1500000, not 1.5e+06.
+  const double step = (axisY_->max() - axisY_->min()) / std::max(1, axisY_->tickCount() - 1);
+  int decimals = 0;
+  for (double scaled = step; decimals < 10 && std::fabs(scaled - std::round(scaled)) >
+                                                  1e-6 * std::max(1.0, std::fabs(scaled));
+       scaled *= 10)
+    ++decimals;
+  axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
   UpdateLabelAngle();
   resetCachedContent();
   viewport()->update();
@@ -312,15 +384,19 @@ void BarChart::DrawSpreads(QPainter* painter) {
       return chart()->mapToScene(chart()->mapToPosition(QPointF(i, v), series_)).y();
     };
     const double cap = bar.width() * 0.2;
-    // Black on the bar, so that it shows in colour and in grey alike; the interval box white
-    // inside, so that it stands out from the whisker.
+    // The whisker black on the bar, so that it shows in colour and in grey alike.
     painter->setPen(QPen(Qt::black, 1.5));
     painter->drawLine(QPointF(x, y(s->Min)), QPointF(x, y(s->Max)));
     painter->drawLine(QPointF(x - cap, y(s->Min)), QPointF(x + cap, y(s->Min)));
     painter->drawLine(QPointF(x - cap, y(s->Max)), QPointF(x + cap, y(s->Max)));
-    const double box = std::max(3.0, bar.width() * 0.12);
-    painter->setBrush(Qt::white);
+    // The interval box see-through, so that the bar's top (the mean) shows inside it; the
+    // mean marked across it as well.
+    const double box = std::max(4.0, bar.width() * 0.14);
+    painter->setPen(QPen(monochrome_ ? QColor(Qt::black) : kBoxEdge, 1.5));
+    painter->setBrush(monochrome_ ? kBoxFillGrey : kBoxFill);
     painter->drawRect(QRectF(QPointF(x - box, y(s->High)), QPointF(x + box, y(s->Low))));
+    painter->setPen(QPen(Qt::black, 2));
+    painter->drawLine(QPointF(x - box - 2, y(values_[i])), QPointF(x + box + 2, y(values_[i])));
   }
   painter->restore();
 }
@@ -348,12 +424,11 @@ bool BarChart::Print(QPrinter& printer) {
   printer.setPageOrientation(QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
+  // Laid out as on a screen of the page's size, then scaled to the printer's resolution.
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const QRectF source = viewport()->rect();
-  QSizeF size = source.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  const QRectF target(QPointF((page.width() - size.width()) / 2, 0), size);
-  render(&painter, target, source.toRect());
+  const QSizeF points = printer.pageLayout().paintRect(QPageLayout::Point).size();
+  const QSize logical = (points * 96.0 / 72.0).toSize();
+  RenderPicture(painter, QRectF(QPointF(0, 0), page.size()), logical);
   return painter.end();
 }
 

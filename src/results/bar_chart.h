@@ -50,6 +50,26 @@ class BarChart : public QChartView {
   void SetSpread(int i, const Spread& spread);
   std::optional<Spread> SpreadOf(int i) const;
 
+  /// The axes' titles: what the bars stand for and what their height measures.
+  void SetAxisTitles(const QString& x, const QString& y);
+  QString AxisTitleX() const;
+  QString AxisTitleY() const;
+  /// What the chart shows, for a picture of it that leaves the program (saved, printed),
+  /// where the page's selectors no longer say it.
+  void SetPictureTitle(const QString& title) { pictureTitle_ = title; }
+  QString PictureTitle() const { return pictureTitle_; }
+  /// A note above the bars, plain text whose lines break at '\n' (the spread's legend
+  /// after replications); Clear removes it.
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+
+  /// Takes over everything `other` draws: bars, spreads, titles, caption and options.
+  void Assign(const BarChart& other);
+  /// Draws the chart as a picture of `size` into `target` of `painter`, laid out afresh
+  /// for that size (axes and labels fit it instead of being stretched) and with its picture
+  /// title above it.
+  void RenderPicture(QPainter& painter, const QRectF& target, QSize size);
+
   void SetActive(bool active);
   bool Active() const;
   void SetSeriesTitle(const QString& title);
@@ -69,8 +89,8 @@ class BarChart : public QChartView {
   /// The chart at its current size on a white background.
   QImage ToImage();
   void CopyToClipboard();
-  /// Prints the chart as one page, landscape, scaled to the page; false when the printer
-  /// could not be started.
+  /// Prints the chart as one page, landscape, laid out for the page, with its picture
+  /// title; false when the printer could not be started.
   bool Print(QPrinter& printer);
 
   QChart* Chart() const { return chart(); }
@@ -101,6 +121,8 @@ class BarChart : public QChartView {
   QVector<QString> labels_;
   QVector<QColor> colors_;
   std::vector<std::optional<Spread>> spreads_;
+  QString pictureTitle_;
+  QString caption_;
   QStringList categories_;
   QSet<QString> usedCategories_;
   bool stale_ = false;

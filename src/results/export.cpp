@@ -5,19 +5,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QGraphicsLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTableWidget>
-#include <algorithm>
-#include <cmath>
 
 #include "results/bar_chart.h"
 #include "results/string_grid.h"
+#include "results/text_pages.h"
 
 namespace orvela {
 
@@ -66,30 +63,10 @@ bool WriteWhole(const QString& path, const QByteArray& data) {
   return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
 }
 
-/// Draws the chart onto `painter` at `size`; a size other than the shown one is laid out
-/// afresh on a copy, so the axes and labels fit that size instead of being stretched.
+/// Draws the chart onto `painter` at `size`, every size alike: laid out afresh on a copy,
+/// spreads, caption and titles included.
 void DrawChart(BarChart* chart, QPainter& painter, QSize size) {
-  chart->Refresh();
-  if (size.isEmpty() || size == chart->viewport()->size()) {
-    chart->render(&painter, QRectF(QPointF(0, 0), chart->viewport()->size()),
-                  chart->viewport()->rect());
-    return;
-  }
-  BarChart copy;
-  copy.setAttribute(Qt::WA_DontShowOnScreen);
-  copy.setFont(chart->font());
-  for (int i = 0; i < chart->Count(); ++i)
-    copy.Add(chart->Value(i), chart->Label(i), chart->Color(i));
-  copy.SetSeriesTitle(chart->SeriesTitle());
-  copy.SetMonochrome(chart->Monochrome());
-  copy.SetView3D(chart->View3D());
-  copy.SetActive(chart->Active());
-  copy.SetMaxPointsPerPage(chart->MaxPointsPerPage());
-  copy.resize(size);
-  copy.show();
-  copy.Chart()->layout()->activate();
-  copy.Refresh();
-  copy.render(&painter, QRectF(QPointF(0, 0), size), copy.viewport()->rect());
+  chart->RenderPicture(painter, QRectF(QPointF(0, 0), size), size);
 }
 
 QString& LastFolder() {
@@ -156,44 +133,7 @@ bool SaveReportPdf(const QStringList& lines, const QString& title, const QString
     pdf.setCreator(QStringLiteral("Orvela"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
-    QPainter painter;
-    if (!painter.begin(&pdf)) return false;
-    const QRectF page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    qsizetype longest = 1;
-    for (const QString& l : lines) longest = std::max(longest, l.size());
-    // As large as ten points, as small as the longest line needs, never under six.
-    double points = 10;
-    for (; points > 6; points -= 0.5) {
-      font.setPointSizeF(points);
-      if (QFontMetricsF(font, &pdf).horizontalAdvance(QString(longest, QLatin1Char('M'))) <=
-          page.width())
-        break;
-    }
-    font.setPointSizeF(points);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &pdf);
-    const double step = metrics.lineSpacing();
-    const double footer = 2.5 * step;
-    const int perPage = std::max(1, static_cast<int>((page.height() - footer) / step));
-    const int pages = std::max<int>(1, static_cast<int>((lines.size() + perPage - 1) / perPage));
-
-    for (int p = 0; p < pages; ++p) {
-      if (p > 0) pdf.newPage();
-      for (int i = 0; i < perPage; ++i) {
-        const qsizetype n = qsizetype(p) * perPage + i;
-        if (n >= lines.size()) break;
-        painter.drawText(QPointF(0, metrics.ascent() + i * step), lines[n]);
-      }
-      const QRectF bottom(0, page.height() - step * 1.2, page.width(), step * 1.2);
-      painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, title);
-      painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter,
-                       QStringLiteral("Strana %1 od %2").arg(p + 1).arg(pages));
-    }
-    if (!painter.end()) return false;
+    if (!PrintTextPages(pdf, lines, title)) return false;
   }
   return file.commit();
 }

@@ -20,7 +20,8 @@ QByteArray GridAsCsv(const QTableWidget* grid);
 /// The same rows as tab-separated text, the way spreadsheets paste into cells.
 QString GridAsTsv(const QTableWidget* grid);
 
-/// The chart drawn at `size` (its shown size when empty) on white.
+/// The chart drawn at `size` (its shown size when empty) on white, as a picture that leaves
+/// the program: with its picture title, laid out for that size.
 QImage ChartImage(BarChart* chart, QSize size = QSize());
 
 /// Writes the chart as a PNG picture; false when the file cannot be written.
@@ -29,9 +30,8 @@ bool SaveChartPng(BarChart* chart, const QString& path, QSize size = QSize());
 /// Writes the chart as an SVG drawing; false when the file cannot be written.
 bool SaveChartSvg(BarChart* chart, const QString& path, QSize size = QSize());
 
-/// Writes report lines as a PDF: one report line per line in a fixed-width font, as large
-/// as the longest line allows, each page numbered "Strana n od m" under `title`. False when
-/// the file cannot be written.
+/// Writes report lines as an A4 PDF, laid out as PrintTextPages prints them. False when the
+/// file cannot be written.
 bool SaveReportPdf(const QStringList& lines, const QString& title, const QString& path);
 
 /// Where the last export went, so the next one starts there (the home folder at first).

@@ -228,13 +228,16 @@ void TablesChartsPage::VrstaCBChange() {
   const std::vector<DataKind> kinds = DataKindsOf(TabelaCB->currentText());
   const int kind = VrstaCB->currentIndex();
   if (kind < 0 || kind >= static_cast<int>(kinds.size())) return;
-  PrikaziKolonu(ResultGridOfPage(gridPages_, TabelaCB->currentIndex()), 0, kinds[kind].Column);
+  QTableWidget* grid = ResultGridOfPage(gridPages_, TabelaCB->currentIndex());
+  PrikaziKolonu(grid, 0, kinds[kind].Column);
   chart->SetSeriesTitle(VrstaCB->currentText());
+  chart->SetAxisTitles(grid ? StringGridCell(grid, 0, 0) : QString(), VrstaCB->currentText());
+  chart->SetPictureTitle(TabelaCB->currentText() + QStringLiteral(": ") + VrstaCB->currentText());
   PrikaziRasipanje();
 }
 
 void TablesChartsPage::PrikaziRasipanje() {
-  chart->Chart()->setTitle(QString());
+  chart->SetCaption(QString());
   if (replicationRuns_.empty() || !gridPages_) return;
   const int index = TabelaCB->currentIndex();
   const std::vector<DataKind> kinds = DataKindsOf(TabelaCB->currentText());
@@ -256,8 +259,8 @@ void TablesChartsPage::PrikaziRasipanje() {
     any = true;
   }
   if (any)
-    chart->Chart()->setTitle(
-        QStringLiteral("Srednja vrednost za %1 ponavljanja; crta: od najmanje do najvece "
+    chart->SetCaption(
+        QStringLiteral("Srednja vrednost za %1 ponavljanja\ncrta: od najmanje do najvece "
                        "vrednosti; pravougaonik: interval poverenja %2%")
             .arg(replicationRuns_.size())
             .arg(QLocale::system().toString(confidence_ * 100, 'g', 4)));
@@ -286,10 +289,19 @@ void TablesChartsPage::CB3dClick() {
 }
 
 void TablesChartsPage::KopirajClick() {
+  // A blank picture on the clipboard would only puzzle whoever pastes it.
+  if (chart->Count() == 0) {
+    CurrentDialogs().Information(this, QStringLiteral("Grafikon je prazan."));
+    return;
+  }
   chart->CopyToClipboard();
 }
 
 void TablesChartsPage::StampajClick() {
+  if (chart->Count() == 0) {
+    CurrentDialogs().Information(this, QStringLiteral("Grafikon je prazan."));
+    return;
+  }
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     CurrentDialogs().Information(
         this, QStringLiteral("Nije instaliran nijedan stampac, grafikon ne moze da se stampa!"));

@@ -36,6 +36,7 @@
 #include "results/replication_results.h"
 #include "results/result_grid_pages.h"
 #include "results/tables_charts_page.h"
+#include "results/text_pages.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
 #include "shell/batch_progress.h"
@@ -630,8 +631,9 @@ void TAForm::Stampajrezlutate1Click() {
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setDocName(NaslovStampe());
   printer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
-  Rezultati->document()->print(&printer);
-  if (printer.printerState() == QPrinter::Error)
+  // The view's text laid out for paper: its on-screen pixel font would print microscopic.
+  if (!PrintTextPages(printer, SplitLines(Rezultati->toPlainText()), NaslovStampe()) ||
+      printer.printerState() == QPrinter::Error)
     CurrentDialogs().Error(this, QStringLiteral("Stampanje rezultata nije uspelo."));
 }
 

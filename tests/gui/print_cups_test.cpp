@@ -15,17 +15,35 @@
 #include "shell/main_window.h"
 #include "support/fake_dialogs.h"
 #include "support/file_bytes.h"
+#include "support/pdf_text.h"
 
 using namespace orvela;
 
 namespace {
 
 QString Run(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  if (!p.waitForFinished(30000) || p.exitCode() != 0)
-    return QStringLiteral("<%1 failed>").arg(tool);
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return RunTool(tool, args);
+}
+
+/// A printed report is read as a document: type of 8 to 10 points (letters 2.5 to 5 mm
+/// high), every page numbered "Strana n od N" with the print title at its foot.
+void CheckReadablePages(const QString& pdf, const QString& title, int leastPages) {
+  const QList<PdfWord> words = PdfWords(pdf);
+  int measured = 0;
+  for (const PdfWord& w : words) {
+    if (w.Text.size() < 3) continue;
+    ++measured;
+    QVERIFY2(LetterHeight(w) > 2.5 && LetterHeight(w) < 5,
+             qPrintable(QStringLiteral("%1: %2 mm").arg(w.Text).arg(LetterHeight(w))));
+  }
+  QVERIFY(measured > 20);
+  const int pages = PdfPages(pdf);
+  QVERIFY2(pages >= leastPages, qPrintable(QString::number(pages)));
+  for (int n = 1; n <= pages; ++n) {
+    const QString text = PdfPageWords(words, n);
+    QVERIFY2(text.contains(QStringLiteral("Strana %1 od %2").arg(n).arg(pages)), qPrintable(text));
+    QVERIFY2(text.contains(title), qPrintable(text));
+  }
 }
 
 /// Waits until `count` finished PDFs lie in `folder` (cups-pdf writes them a while after the
@@ -66,6 +84,9 @@ class PrintCupsTest : public QObject {
     FakeDialogs dialogs;
     TAForm w(prog);
     w.kod->setPlainText(QString::fromUtf8(ReadAll(ORVELA_RESOURCES_DIR "/models/barber.gps")));
+    // Four report sections make more than one page.
+    w.kod->setPlainText(
+        w.kod->toPlainText().replace(" END", QString(" RESET\n START 100\n").repeated(3) + " END"));
     w.AM->Tekuci_naziv = "berber";
     w.Simuliraj1Click();
     QCOMPARE(dialogs.informations, QStringList({"Simulacija je uspesno zavrsena"}));
@@ -82,6 +103,8 @@ class PrintCupsTest : public QObject {
     for (const QString& line : w.Rezultati->toPlainText().split('\n'))
       if (!line.trimmed().isEmpty())
         QVERIFY2(text.simplified().contains(line.simplified()), qPrintable(line));
+    CheckReadablePages(first[0], "Rezultati simulacije : (berber)", 2);
+    if (QTest::currentTestFailed()) return;
 
     // The tables-and-charts page's "Stampaj": the chart, on a landscape page.
     w.resize(1000, 700);
@@ -117,6 +140,20 @@ class PrintCupsTest : public QObject {
     QVERIFY2(upright + turned > 0, "the chart's axis numbers are text");
     const bool landscape = (wideSheet != (rotation % 180 == 90)) != (turned > upright);
     QVERIFY2(landscape, qPrintable(info));
+
+    // A batch's summary prints the same way.
+    w.AM->Tekuci_naziv = "ponavljanja";
+    dialogs.replicationChoices = {ReplicationChoice{4, 0.95, 1}};
+    w.PonavljanjaClick();
+    QCOMPARE(dialogs.informations.size(), 1);
+    w.Stampajrezlutate1->trigger();
+    QVERIFY(dialogs.errors.isEmpty());
+    const QStringList three = WaitForPdfs(out, 3);
+    QCOMPARE(three.size(), 3);
+    QVERIFY2(QFileInfo(three[2]).fileName().contains("ponavljanja"), qPrintable(three[2]));
+    const QString summary = Run("pdftotext", {three[2], "-"});
+    QVERIFY2(summary.contains("Srednja vrednost"), qPrintable(summary));
+    CheckReadablePages(three[2], "Rezultati simulacije : (ponavljanja)", 1);
   }
 };
 

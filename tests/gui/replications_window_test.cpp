@@ -244,6 +244,33 @@ class ReplicationsWindowTest : public QObject {
     QVERIFY(chart->Chart()->title().isEmpty());
   }
 
+  // A second batch starts on the summary, which has no chart: the chart is blank and says
+  // nothing of the first batch; copying it says it is blank.
+  void aNewBatchLeavesNoStaleCaption() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(kBarber);
+    dialogs.replicationChoices = {ReplicationChoice{3, 0.95, 1}, ReplicationChoice{5, 0.95, 1}};
+    w.PonavljanjaClick();
+    TablesChartsPage* page = w.Grafikoni;
+    page->TabelaCB->setCurrentIndex(page->TabelaCB->findText(QStringLiteral("Uredjaji")));
+    page->TabelaCBChange();
+    QVERIFY(page->chart->Chart()->title().contains(QStringLiteral("3 ponavljanja")));
+    w.PonavljanjaClick();
+    QCOMPARE(page->TabelaCB->currentText(), QStringLiteral("Ponavljanja"));
+    QCOMPARE(page->chart->Count(), 0);
+    QVERIFY2(page->chart->Chart()->title().isEmpty(), qPrintable(page->chart->Chart()->title()));
+    QVERIFY(page->chart->PictureTitle().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("ranije"));
+    page->KopirajClick();
+    QCOMPARE(dialogs.informations, QStringList({"Grafikon je prazan."}));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ranije"));
+    // Back on a table with a chart: the caption counts this batch.
+    page->TabelaCB->setCurrentIndex(page->TabelaCB->findText(QStringLiteral("Uredjaji")));
+    page->TabelaCBChange();
+    QVERIFY(page->chart->Chart()->title().contains(QStringLiteral("5 ponavljanja")));
+  }
+
   void errorStopsAreNamedAndLeftOut() {
     FakeDialogs dialogs;
     TAForm w(prog_);

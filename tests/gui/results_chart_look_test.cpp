@@ -1,3 +1,4 @@
+#include <QBarSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "results/bar_chart.h"
@@ -183,6 +185,80 @@ class ChartLookTest : public QObject {
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
     QVERIFY(Count(image).blue > 500);
+  }
+
+  // The interval box lies over the bar's top without hiding it: inside the box, below the
+  // mean, the blue bar shows through; the mean is marked across the box.
+  void intervalBoxLetsTheMeanShow_data() {
+    QTest::addColumn<bool>("view3D");
+    QTest::newRow("flat") << false;
+    QTest::newRow("3d") << true;
+  }
+  void intervalBoxLetsTheMeanShow() {
+    QFETCH(bool, view3D);
+    BarChart chart;
+    chart.Add(5, "1", QColor(0, 0, 255));
+    chart.SetSpread(0, {1, 9, 3, 7});
+    chart.SetView3D(view3D);
+    chart.SetMaxPointsPerPage(1);
+    chart.resize(600, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QImage image = chart.ToImage();
+    if (const QString dir = qEnvironmentVariable("ORVELA_SCREENSHOT_DIR"); !dir.isEmpty())
+      image.save(
+          QDir(dir).filePath(QStringLiteral("interval-%1.png").arg(QTest::currentDataTag())));
+    const auto at = [&](double value) {
+      const QPointF p = chart.Chart()->mapToPosition(QPointF(0, value), chart.Series());
+      return chart.Chart()->mapToScene(p).toPoint();
+    };
+    const QPoint below = at(4) + QPoint(10, 0);  // inside the box, on the bar
+    const QPoint above = at(6) + QPoint(10, 0);  // inside the box, over the background
+    const QColor onBar = image.pixelColor(below);
+    const QColor offBar = image.pixelColor(above);
+    QVERIFY2(onBar.blue() > onBar.green() + 40 && onBar.blue() > onBar.red() + 20,
+             qPrintable(onBar.name()));
+    QVERIFY2(offBar.blue() < offBar.red(), qPrintable(offBar.name()));
+    // The mean: a dark mark across the box at the bar's height.
+    int dark = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+      const QColor c = image.pixelColor(at(5) + QPoint(10, dy));
+      dark += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+    }
+    QVERIFY(dark >= 1);
+  }
+
+  // Value axis labels are plain numbers with the decimals their step needs.
+  void valueAxisLabelsArePlainNumbers_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("millions") << 1.5e6 << "%.0f";  // 0 .. 1500000 (no 1.5e+06)
+    QTest::newRow("tens") << 42.0 << "%.0f";       // steps of 10
+    QTest::newRow("fractions") << 0.9 << "%.1f";   // steps of 0.2
+    QTest::newRow("small") << 0.00042 << "%.4f";   // steps of 0.0001
+  }
+  void valueAxisLabelsArePlainNumbers() {
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    BarChart chart;
+    chart.Add(value, "1", QColor(0, 0, 255));
+    chart.Refresh();
+    QValueAxis* axis = nullptr;
+    for (QAbstractAxis* a : chart.Chart()->axes(Qt::Vertical)) axis = qobject_cast<QValueAxis*>(a);
+    QVERIFY(axis);
+    QCOMPARE(axis->labelFormat(), format);
+  }
+
+  void copyOrPrintOfABlankChartSaysSo() {
+    FakeDialogs dialogs;
+    TablesChartsPage page;
+    QGuiApplication::clipboard()->setText("ranije");
+    page.KopirajClick();
+    page.StampajClick();
+    QCOMPARE(dialogs.informations, QStringList({"Grafikon je prazan.", "Grafikon je prazan."}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("ranije"));
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
   }
 
   void printWithoutPrinterSaysSo() {
