@@ -63,7 +63,19 @@ QTableWidget* NovaTabela(const QStringList& naslovi) {
   // Compact rows: a busy model fills a table quickly.
   t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+  // As wide as the headings to begin with, so that a narrow window needs no scrolling.
+  t->resizeColumnsToContents();
   return t;
+}
+
+/// Columns first to last of t widened to what their cells need, never narrowed, so that the
+/// tables do not jump about while a run counts. Rows beyond the first hundred are not looked at.
+void ProsiriKolone(QTableWidget* t, int prva, int poslednja) {
+  t->verticalHeader()->setResizeContentsPrecision(100);
+  for (int c = prva; c <= poslednja; ++c) {
+    const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
+    if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
+  }
 }
 
 void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
@@ -75,7 +87,8 @@ void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
   if (item->text() != text) item->setText(text);
 }
 
-/// Fills table t with one row of cells per entry.
+/// Fills table t with one row of cells per entry; the columns but the last, which stretches,
+/// widen to their numbers.
 void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
   t->setRowCount(static_cast<int>(redovi.size()));
   for (int r = 0; r < static_cast<int>(redovi.size()); ++r) {
@@ -83,6 +96,7 @@ void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
       PostaviCeliju(t, r, c, redovi[r][c]);
     }
   }
+  ProsiriKolone(t, 0, t->columnCount() - 2);
 }
 
 QString Brojevi(const std::vector<uint32_t>& brojevi) {
@@ -391,14 +405,6 @@ void StepWindow::OsveziDugmad() {
   Prekini->setEnabled(!Zavrseno());
 }
 
-void StepWindow::ProsiriBrojeve() {
-  // Only ever wider, so that the cards do not jump about while a run counts.
-  for (int c : {kTekuci, kUkupno}) {
-    const int potrebno = static_cast<const QAbstractItemView*>(Kartice)->sizeHintForColumn(c);
-    if (potrebno > Kartice->columnWidth(c)) Kartice->setColumnWidth(c, potrebno);
-  }
-}
-
 void StepWindow::SmestiNaEkran() {
   QWidget* glavni = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   QScreen* ekran = glavni != nullptr ? glavni->screen() : screen();
@@ -460,7 +466,7 @@ void StepWindow::Osvezi() {
     PostaviCeliju(Kartice, row, kTekuci, QString::number(b.Current));
     PostaviCeliju(Kartice, row, kUkupno, QString::number(b.Total));
   }
-  ProsiriBrojeve();
+  ProsiriKolone(Kartice, kTekuci, kUkupno);
   if (const int row = v.ActiveTransaction != 0 ? RedBloka(v.ActiveBlock) : -1; row >= 0) {
     for (int c = 0; c < Kartice->columnCount(); ++c) {
       Kartice->item(row, c)->setBackground(kAktivniBlok);
@@ -509,11 +515,14 @@ void StepWindow::Osvezi() {
     redovi.push_back({QString::number(x.Number), QString::number(x.Value)});
   }
   PopuniTabelu(Promenljive, redovi);
-  // Only the kinds of entity the model uses.
+  // Only the kinds of entity the model uses; none, no empty box.
+  bool ima = false;
   for (int i = 0; i < Entiteti->count(); ++i) {
     const auto* t = static_cast<QTableWidget*>(Entiteti->widget(i));
     Entiteti->setTabVisible(i, t->rowCount() > 0);
+    ima = ima || t->rowCount() > 0;
   }
+  Entiteti->setVisible(ima);
 
   QStringList linije;
   for (const TraceEvent& e : trag_) linije << TragLinija(e);

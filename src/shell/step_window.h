@@ -95,8 +95,6 @@ class StepWindow : public QWidget {
   Breakpoints Tacke() const;
   /// Sized and placed so that the whole window, frame too, lies on the main window's screen.
   void SmestiNaEkran();
-  /// The count columns widened to their numbers.
-  void ProsiriBrojeve();
 
   std::unique_ptr<ModelImage> image_;
   MessageFile messages_;
