@@ -65,13 +65,14 @@ QTableWidget* NovaTabela(const QStringList& naslovi) {
   t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
   // As wide as the headings to begin with, so that a narrow window needs no scrolling.
   t->resizeColumnsToContents();
+  // Columns fit the first hundred rows: a long chain costs no more.
+  t->verticalHeader()->setResizeContentsPrecision(100);
   return t;
 }
 
 /// Columns first to last of t widened to what their cells need, never narrowed, so that the
-/// tables do not jump about while a run counts. Rows beyond the first hundred are not looked at.
+/// tables do not jump about while a run counts.
 void ProsiriKolone(QTableWidget* t, int prva, int poslednja) {
-  t->verticalHeader()->setResizeContentsPrecision(100);
   for (int c = prva; c <= poslednja; ++c) {
     const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
     if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
@@ -198,6 +199,8 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   const QFont fiksni = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   Kartice->setFont(fiksni);
   Kartice->resizeColumnsToContents();
+  // Every block's count fits, not only those near the top.
+  Kartice->verticalHeader()->setResizeContentsPrecision(-1);
 
   const QStringList kolone = {QStringLiteral("Transakcija"), QStringLiteral("Prioritet"),
                               QStringLiteral("Blok"),        QStringLiteral("Sledeci blok"),
