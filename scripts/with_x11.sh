@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server (Xvfb) with a window manager (openbox), as a user's
 # desktop would: with_x11.sh COMMAND [ARGS...]. Both are stopped when the command ends.
+# ORVELA_X11_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH, 1280x900x24 when unset).
 set -uo pipefail
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+screen=${ORVELA_X11_SCREEN:-1280x900x24}
+if ! [[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]]; then
+  echo "with_x11: ORVELA_X11_SCREEN must be WIDTHxHEIGHTxDEPTH" >&2
+  exit 2
+fi
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
 display=":$(head -n1 "$fdfile")"

@@ -243,9 +243,15 @@ Pause Stepper::Run(Goal goal, const Breakpoints& breakpoints, int64_t budget) {
       return Pause::kTransaction;
     }
     const int clockBefore = s.RelativeClock;
+    const int absoluteBefore = s.AbsoluteClock;
     const int errorBefore = s.ErrorNumber;
     const Did did = Advance();
     if (did == Did::kFinish) return Pause::kFinished;
+    if (s.RelativeClock != clockBefore || s.AbsoluteClock != absoluteBefore) {
+      stepsAtClock_ = 0;
+    } else {
+      ++stepsAtClock_;
+    }
     if (breakpoints.ErrorStop && errorBefore == 0 && s.ErrorNumber != 0) return Pause::kError;
     switch (goal) {
       case Goal::kStep:
@@ -270,6 +276,10 @@ Pause Stepper::Run(Goal goal, const Breakpoints& breakpoints, int64_t budget) {
       case Goal::kEnd:
         break;
     }
+    if (stallSteps_ > 0 && goal != Goal::kStep && stepsAtClock_ > 0 &&
+        stepsAtClock_ % stallSteps_ == 0) {
+      return Pause::kStalled;
+    }
   }
 }
 
@@ -277,8 +287,8 @@ Pause Stepper::Step() {
   return Run(Goal::kStep, Breakpoints{}, 0);
 }
 
-Pause Stepper::NextClock() {
-  return Run(Goal::kClock, Breakpoints{}, 0);
+Pause Stepper::NextClock(int64_t budget) {
+  return Run(Goal::kClock, Breakpoints{}, budget);
 }
 
 Pause Stepper::RunTo(const Breakpoints& breakpoints, int64_t budget) {
@@ -298,7 +308,8 @@ void Stepper::Stop() {
     s.Cancelled = true;
     s.StopFlag = true;
   }
-  RunToEnd();
+  while (RunToEnd() != Pause::kFinished) {
+  }
 }
 
 RunView Stepper::View() const {

@@ -35,6 +35,7 @@ enum class Pause : uint8_t {
   kTransaction,  ///< the transaction breakpoint
   kError,        ///< an error stop
   kBudget,       ///< the given number of steps ran out; call again to go on
+  kStalled,      ///< the clock kept one value for the set number of steps (SetStallSteps)
   kFinished,     ///< the run is over: the output is complete
 };
 
@@ -52,13 +53,19 @@ class Stepper {
 
   /// One entry attempt of the active transaction.
   Pause Step();
-  /// On until the clock takes its next value.
-  Pause NextClock();
+  /// On until the clock takes its next value; after `budget` inner steps (0: no limit) it
+  /// returns kBudget, so a window can run it in slices.
+  Pause NextClock(int64_t budget = 0);
   /// On until a breakpoint, an error stop or the end; after `budget` inner steps (0: no
   /// limit) it returns kBudget, so a window can run it in slices.
   Pause RunTo(const Breakpoints& breakpoints, int64_t budget = 0);
   /// To the end, with no pause but the budget.
   Pause RunToEnd(int64_t budget = 0);
+  /// Every run call but Step returns kStalled each time the clock has kept one value for
+  /// another `steps` inner steps, so a model that loops at one time can be caught; 0: never.
+  void SetStallSteps(int64_t steps) { stallSteps_ = steps; }
+  /// Inner steps made since the clock last took a new value.
+  int64_t StepsAtClock() const { return stepsAtClock_; }
   /// Ends the run in order, as the user's stop does in a plain run: the report is written
   /// and the output filled.
   void Stop();
@@ -93,6 +100,8 @@ class Stepper {
   TTransaction* moving_ = nullptr;  ///< the one moving, null between moves
   int enteredGenerate_ = 0;         ///< the GENERATE block the last step counted a transaction into
   int enteredBlock_ = 0;            ///< the block the last step entered, 0: none
+  int64_t stallSteps_ = 0;
+  int64_t stepsAtClock_ = 0;
 };
 
 }  // namespace orvela

@@ -486,6 +486,19 @@ StepWindow* TAForm::ProzorKoraka() const {
 
 void TAForm::KorakPoKorak1Click() {
   if (simulacijaUToku_) return;
+  if (prozorKoraka_ && !prozorKoraka_->Zavrseno()) {
+    // A run half stepped through is the user's work: it goes only when they say so.
+    if (CurrentDialogs().Question(this,
+                                  QStringLiteral("Simulacija korak po korak je u toku. Da li "
+                                                 "zelite da je napustite i pocnete iz pocetka?"),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+      prozorKoraka_->show();
+      prozorKoraka_->raise();
+      prozorKoraka_->activateWindow();
+      return;
+    }
+    prozorKoraka_->close();
+  }
   TMSLst listing;
   int rezultat = 0;
   QString scratch;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -18,9 +19,11 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <utility>
 
+#include "gui_common/dialogs.h"
 #include "shell/gui_host.h"
 
 namespace orvela {
@@ -32,6 +35,24 @@ enum KarticaKolona { kTacka = 0, kBlok, kTekuci, kUkupno, kKartica };
 const QColor kAktivniBlok(255, 236, 140);
 const QString kZnakPrekida = QStringLiteral("\u25CF");  // a filled circle
 
+/// A breakpoint field whose text, wiped out, means none rather than the value before.
+class PoljeTacke : public QSpinBox {
+ public:
+  PoljeTacke() {
+    setRange(0, INT_MAX);
+    setSpecialValueText(QStringLiteral("-"));
+  }
+
+ protected:
+  void fixup(QString& input) const override {
+    if (input.trimmed().isEmpty()) {
+      input = QString::number(minimum());
+    } else {
+      QSpinBox::fixup(input);
+    }
+  }
+};
+
 QTableWidget* NovaTabela(const QStringList& naslovi) {
   auto* t = new QTableWidget(0, static_cast<int>(naslovi.size()));
   t->setHorizontalHeaderLabels(naslovi);
@@ -42,7 +63,20 @@ QTableWidget* NovaTabela(const QStringList& naslovi) {
   // Compact rows: a busy model fills a table quickly.
   t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+  // As wide as the headings to begin with, so that a narrow window needs no scrolling.
+  t->resizeColumnsToContents();
+  // Columns fit the first hundred rows: a long chain costs no more.
+  t->verticalHeader()->setResizeContentsPrecision(100);
   return t;
+}
+
+/// Columns first to last of t widened to what their cells need, never narrowed, so that the
+/// tables do not jump about while a run counts.
+void ProsiriKolone(QTableWidget* t, int prva, int poslednja) {
+  for (int c = prva; c <= poslednja; ++c) {
+    const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
+    if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
+  }
 }
 
 void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
@@ -54,7 +88,8 @@ void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
   if (item->text() != text) item->setText(text);
 }
 
-/// Fills table t with one row of cells per entry.
+/// Fills table t with one row of cells per entry; the columns but the last, which stretches,
+/// widen to their numbers.
 void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
   t->setRowCount(static_cast<int>(redovi.size()));
   for (int r = 0; r < static_cast<int>(redovi.size()); ++r) {
@@ -62,6 +97,7 @@ void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
       PostaviCeliju(t, r, c, redovi[r][c]);
     }
   }
+  ProsiriKolone(t, 0, t->columnCount() - 2);
 }
 
 QString Brojevi(const std::vector<uint32_t>& brojevi) {
@@ -116,25 +152,26 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   DoTackePrekida = new QPushButton(QStringLiteral("Do tacke prekida (F9)"));
   DoKraja = new QPushButton(QStringLiteral("Do kraja"));
   Prekini = new QPushButton(QStringLiteral("Prekini"));
-  StaniNaVremenu = new QSpinBox();
-  StaniNaVremenu->setRange(0, INT_MAX);
-  StaniNaVremenu->setSpecialValueText(QStringLiteral("-"));
-  StaniNaTransakciji = new QSpinBox();
-  StaniNaTransakciji->setRange(0, INT_MAX);
-  StaniNaTransakciji->setSpecialValueText(QStringLiteral("-"));
+  StaniNaVremenu = new PoljeTacke();
+  StaniNaTransakciji = new PoljeTacke();
   Satovi = new QLabel();
+  // The clocks' line wraps rather than widen the window past a small screen.
+  Satovi->setWordWrap(true);
 
   auto* dugmad = new QHBoxLayout();
   for (QPushButton* b : {Korak, SledeciTrenutak, DoTackePrekida, DoKraja, Prekini}) {
     b->setAutoDefault(false);
     dugmad->addWidget(b);
   }
-  dugmad->addSpacing(12);
-  dugmad->addWidget(new QLabel(QStringLiteral("Stani na vremenu:")));
-  dugmad->addWidget(StaniNaVremenu);
-  dugmad->addWidget(new QLabel(QStringLiteral("na transakciji:")));
-  dugmad->addWidget(StaniNaTransakciji);
   dugmad->addStretch(1);
+  // The breakpoint fields on a line of their own, so that the window fits a 1024-pixel screen.
+  auto* tacke = new QHBoxLayout();
+  tacke->addWidget(new QLabel(QStringLiteral("Stani na vremenu:")));
+  tacke->addWidget(StaniNaVremenu);
+  tacke->addSpacing(12);
+  tacke->addWidget(new QLabel(QStringLiteral("na transakciji:")));
+  tacke->addWidget(StaniNaTransakciji);
+  tacke->addStretch(1);
 
   Kartice = NovaTabela({QString(), QStringLiteral("Blok"), QStringLiteral("Tekuci"),
                         QStringLiteral("Ukupno"), QStringLiteral("Kartica")});
@@ -162,6 +199,8 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   const QFont fiksni = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   Kartice->setFont(fiksni);
   Kartice->resizeColumnsToContents();
+  // Every block's count fits, not only those near the top.
+  Kartice->verticalHeader()->setResizeContentsPrecision(-1);
 
   const QStringList kolone = {QStringLiteral("Transakcija"), QStringLiteral("Prioritet"),
                               QStringLiteral("Blok"),        QStringLiteral("Sledeci blok"),
@@ -216,6 +255,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(dugmad);
+  layout->addLayout(tacke);
   layout->addWidget(Satovi);
   layout->addWidget(sredina, 1);
 
@@ -238,7 +278,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
     trag_.push_back(e);
     if (trag_.size() > kTraceLines) trag_.pop_front();
   });
-  resize(1100, 700);
+  SmestiNaEkran();
   Posle(stepper_->Finished() ? Pause::kFinished : Pause::kStepped);
 }
 
@@ -269,34 +309,62 @@ void StepWindow::KorakClick() {
 }
 
 void StepWindow::SledeciTrenutakClick() {
-  if (uToku_ || Zavrseno()) return;
-  Posle(stepper_->NextClock());
+  // In slices too: a model looping at one time never reaches the next clock value.
+  PokreniDo(Cilj::kTrenutak);
 }
 
 void StepWindow::PokreniDo(Cilj cilj) {
   if (uToku_ || Zavrseno()) return;
+  // A field being typed in counts as typed, a wiped-out one as none.
+  StaniNaVremenu->interpretText();
+  StaniNaTransakciji->interpretText();
   cilj_ = cilj;
   uToku_ = true;
+  stepper_->SetStallSteps(KoraciUIstomTrenutku);
+  osvezeno_.start();
   OsveziDugmad();
   Parce();
 }
 
 void StepWindow::Parce() {
   if (!uToku_) return;  // stopped between two slices
-  const Pause p =
-      cilj_ == Cilj::kKraj ? stepper_->RunToEnd(SliceSteps) : stepper_->RunTo(Tacke(), SliceSteps);
+  Pause p = Pause::kBudget;
+  switch (cilj_) {
+    case Cilj::kTrenutak:
+      p = stepper_->NextClock(SliceSteps);
+      break;
+    case Cilj::kTackaPrekida:
+      p = stepper_->RunTo(Tacke(), SliceSteps);
+      break;
+    case Cilj::kKraj:
+      p = stepper_->RunToEnd(SliceSteps);
+      break;
+  }
   if (p == Pause::kBudget) {
-    const RunView v = stepper_->View();
-    Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
-                                   "Preostalo: %3    (u toku...)")
-                        .arg(v.RelativeClock)
-                        .arg(v.AbsoluteClock)
-                        .arg(v.TerminationCount));
+    if (osvezeno_.elapsed() >= OsvezavanjeMs) {
+      Osvezi();
+      osvezeno_.start();
+    } else {
+      const RunView v = stepper_->View();
+      Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
+                                     "Preostalo do kraja: %3    (u toku...)")
+                          .arg(v.RelativeClock)
+                          .arg(v.AbsoluteClock)
+                          .arg(v.TerminationCount));
+    }
     QTimer::singleShot(0, this, &StepWindow::Parce);
     return;
   }
   uToku_ = false;
   Posle(p);
+  if (p == Pause::kStalled) {
+    CurrentDialogs().Information(
+        this, QStringLiteral("Vreme ne napreduje: model se vrti u vremenu %1 (%2 koraka bez "
+                             "promene vremena). Mozete ici korak po korak, nastaviti ili "
+                             "prekinuti simulaciju.")
+                  .arg(stepper_->View().RelativeClock)
+                  .arg(stepper_->StepsAtClock()));
+  }
 }
 
 void StepWindow::PrekiniClick() {
@@ -340,6 +408,38 @@ void StepWindow::OsveziDugmad() {
   Prekini->setEnabled(!Zavrseno());
 }
 
+void StepWindow::SmestiNaEkran() {
+  QWidget* glavni = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  QScreen* ekran = glavni != nullptr ? glavni->screen() : screen();
+  const QRect mesto = ekran->availableGeometry();
+  // The frame the window manager puts round a window: the main window's when it is on show,
+  // else a title bar's worth.
+  QMargins okvir(4, 28, 4, 4);
+  if (glavni != nullptr && glavni->isVisible()) {
+    const QRect f = glavni->frameGeometry();
+    const QRect g = glavni->geometry();
+    okvir = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                     f.bottom() - g.bottom());
+  }
+  const QSize velicina =
+      QSize(1100, 700).boundedTo(mesto.size().shrunkBy(okvir)).expandedTo(minimumSizeHint());
+  resize(velicina);
+  const QSize spolja = velicina.grownBy(okvir);
+  // Beside the main window where there is room, else in the middle of the screen.
+  QPoint mestoProzora(mesto.left() + (mesto.width() - spolja.width()) / 2,
+                      mesto.top() + (mesto.height() - spolja.height()) / 2);
+  if (glavni != nullptr) {
+    const QRect g = glavni->frameGeometry();
+    const int y = std::max(mesto.top(), std::min(g.top(), mesto.bottom() + 1 - spolja.height()));
+    if (g.right() + spolja.width() <= mesto.right()) {
+      mestoProzora = QPoint(g.right() + 1, y);
+    } else if (g.left() - spolja.width() >= mesto.left()) {
+      mestoProzora = QPoint(g.left() - spolja.width(), y);
+    }
+  }
+  move(mestoProzora);
+}
+
 void StepWindow::Osvezi() {
   const RunView v = stepper_->View();
   QString stanje;
@@ -350,6 +450,7 @@ void StepWindow::Osvezi() {
                  .arg(v.ActiveTransaction)
                  .arg(v.ActiveBlock);
   }
+  if (uToku_) stanje += QStringLiteral("    (u toku...)");
   Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
                                  "Preostalo do kraja: %3")
                       .arg(v.RelativeClock)
@@ -368,6 +469,7 @@ void StepWindow::Osvezi() {
     PostaviCeliju(Kartice, row, kTekuci, QString::number(b.Current));
     PostaviCeliju(Kartice, row, kUkupno, QString::number(b.Total));
   }
+  ProsiriKolone(Kartice, kTekuci, kUkupno);
   if (const int row = v.ActiveTransaction != 0 ? RedBloka(v.ActiveBlock) : -1; row >= 0) {
     for (int c = 0; c < Kartice->columnCount(); ++c) {
       Kartice->item(row, c)->setBackground(kAktivniBlok);
@@ -416,11 +518,14 @@ void StepWindow::Osvezi() {
     redovi.push_back({QString::number(x.Number), QString::number(x.Value)});
   }
   PopuniTabelu(Promenljive, redovi);
-  // Only the kinds of entity the model uses.
+  // Only the kinds of entity the model uses; none, no empty box.
+  bool ima = false;
   for (int i = 0; i < Entiteti->count(); ++i) {
     const auto* t = static_cast<QTableWidget*>(Entiteti->widget(i));
     Entiteti->setTabVisible(i, t->rowCount() > 0);
+    ima = ima || t->rowCount() > 0;
   }
+  Entiteti->setVisible(ima);
 
   QStringList linije;
   for (const TraceEvent& e : trag_) linije << TragLinija(e);

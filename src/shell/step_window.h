@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,6 +43,10 @@ class StepWindow : public QWidget {
 
   /// Inner steps per slice of a long run; between slices the window takes its events.
   int SliceSteps = 20000;
+  /// A long run pauses and says so after this many inner steps at one clock value.
+  int64_t KoraciUIstomTrenutku = 1000000;
+  /// Between slices the tables are refreshed at most this often; the clocks at every slice.
+  int OsvezavanjeMs = 250;
   /// How many trace lines the window keeps.
   static constexpr size_t kTraceLines = 8;
 
@@ -76,7 +82,7 @@ class StepWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Cilj { kTackaPrekida, kKraj };
+  enum class Cilj { kTrenutak, kTackaPrekida, kKraj };
   void KorakClick();
   void SledeciTrenutakClick();
   void PokreniDo(Cilj cilj);
@@ -87,6 +93,8 @@ class StepWindow : public QWidget {
   void Osvezi();
   void OsveziDugmad();
   Breakpoints Tacke() const;
+  /// Sized and placed so that the whole window, frame too, lies on the main window's screen.
+  void SmestiNaEkran();
 
   std::unique_ptr<ModelImage> image_;
   MessageFile messages_;
@@ -99,6 +107,7 @@ class StepWindow : public QWidget {
   Cilj cilj_ = Cilj::kKraj;
   bool uToku_ = false;
   bool javljeno_ = false;
+  QElapsedTimer osvezeno_;  ///< since the tables were last refreshed during a long run
 };
 
 }  // namespace orvela

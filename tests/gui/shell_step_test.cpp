@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -31,6 +34,45 @@ void ClickCard(StepWindow& s, int block) {
   QTableWidgetItem* item = s.Kartice->item(row, 4);
   const QRect rect = s.Kartice->visualItemRect(item);
   QTest::mouseClick(s.Kartice->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+/// Transaction 1 arrives at 10 and goes round TRANSFER for ever: the clock stays at 10.
+const QString kPetlja = QStringLiteral(
+    "         SIMULATE\n"
+    "         GENERATE 10,,,1\n"
+    "PETLJA   TRANSFER ,PETLJA\n"
+    "         TERMINATE 1\n"
+    "         START 1\n"
+    "         END");
+
+/// The same between two blocks, so that each step counts an entry into one of them.
+const QString kDvePetlje = QStringLiteral(
+    "         SIMULATE\n"
+    "         GENERATE 10,,,1\n"
+    "PETLJA   TRANSFER ,DRUGA\n"
+    "DRUGA    TRANSFER ,PETLJA\n"
+    "         TERMINATE 1\n"
+    "         START 1\n"
+    "         END");
+
+QString Zastoj(int vreme, int koraka) {
+  return QStringLiteral(
+             "Vreme ne napreduje: model se vrti u vremenu %1 (%2 koraka bez promene vremena). "
+             "Mozete ici korak po korak, nastaviti ili prekinuti simulaciju.")
+      .arg(vreme)
+      .arg(koraka);
+}
+
+/// The stepping window of the model in w's editor, open and active.
+StepWindow* Otvori(TAForm& w, const QString& model) {
+  w.kod->setPlainText(model);
+  w.KorakPoKorak1Click();
+  StepWindow* s = w.ProzorKoraka();
+  if (s != nullptr) {
+    QApplication::setActiveWindow(s);
+    if (!QTest::qWaitForWindowActive(s)) return nullptr;
+  }
+  return s;
 }
 
 }  // namespace
@@ -116,6 +158,150 @@ class ShellStepTest : public QObject {
     QTest::mouseClick(s->Prekini, Qt::LeftButton);
     QVERIFY(s->Zavrseno());
     QCOMPARE(dialogs.informations, QStringList({"Simulacija je prekinuta"}));
+  }
+
+  void nextClockOnAZeroTimeLoopPausesAndSaysSo() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, kPetlja);
+    QVERIFY(s != nullptr);
+    s->SliceSteps = 1000;
+    s->KoraciUIstomTrenutku = 5000;
+    QTest::keyClick(s->windowHandle(), Qt::Key_F8);  // the first arrival's clock
+    QTRY_VERIFY(!s->UToku());
+    QCOMPARE(s->Pogled().RelativeClock, 10);
+    QVERIFY(dialogs.informations.isEmpty());
+
+    // The transaction goes round at 10: the window keeps taking its events, then pauses.
+    QTest::keyClick(s->windowHandle(), Qt::Key_F8);
+    QVERIFY(s->UToku());
+    QVERIFY(!s->Korak->isEnabled());
+    QVERIFY(s->Prekini->isEnabled());
+    QTRY_VERIFY(!s->UToku());
+    QCOMPARE(dialogs.informations, QStringList({Zastoj(10, 5000)}));
+    QVERIFY(!s->Zavrseno());
+    QVERIFY(s->Korak->isEnabled());
+    QVERIFY(s->SledeciTrenutak->isEnabled());
+
+    // Going on goes as far again; "Prekini" halts it between two slices, and again ends it.
+    QTest::keyClick(s->windowHandle(), Qt::Key_F8);
+    QVERIFY(s->UToku());
+    QTest::mouseClick(s->Prekini, Qt::LeftButton);
+    QVERIFY(!s->UToku());
+    QVERIFY(!s->Zavrseno());
+    QCOMPARE(dialogs.informations.size(), 1);
+    QTest::mouseClick(s->Prekini, Qt::LeftButton);
+    QVERIFY(s->Zavrseno());
+    QCOMPARE(dialogs.informations.last(), QStringLiteral("Simulacija je prekinuta"));
+  }
+
+  void countsShowWholeAndTheWindowFitsItsScreen() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, kDvePetlje);
+    QVERIFY(s != nullptr);
+    const QRect ekran = s->screen()->availableGeometry();
+    QVERIFY2(ekran.contains(s->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                .arg(s->frameGeometry().x())
+                                                                .arg(s->frameGeometry().y())
+                                                                .arg(s->frameGeometry().width())
+                                                                .arg(s->frameGeometry().height())));
+    // Room left for a window manager's frame on a 1024x700 screen.
+    QVERIFY(s->minimumSizeHint().width() <= 1024 - 16);
+    QVERIFY(s->minimumSizeHint().height() <= 700 - 48);
+
+    // Two million steps at 10, one entry each: a million into each TRANSFER.
+    s->KoraciUIstomTrenutku = 2000000;
+    QTest::keyClick(s->windowHandle(), Qt::Key_F8);
+    QTRY_VERIFY(!s->UToku());
+    QTest::keyClick(s->windowHandle(), Qt::Key_F8);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->UToku(), 120000);
+    QCOMPARE(dialogs.informations, QStringList({Zastoj(10, 2000000)}));
+    for (int blok : {2, 3}) {
+      QTableWidgetItem* ukupno = s->Kartice->item(s->RedBloka(blok), 3);
+      QCOMPARE(ukupno->text(), QStringLiteral("1000000"));
+      // The cell is as wide as its text needs: nothing cut off.
+      const int potrebno = QFontMetrics(s->Kartice->font()).horizontalAdvance(ukupno->text());
+      QVERIFY2(s->Kartice->visualItemRect(ukupno).width() >= potrebno + 4,
+               qPrintable(QString::number(s->Kartice->visualItemRect(ukupno).width())));
+    }
+  }
+
+  void aLongRunRefreshesTheTablesBetweenSlices() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, Golden(QStringLiteral("processor/facility_utilisation.gps")));
+    QVERIFY(s != nullptr);
+    QCOMPARE(s->BuduciDogadjaji->rowCount(), 2);
+    s->OsvezavanjeMs = 0;
+    // The clock to 10, then transaction 1 out of GENERATE into SEIZE.
+    s->SliceSteps = 2;
+    QTest::mouseClick(s->DoKraja, Qt::LeftButton);
+    QVERIFY(s->UToku());
+    QCOMPARE(s->TekuciDogadjaji->rowCount(), 1);
+    QCOMPARE(s->TekuciDogadjaji->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(s->BuduciDogadjaji->rowCount(), 1);
+    QCOMPARE(s->Kartice->item(s->RedBloka(2), 3)->text(), QStringLiteral("1"));
+    QVERIFY(s->Satovi->text().startsWith(QStringLiteral("Relativno vreme: 10 ")));
+    QVERIFY(s->Satovi->text().endsWith(QStringLiteral("(u toku...)")));
+    QTRY_VERIFY(s->Zavrseno());
+  }
+
+  void aWipedOutClockBreakpointIsNone() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, Golden(QStringLiteral("processor/facility_utilisation.gps")));
+    QVERIFY(s != nullptr);
+    // The clock takes the values 10, 30 and 100.
+    s->StaniNaVremenu->setFocus();
+    s->StaniNaVremenu->selectAll();
+    QTest::keyClicks(s->StaniNaVremenu, QStringLiteral("20"));
+    QTest::keyClick(s->windowHandle(), Qt::Key_F9);
+    QTRY_VERIFY(!s->UToku());
+    QCOMPARE(s->Pogled().RelativeClock, 30);
+    // A breakpoint at 50 typed, then wiped out, the field still in hand: none.
+    s->StaniNaVremenu->selectAll();
+    QTest::keyClicks(s->StaniNaVremenu, QStringLiteral("50"));
+    s->StaniNaVremenu->selectAll();
+    QTest::keyClick(s->StaniNaVremenu, Qt::Key_Backspace);
+    QTest::keyClick(s->windowHandle(), Qt::Key_F9);
+    QTRY_VERIFY(s->Zavrseno());
+    QCOMPARE(s->StaniNaVremenu->value(), 0);
+    QCOMPARE(s->StaniNaVremenu->text(), QStringLiteral("-"));
+  }
+
+  void choosingItAgainAsksBeforeAbandoningARun() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    QPointer<StepWindow> prvi =
+        Otvori(w, Golden(QStringLiteral("processor/facility_utilisation.gps")));
+    QVERIFY(prvi != nullptr);
+    QTest::keyClick(prvi->windowHandle(), Qt::Key_F7);
+    const QString pitanje = QStringLiteral(
+        "Simulacija korak po korak je u toku. Da li zelite da je napustite i pocnete iz "
+        "pocetka?");
+    // "Ne" keeps the run where it is.
+    dialogs.answers = {QMessageBox::No};
+    w.KorakPoKorak1->trigger();
+    QCOMPARE(dialogs.questions, QStringList({pitanje}));
+    QCOMPARE(w.ProzorKoraka(), prvi.data());
+    QVERIFY(prvi->isVisible());
+    QCOMPARE(prvi->Pogled().RelativeClock, 10);
+    // "Da" starts again from the beginning.
+    dialogs.answers = {QMessageBox::Yes};
+    w.KorakPoKorak1->trigger();
+    QCOMPARE(dialogs.questions.size(), 2);
+    QPointer<StepWindow> drugi = w.ProzorKoraka();
+    QVERIFY(drugi != nullptr);
+    QVERIFY(drugi != prvi);
+    QTRY_VERIFY(prvi.isNull());
+    QCOMPARE(drugi->Pogled().RelativeClock, 0);
+    // A run that has ended goes without a question.
+    QTest::mouseClick(drugi->Prekini, Qt::LeftButton);
+    QVERIFY(drugi->Zavrseno());
+    w.KorakPoKorak1->trigger();
+    QCOMPARE(dialogs.questions.size(), 2);
+    QVERIFY(w.ProzorKoraka() != drugi.data());
   }
 
   void assemblerErrorsOpenNoWindow() {

@@ -35,6 +35,16 @@ constexpr const char* kErrorModel = R"(         SIMULATE
          END
 )";
 
+// Transaction 1 arrives at 10 and goes round blocks 2 and 3 for ever: the clock stays.
+constexpr const char* kLoopModel = R"(         SIMULATE
+         GENERATE 10,,,1
+LOOP     TRANSFER ,BACK
+BACK     TRANSFER ,LOOP
+         TERMINATE 1
+         START 1
+         END
+)";
+
 ModelImage AssembleText(const std::string& text) {
   ModelImage image;
   TMSLst listing;
@@ -195,6 +205,37 @@ TEST(Stepper, StopEndsTheRunInOrder) {
   EXPECT_EQ(run.output.RelativeClock, 5);
   EXPECT_EQ(run.host.Messages.back(), "Simulacija je prekinuta");
   EXPECT_EQ(run.stepper.Step(), Pause::kFinished);
+}
+
+TEST(Stepper, AClockThatKeepsItsValueStallsEveryRunCallButStep) {
+  SteppedRun run(kLoopModel);
+  run.stepper.SetStallSteps(1000);
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);
+  ASSERT_EQ(run.stepper.View().RelativeClock, 10);
+  EXPECT_EQ(run.stepper.StepsAtClock(), 0);
+  // Every step from here is one entry into the other TRANSFER, block 2 on odd steps. Slices
+  // of 300: 900 steps, then the stall at 1000.
+  for (int slice = 0; slice < 3; ++slice) ASSERT_EQ(run.stepper.NextClock(300), Pause::kBudget);
+  ASSERT_EQ(run.stepper.NextClock(300), Pause::kStalled);
+  EXPECT_EQ(run.stepper.StepsAtClock(), 1000);
+  EXPECT_EQ(run.stepper.View().Blocks[1].Total, 500);
+  EXPECT_EQ(run.stepper.View().Blocks[2].Total, 500);
+  // Going on stalls again another 1000 steps on; a step is a step.
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kStalled);
+  ASSERT_EQ(run.stepper.Step(), Pause::kStepped);
+  ASSERT_EQ(run.stepper.RunToEnd(), Pause::kStalled);
+  ASSERT_EQ(run.stepper.RunTo(Breakpoints{}), Pause::kStalled);
+  const RunView v = run.stepper.View();
+  EXPECT_EQ(v.RelativeClock, 10);
+  EXPECT_EQ(v.Blocks[1].Total, 2000);
+  EXPECT_EQ(v.Blocks[2].Total, 2000);
+  EXPECT_EQ(v.Blocks[2].Current, 1);
+  // Stopped, the run ends in order at the clock it kept.
+  run.stepper.Stop();
+  EXPECT_TRUE(run.stepper.Finished());
+  EXPECT_TRUE(run.output.Cancelled);
+  EXPECT_EQ(run.output.RelativeClock, 10);
+  EXPECT_EQ(run.host.Messages.back(), "Simulacija je prekinuta");
 }
 
 }  // namespace
