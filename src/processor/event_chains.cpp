@@ -48,14 +48,19 @@ void RebuildReadyList(ProcessorState& s) {
 
 void AdvanceClock(ProcessorState& s) {
   if (s.StopFlag) return;
+  // Between two scans: no block and no transaction is where these error stops are.
   if (s.FutureEventsChain.First == nullptr) {
-    ErrorStop(s, kErrNoFutureEvents);
+    ErrorStopAt(s, kErrNoFutureEvents, 0, nullptr);
     return;
   }
   const int32_t t = s.FutureEventsChain.First->MoveTime;
-  int32_t absolute = 0;
-  if (!ClockTime(s, static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock, absolute)) return;
-  s.AbsoluteClock = absolute;
+  // ClockTime written out, for the same reason.
+  const int64_t absolute = static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock;
+  if (absolute < INT32_MIN || absolute > INT32_MAX) {
+    ErrorStopAt(s, kErrClockRange, 0, nullptr);
+    return;
+  }
+  s.AbsoluteClock = static_cast<int32_t>(absolute);
   s.RelativeClock = t;
   CountEvent(s);
   while (!s.StopFlag && s.FutureEventsChain.First != nullptr &&
