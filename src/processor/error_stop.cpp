@@ -68,7 +68,8 @@ void Stop(ProcessorState& s, int n, const ErrorLocation& where) {
   // Without the message file the number alone still tells the user what happened.
   const std::string& text =
       s.Messages->Available() ? s.Messages->Line(n) : std::string("(nema datoteke GPSS.ERR)");
-  s.UserInterface->ShowErrorStop("**** Error " + std::to_string(n) + "\r" + text, where);
+  s.ErrorMessage = "**** Error " + std::to_string(n) + "\r" + text;
+  s.UserInterface->ShowErrorStop(s.ErrorMessage, where);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ struct SimulationOutput {
   std::vector<ResultTable> ResultTables;  ///< in page order, all report sections
   int ErrorNumber = 0;                    ///< the last error stop's number, 0 for a clean run
   ErrorLocation Error;                    ///< where the last error stop happened
-  bool Cancelled = false;                 ///< the host asked to stop through Progress
+  std::string ErrorMessage;  ///< its message as the host was given it ("**** Error N", CR, line)
+  bool Cancelled = false;    ///< the host asked to stop through Progress
 
   // The state at the end of the run, for callers that want more than the report text.
   int RelativeClock = 0;

@@ -172,6 +172,7 @@ void FillStatistics(ProcessorState& s, SimulationOutput& output) {
 void FillOutput(ProcessorState& s, SimulationOutput& output) {
   output.ErrorNumber = s.ErrorNumber;
   output.Error = s.ErrorAt;
+  output.ErrorMessage = s.ErrorMessage;
   output.Cancelled = s.Cancelled;
   output.RelativeClock = s.RelativeClock;
   output.AbsoluteClock = s.AbsoluteClock;
