@@ -92,15 +92,16 @@ class ShellStepTest : public QObject {
     TAForm w(prog_);
     // Transaction 1, made at the START for time 10, enters QUEUE and then divides by X1 = 0
     // in RACUN (block 3, card 6).
-    w.kod->setPlainText(QStringLiteral("* A VARIABLE divides by zero.\n"
-                                       "         SIMULATE\n"
-                                       "KOL      VARIABLE 10/X1\n"
-                                       "         GENERATE 10\n"
-                                       "         QUEUE 1\n"
-                                       "RACUN    ASSIGN 1,V$KOL\n"
-                                       "         TERMINATE 1\n"
-                                       "         START 5\n"
-                                       "         END"));
+    w.kod->setPlainText(
+        QStringLiteral("* A VARIABLE divides by zero.\n"
+                       "         SIMULATE\n"
+                       "KOL      VARIABLE 10/X1\n"
+                       "         GENERATE 10\n"
+                       "         QUEUE 1\n"
+                       "RACUN    ASSIGN 1,V$KOL\n"
+                       "         TERMINATE 1\n"
+                       "         START 5\n"
+                       "         END"));
     w.KorakPoKorak1Click();
     StepWindow* s = w.ProzorKoraka();
     QVERIFY(s != nullptr);
@@ -111,8 +112,8 @@ class ShellStepTest : public QObject {
     QTRY_VERIFY(!s->UToku());
     QVERIFY(!s->Zavrseno());  // paused at the error, before the report
     QCOMPARE(dialogs.informations,
-             QStringList({"**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n" +
-                          where}));
+             QStringList(
+                 {"**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n" + where}));
     QVERIFY2(s->Satovi->text().endsWith(QStringLiteral("Greska 45 - ") + where),
              qPrintable(s->Satovi->text()));
     QCOMPARE(s->Kartice->item(s->RedBloka(3), 4)->background().color(), QColor(255, 170, 170));
@@ -122,9 +123,10 @@ class ShellStepTest : public QObject {
     QTest::mouseClick(s->DoKraja, Qt::LeftButton);
     QTRY_VERIFY(s->Zavrseno());
     // The Results view says it too, and F8 goes to the card.
-    QCOMPARE(w.Rezultati->toPlainText(),
-             QStringLiteral("**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n") +
-                 where);
+    QCOMPARE(
+        w.Rezultati->toPlainText(),
+        QStringLiteral("**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n") +
+            where);
     w.IdiNaGresku1->trigger();
     QCOMPARE(w.PageControl->currentWidget(), w.TabKod);
     QCOMPARE(w.kod->textCursor().blockNumber() + 1, 6);
