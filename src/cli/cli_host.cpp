@@ -38,7 +38,8 @@ void CliHost::ShowMessage(const std::string& text) {
 
 void CliHost::ShowErrorStop(const std::string& text, const ErrorLocation& where) {
   ShowMessage(text);
-  ShowMessage(ErrorLocationText(where, StatementCard(Listing, where.Statement)));
+  const int card = Listing != nullptr ? StatementCard(*Listing, where.Statement) : 0;
+  ShowMessage(ErrorLocationText(where, card));
 }
 
 bool CliHost::Progress(int, int) {

@@ -24,8 +24,9 @@ class CliHost : public Host {
   /// The last error stop's line of GPSS.ERR, for the JSON output.
   const std::string& ErrorText() const { return errorText_; }
 
-  /// The listing of the model run, for the card an error stop names.
-  std::vector<std::string> Listing;
+  /// The listing of the model run, for the card an error stop names; it outlives the run
+  /// (null: no card).
+  const std::vector<std::string>* Listing = nullptr;
 
  private:
   bool beep_;

@@ -473,7 +473,7 @@ int Run(int argc, char** argv) {
   const int assembled = Assemble(
       model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image, listing);
   const std::string listingText = listing.Text("\n");
-  host.Listing = listing.Lines;
+  host.Listing = &listing.Lines;
 
   if (assembled != 0) {
     // The listing is what tells the user where the error is, so it is never dropped.
