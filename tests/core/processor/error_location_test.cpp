@@ -80,6 +80,20 @@ const LocationCase kCases[] = {
      "       START 10\n"
      "       END\n",
      45, 1, "", 0, 3, 3, 5, 5},
+    // At 5 transaction 2 (priority 10, the last one made at the START) comes first; its
+    // GENERATE may make no more, so it is made ready and stays the active one. Then
+    // transaction 1's GENERATE divides by zero making the next arrival: that block, and no
+    // transaction, not the ready one.
+    {"ArrivalAfterAReadyTransaction",
+     "       SIMULATE\n"
+     "RAZ    VARIABLE 10/(5-C1)\n"
+     "       GENERATE V$RAZ,,5\n"
+     "       TERMINATE 1\n"
+     "       GENERATE 1,,5,1,10\n"
+     "       TERMINATE 1\n"
+     "       START 10\n"
+     "       END\n",
+     45, 1, "", 0, 3, 3, 5, 5},
     // The same at the START itself (C1 = 0).
     {"FirstArrivalDividesByZero",
      "       SIMULATE\n"
