@@ -47,7 +47,7 @@ ErrorLocation Located(const ProcessorState& s, int block, const TTransaction* t)
   return where;
 }
 
-/// Where the state says error stop is: see ErrorStop.
+/// Where the state says the error stop is: see ErrorStop.
 ErrorLocation LocationNow(const ProcessorState& s) {
   if (s.ArrivalBlock != 0) return Located(s, s.ArrivalBlock, nullptr);
   if (!s.Simulating) {
