@@ -48,19 +48,16 @@ void RebuildReadyList(ProcessorState& s) {
 
 void AdvanceClock(ProcessorState& s) {
   if (s.StopFlag) return;
-  // Between two scans: no block and no transaction is where these error stops are.
+  // Error 20 and 48 here name no block and no transaction: the one a scan left active is
+  // not moving (ErrorStop), and the arrivals below place their own error stops.
   if (s.FutureEventsChain.First == nullptr) {
-    ErrorStopAt(s, kErrNoFutureEvents, 0, nullptr);
+    ErrorStop(s, kErrNoFutureEvents);
     return;
   }
   const int32_t t = s.FutureEventsChain.First->MoveTime;
-  // ClockTime written out, for the same reason.
-  const int64_t absolute = static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock;
-  if (absolute < INT32_MIN || absolute > INT32_MAX) {
-    ErrorStopAt(s, kErrClockRange, 0, nullptr);
-    return;
-  }
-  s.AbsoluteClock = static_cast<int32_t>(absolute);
+  int32_t absolute = 0;
+  if (!ClockTime(s, static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock, absolute)) return;
+  s.AbsoluteClock = absolute;
   s.RelativeClock = t;
   CountEvent(s);
   while (!s.StopFlag && s.FutureEventsChain.First != nullptr &&
