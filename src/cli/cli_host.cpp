@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "assembler/listing_cards.h"
 #include "cli/output_file.h"
 #include "cli/stop_signal.h"
 
@@ -33,6 +34,12 @@ void CliHost::ShowMessage(const std::string& text) {
   out.push_back('\n');
   int err = 0;
   WriteAll(STDERR_FILENO, out, err);
+}
+
+void CliHost::ShowErrorStop(const std::string& text, const ErrorLocation& where) {
+  ShowMessage(text);
+  const int card = Listing != nullptr ? StatementCard(*Listing, where.Statement) : 0;
+  ShowMessage(ErrorLocationText(where, card));
 }
 
 bool CliHost::Progress(int, int) {

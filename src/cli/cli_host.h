@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "processor/processor.h"
 
@@ -17,9 +18,15 @@ class CliHost : public Host {
   /// The text and a line end; the carriage return between an error stop's two lines becomes
   /// a line end.
   void ShowMessage(const std::string& text) override;
+  /// The message, then where the error stop happened on a line of its own.
+  void ShowErrorStop(const std::string& text, const ErrorLocation& where) override;
   bool Progress(int relativeClock, int terminationCount) override;
   /// The last error stop's line of GPSS.ERR, for the JSON output.
   const std::string& ErrorText() const { return errorText_; }
+
+  /// The listing of the model run, for the card an error stop names; it outlives the run
+  /// (null: no card).
+  const std::vector<std::string>* Listing = nullptr;
 
  private:
   bool beep_;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assembler/assembler.h"
+#include "assembler/listing_cards.h"
 #include "cli/cli_host.h"
 #include "cli/model_source.h"
 #include "cli/output_file.h"
@@ -472,6 +473,7 @@ int Run(int argc, char** argv) {
   const int assembled = Assemble(
       model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image, listing);
   const std::string listingText = listing.Text("\n");
+  host.Listing = &listing.Lines;
 
   if (assembled != 0) {
     // The listing is what tells the user where the error is, so it is never dropped.
@@ -539,7 +541,8 @@ int Run(int argc, char** argv) {
     }
     if (run.ErrorNumber != 0) {
       PrintError("replication " + std::to_string(*settings.Only) + " ended in error stop " +
-                 std::to_string(run.ErrorNumber) + ": " + errorText);
+                 std::to_string(run.ErrorNumber) + ": " + errorText + "; " +
+                 ErrorLocationText(run.Error, StatementCard(listing.Lines, run.Error.Statement)));
     }
     // The batch's host is silent; alone, the replication ends as a plain run does.
     host.ShowMessage(run.ErrorNumber != 0 || run.Cancelled ? "Simulacija je prekinuta"
@@ -572,7 +575,9 @@ int Run(int argc, char** argv) {
       writeFailed = true;
     }
   }
-  if (options.json && !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText), error)) {
+  if (options.json && !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText,
+                                               StatementCard(listing.Lines, run.Error.Statement)),
+                                       error)) {
     PrintError(error);
     writeFailed = true;
   }

@@ -98,7 +98,7 @@ std::string ModelDigest(std::string_view modelText) {
 
 std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
                     const std::string& digest, const std::optional<ReplicationTag>& replication,
-                    const std::string& errorText) {
+                    const std::string& errorText, int errorCard) {
   Json j;
   j["format"] = kJsonFormat;
   j["kind"] = "run";
@@ -112,6 +112,18 @@ std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
   }
   j["errorNumber"] = run.ErrorNumber;
   j["errorText"] = ToUtf8(errorText);
+  // Where the error stop happened: null for what it does not involve (and for a clean run).
+  const ErrorLocation& where = run.Error;
+  const bool stopped = run.ErrorNumber != 0;
+  const auto numberOrNull = [stopped](long long v) {
+    return stopped && v != 0 ? Json(v) : Json(nullptr);
+  };
+  j["errorBlock"] = numberOrNull(where.Block);
+  j["errorLabel"] = stopped && !where.Label.empty() ? Json(ToUtf8(where.Label)) : Json(nullptr);
+  j["errorTransaction"] = numberOrNull(where.Transaction);
+  j["errorCard"] = numberOrNull(errorCard);
+  j["errorClock"] = stopped ? Json(where.RelativeClock) : Json(nullptr);
+  j["errorAbsoluteClock"] = stopped ? Json(where.AbsoluteClock) : Json(nullptr);
   j["cancelled"] = run.Cancelled;
   j["relativeClock"] = run.RelativeClock;
   j["absoluteClock"] = run.AbsoluteClock;

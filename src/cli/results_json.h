@@ -31,10 +31,11 @@ struct ReplicationTag {
   double Confidence = 0.95;
 };
 
-/// One run as JSON (ends with a line feed).
+/// One run as JSON (ends with a line feed). `errorCard`: the source card of the error
+/// stop's statement (StatementCard), 0 when unknown.
 std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
                     const std::string& digest, const std::optional<ReplicationTag>& replication,
-                    const std::string& errorText);
+                    const std::string& errorText, int errorCard = 0);
 
 /// What a batch or the files of one leave for the summary outputs.
 struct SummaryReport {

@@ -49,7 +49,7 @@ inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int
 /// overflows or the run was stopped during the entry.
 [[gnu::always_inline]] inline bool Accept(ProcessorState& s, const TStep& step, int n) {
   TBlock& block = MoveIn(s, step, n);
-  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  if (block.TotalCount == INT32_MAX) return CountErrorInCurrentBlock(s);
   ++block.TotalCount;
   return !s.StopFlag;
 }
@@ -57,7 +57,7 @@ inline const double* EvaluateBlockOperands(ProcessorState& s, TBlock& block, int
 /// starts again): false.
 [[gnu::always_inline]] inline bool AcceptAndStop(ProcessorState& s, const TStep& step, int n) {
   TBlock& block = MoveIn(s, step, n);
-  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  if (block.TotalCount == INT32_MAX) return CountErrorInCurrentBlock(s);
   ++block.TotalCount;
   return false;
 }
@@ -73,6 +73,11 @@ inline bool Refuse(ProcessorState& s) {
 [[gnu::cold]] bool RefuseWithError(ProcessorState& s, int error);
 /// A count of the entry would overflow: stops the run and refuses.
 [[gnu::cold]] bool RefuseOverflow(ProcessorState& s);
+/// A count of the block of `step` would overflow after its transaction has gone: stops the
+/// run. False.
+[[gnu::cold]] bool CountErrorInBlock(ProcessorState& s, const TStep& step);
+/// An arrival of GENERATE block g stops the run with `error`, before any transaction of it.
+[[gnu::cold]] void ArrivalError(ProcessorState& s, int error, int g);
 /// After evaluating operands: when that stopped the run, refuse (and say so).
 inline bool RefuseIfStopped(ProcessorState& s) {
   if (!s.StopFlag) return false;

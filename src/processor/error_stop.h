@@ -63,7 +63,17 @@ enum ProcessorError : int {
   kErrRecursiveDefinition = 50,  ///< a FUNCTION or VARIABLE that needs its own value
 };
 
+/// Raises run-time error n. Where it happened is read from the state, at no cost to the
+/// run: the statement being processed; during a simulation the GENERATE block whose arrival
+/// is being made, or else the transaction the scan is moving and the block it is entering
+/// (the one it is in, when that one does not exist).
 void ErrorStop(ProcessorState& s, int n);
+/// Raises run-time error n at block `block` (0: none) with transaction t (null: none), for
+/// the error stops the state alone would place wrongly.
+void ErrorStopAt(ProcessorState& s, int n, int block, const TTransaction* t);
+/// A count of the block the active transaction is in (it has just entered it, or is still
+/// in its GENERATE block) would overflow: error 49 there. False.
+[[gnu::cold]] bool CountErrorInCurrentBlock(ProcessorState& s);
 /// Asks the host whether to go on; a "no" ends the run as an error stop does, silently.
 void PollProgress(ProcessorState& s);
 inline void CountEvent(ProcessorState& s) {

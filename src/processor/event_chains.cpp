@@ -48,6 +48,8 @@ void RebuildReadyList(ProcessorState& s) {
 
 void AdvanceClock(ProcessorState& s) {
   if (s.StopFlag) return;
+  // Error 20 and 48 here name no block and no transaction: the one a scan left active is
+  // not moving (ErrorStop), and the arrivals below place their own error stops.
   if (s.FutureEventsChain.First == nullptr) {
     ErrorStop(s, kErrNoFutureEvents);
     return;

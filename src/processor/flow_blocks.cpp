@@ -47,6 +47,16 @@ bool RefuseOverflow(ProcessorState& s) {
   return RefuseWithError(s, kErrCountRange);
 }
 
+bool CountErrorInBlock(ProcessorState& s, const TStep& step) {
+  // The step is block n's slot of the block table the scan reads.
+  ErrorStopAt(s, kErrCountRange, static_cast<int>(&step - s.Steps.data()), nullptr);
+  return false;
+}
+
+void ArrivalError(ProcessorState& s, int error, int g) {
+  ErrorStopAt(s, error, g, nullptr);
+}
+
 bool EntryTest(ProcessorState& s, int b) {
   if (b < 1 || b > s.Blocks.Capacity() || !s.Blocks[b].Exists) {
     ErrorStop(s, kErrNoBlock);
@@ -376,7 +386,8 @@ template <bool plain>
   }
   FreeTransaction(s, t);
   s.ActiveTransaction = nullptr;
-  if (block.TotalCount == INT32_MAX) return CountRangeError(s, kErrCountRange);
+  // The transaction is gone: the block alone says where.
+  if (block.TotalCount == INT32_MAX) return CountErrorInBlock(s, step);
   ++block.TotalCount;
   return false;
 }
@@ -402,7 +413,11 @@ template <bool priming, bool plain>
 [[gnu::always_inline]] inline void ScheduleArrivalOf(ProcessorState& s, TBlock& block, int g,
                                                      int32_t timeBase) {
   static_assert(!(priming && plain));
+  // An error stop while the operands are evaluated is this block's: no transaction has
+  // come of the arrival yet.
+  if constexpr (!plain) s.ArrivalBlock = g;
   const double* v = plain ? block.PlainValues.data() : EvaluateBlockOperands(s, block, 5);
+  if constexpr (!plain) s.ArrivalBlock = 0;
   if (s.StopFlag) return;
   double a = v[0];
   double spread = v[1];
@@ -415,7 +430,7 @@ template <bool priming, bool plain>
       static_cast<double>(block.TotalCount) + block.Uncounted - (priming ? 0 : 1);
   if (!(limit - 1 > created || (created == 0 && limit == 1 && priming))) return;
   // TruncToInt and ClockTime written out: a result through a reference needs a frame.
-  if (!InTruncRange(priorityValue)) return ErrorStop(s, kErrIntRange);
+  if (!InTruncRange(priorityValue)) return ArrivalError(s, kErrIntRange, g);
   const int32_t priority = static_cast<int32_t>(priorityValue);
   double intervalValue = 0;
   if (offset > 0 && priming) {
@@ -436,14 +451,14 @@ template <bool priming, bool plain>
     }
     intervalValue = (gen.Sample - 500) * 0.002 * spread + a;
   }
-  if (!InTruncRange(intervalValue)) return ErrorStop(s, kErrIntRange);
+  if (!InTruncRange(intervalValue)) return ArrivalError(s, kErrIntRange, g);
   const int32_t interval = static_cast<int32_t>(intervalValue);
-  if (interval < 0) return ErrorStop(s, kErrNegativeInterval);
+  if (interval < 0) return ArrivalError(s, kErrNegativeInterval, g);
   int64_t moveTime = static_cast<int64_t>(timeBase) + interval;
-  if (!InClockRange(moveTime)) return ErrorStop(s, kErrClockRange);
+  if (!InClockRange(moveTime)) return ArrivalError(s, kErrClockRange, g);
   if (priming && interval == 0) {
     // No arrival at the very instant a simulation starts.
-    if (!InClockRange(++moveTime)) return ErrorStop(s, kErrClockRange);
+    if (!InClockRange(++moveTime)) return ArrivalError(s, kErrClockRange, g);
   }
   if (!priming && interval == 0) {
     if (block.InstantClock == timeBase) {
@@ -452,10 +467,11 @@ template <bool priming, bool plain>
       block.InstantClock = timeBase;
       block.InstantArrivals = 1;
     }
-    if (block.InstantArrivals > kMaxArrivalsPerInstant) return ErrorStop(s, kErrEndlessArrivals);
+    if (block.InstantArrivals > kMaxArrivalsPerInstant)
+      return ArrivalError(s, kErrEndlessArrivals, g);
   }
   const int64_t markTime = moveTime + s.AbsoluteClock - s.RelativeClock;
-  if (!InClockRange(markTime)) return ErrorStop(s, kErrClockRange);
+  if (!InClockRange(markTime)) return ArrivalError(s, kErrClockRange, g);
   TTransaction* t = NewTransaction(s);
   t->CurrentBlock = g;
   t->NextBlock = g + 1;

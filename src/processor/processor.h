@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,23 @@
 
 namespace orvela {
 
+/// Where an error stop happened, as far as the run knows it: the block (with the statement
+/// that defined it) and the transaction of an error in the blocks, the statement of an error
+/// while the statements are processed, and the clocks in every case. 0 (or empty) where
+/// none is involved.
+struct ErrorLocation {
+  int Block = 0;             ///< the block the transaction is in or entering
+  std::string Label;         ///< that block's label, empty when it has none
+  uint32_t Transaction = 0;  ///< its number (in order of creation)
+  int Statement = 0;         ///< the statement (1-based) processed, or that defined Block
+  int RelativeClock = 0;
+  int AbsoluteClock = 0;
+};
+
+/// The location as one line of text, "Mesto greske: blok 3 (RACUN), kartica 7, ...";
+/// `card`: the source card of the location's statement when the caller knows it, else 0.
+std::string ErrorLocationText(const ErrorLocation& where, int card);
+
 /// The processor's only window on the outside world. The windows, the command-line tool
 /// and the tests each implement it.
 class Host {
@@ -20,6 +38,12 @@ class Host {
   virtual void Beep() = 0;
   /// A modal message; returns when the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
+  /// An error stop's message ("**** Error N", CR, its line of GPSS.ERR) and where it
+  /// happened. A host that shows no location shows the message alone.
+  virtual void ShowErrorStop(const std::string& text, const ErrorLocation& where) {
+    (void)where;
+    ShowMessage(text);
+  }
   /// Called every so many events during a simulation. Returning false stops the run in
   /// order, as an error stop does.
   virtual bool Progress(int relativeClock, int terminationCount) {
@@ -42,7 +66,9 @@ struct SimulationOutput {
   TMSLst Report;                          ///< the standard report, one section per START
   std::vector<ResultTable> ResultTables;  ///< in page order, all report sections
   int ErrorNumber = 0;                    ///< the last error stop's number, 0 for a clean run
-  bool Cancelled = false;                 ///< the host asked to stop through Progress
+  ErrorLocation Error;                    ///< where the last error stop happened
+  std::string ErrorMessage;  ///< its message as the host was given it ("**** Error N", CR, line)
+  bool Cancelled = false;    ///< the host asked to stop through Progress
 
   // The state at the end of the run, for callers that want more than the report text.
   int RelativeClock = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "processor/processor.h"
+
 namespace orvela {
 
 /// Where a transaction is held.
@@ -81,6 +83,7 @@ struct RunView {
   uint32_t ActiveTransaction = 0;  ///< the one that moves next, 0: none
   int ActiveBlock = 0;             ///< its current block
   int ErrorNumber = 0;
+  ErrorLocation Error;  ///< where the error stop happened, when ErrorNumber is not 0
   bool Finished = false;
   std::vector<TransactionView> CurrentEvents;  ///< in chain order
   std::vector<TransactionView> FutureEvents;   ///< in chain order
@@ -101,6 +104,7 @@ struct TraceEvent {
   int Block = 0;
   int From = 0;  ///< 0: a new transaction entering its GENERATE block
   bool Entered = false;
+  int Error = 0;  ///< the error stop the attempt ended in, 0: none
 };
 
 }  // namespace orvela

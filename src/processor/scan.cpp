@@ -28,7 +28,9 @@ namespace {
   }
   TBlock* const generate = s.Steps[static_cast<size_t>(t->CurrentBlock)].Block;
   if (generate->Uncounted > 0) --generate->Uncounted;
-  if (!CountOne(s, generate->TotalCount)) return false;
+  // CountOne written out: an overflow is the GENERATE block's, where the transaction still is.
+  if (generate->TotalCount == INT32_MAX) return CountErrorInCurrentBlock(s);
+  ++generate->TotalCount;
   ++generate->CurrentCount;
   return true;
 }

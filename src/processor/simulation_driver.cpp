@@ -49,6 +49,7 @@ void ProcessControlStatement(ProcessorState& s) {
 }  // namespace
 
 void ProcessStatements(ProcessorState& s) {
+  s.Simulating = false;
   const int count = s.Image->StatementCount();
   if (s.StatementIndex >= count) {
     ErrorStop(s, kErrNoEnd);
@@ -99,6 +100,7 @@ void BeginSimulation(ProcessorState& s) {
   RebuildReadyList(s);
   DecodeBlocks(s);
   if (!s.StopFlag) PrimeGenerateBlocks(s);
+  s.Simulating = true;
 }
 
 /// Adds the statistics of one entity, in the order of its row in kStatisticKinds.
@@ -169,6 +171,8 @@ void FillStatistics(ProcessorState& s, SimulationOutput& output) {
 
 void FillOutput(ProcessorState& s, SimulationOutput& output) {
   output.ErrorNumber = s.ErrorNumber;
+  output.Error = s.ErrorAt;
+  output.ErrorMessage = s.ErrorMessage;
   output.Cancelled = s.Cancelled;
   output.RelativeClock = s.RelativeClock;
   output.AbsoluteClock = s.AbsoluteClock;

@@ -77,6 +77,13 @@ struct ProcessorState {
   int StatementKind = 0;
   std::array<double, 5> OperandValues{};
 
+  // Where the run is, for an error stop's location; set between the stages of a run (and
+  // around an arrival's evaluated operands), never at a block entry.
+  bool Simulating = false;   ///< from the arrivals a START primes to the end of its simulation
+  int ArrivalBlock = 0;      ///< the GENERATE block whose operands an arrival evaluates; 0: none
+  ErrorLocation ErrorAt;     ///< where the last error stop happened
+  std::string ErrorMessage;  ///< the last error stop's message, as shown
+
   int EvaluationDepth = 0;  ///< nesting of FN and V evaluations
   TransactionPool Pool;
   int ProgressCountdown = kProgressInterval;

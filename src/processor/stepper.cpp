@@ -165,8 +165,11 @@ Stepper::Did Stepper::Attempt() {
   const int32_t fromTotal = from.TotalCount;
   const bool known = e.Block >= 1 && e.Block <= s.Blocks.Capacity();
   const int32_t toTotal = known ? s.Blocks[e.Block].TotalCount : 0;
+  const int errorBefore = s.ErrorNumber;
 
   const bool goesOn = EnterNextBlock(s);
+
+  if (errorBefore == 0) e.Error = s.ErrorNumber;
 
   enteredGenerate_ = mayLeaveGenerate && from.TotalCount != fromTotal ? e.From : 0;
   e.Entered = known && s.Blocks[e.Block].TotalCount != toTotal;
@@ -178,6 +181,7 @@ Stepper::Did Stepper::Attempt() {
       g.Block = e.From;
       g.From = 0;
       g.Entered = true;
+      g.Error = 0;
       trace_(g);
     }
     trace_(e);
@@ -319,6 +323,7 @@ RunView Stepper::View() const {
   v.AbsoluteClock = s.AbsoluteClock;
   v.TerminationCount = s.TerminationCount;
   v.ErrorNumber = s.ErrorNumber;
+  v.Error = s.ErrorAt;
   v.Finished = phase_ == Phase::kDone;
   if (phase_ == Phase::kScan && !s.StopFlag) {
     const TTransaction* t = moving_ != nullptr ? moving_ : cursor_;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "assembler/listing_cards.h"
 #include "gui_common/dialogs.h"
 
 namespace orvela {
@@ -29,6 +30,10 @@ void GuiHost::ShowMessage(const std::string& text) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   CurrentDialogs().Information(parent_, t);
+}
+
+void GuiHost::ShowErrorStop(const std::string& text, const ErrorLocation& where) {
+  ShowMessage(text + "\r" + ErrorLocationText(where, StatementCard(Listing, where.Statement)));
 }
 
 bool GuiHost::Progress(int relativeClock, int terminationCount) {

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "processor/processor.h"
 
@@ -21,9 +23,13 @@ class GuiHost : public Host {
 
   void Beep() override;
   void ShowMessage(const std::string& text) override;
+  /// The message box of an error stop says where it happened, below its two lines.
+  void ShowErrorStop(const std::string& text, const ErrorLocation& where) override;
   bool Progress(int relativeClock, int terminationCount) override;
 
   int ProgressDelayMs = 500;
+  /// The listing of the model run, for the card an error stop names.
+  std::vector<std::string> Listing;
   /// The progress dialog, once shown.
   QProgressDialog* Dialog() const { return dialog_.get(); }
   bool Cancelled() const { return cancelled_; }

@@ -1,4 +1,5 @@
-// Reading the assembler's error report back out of its listing, for the jump to the card.
+// Reading the assembler's error report back out of its listing, and a run's error stop out
+// of the Results view, for the jump to the card.
 #include "shell/listing_error.h"
 
 #include <QRegularExpression>
@@ -6,6 +7,8 @@
 #include <string>
 
 #include "assembler/card_fields.h"
+#include "assembler/listing_cards.h"
+#include "processor/processor.h"
 #include "shell/code_editor.h"
 
 namespace orvela {
@@ -14,13 +17,13 @@ namespace {
 
 // "  12|***  <card cut after the column>" and under it "<Column + 8 blanks>^ Error   27".
 const QRegularExpression kCutCard(QStringLiteral("^\\s*(\\d+)\\|\\*\\*\\*  "));
-const QRegularExpression kMark(QStringLiteral("^( *)\\^ Error +(\\d+)\\s*$"));
+const QRegularExpression kErrorMark(QStringLiteral("^( *)\\^ Error +(\\d+)\\s*$"));
 // "*** FATAL error * Facilty MACH          not specified"
 const QRegularExpression kFatal(
     QStringLiteral("^\\*\\*\\* FATAL error \\* (\\S+) (.*\\S)\\s+not specified"));
 
 bool IsMark(const QStringList& lines, int i) {
-  return i > 0 && i < lines.size() && kMark.match(lines[i]).hasMatch() &&
+  return i > 0 && i < lines.size() && kErrorMark.match(lines[i]).hasMatch() &&
          kCutCard.match(lines[i - 1]).hasMatch();
 }
 
@@ -28,7 +31,7 @@ bool IsMark(const QStringList& lines, int i) {
 
 bool FindListingError(const QStringList& lines, ListingError& error) {
   for (int i = 1; i < lines.size(); ++i) {
-    const QRegularExpressionMatch mark = kMark.match(lines[i]);
+    const QRegularExpressionMatch mark = kErrorMark.match(lines[i]);
     const QRegularExpressionMatch card = kCutCard.match(lines[i - 1]);
     if (!mark.hasMatch() || !card.hasMatch()) continue;
     error = ListingError{};
@@ -106,6 +109,53 @@ QString ShowListingError(const QStringList& listing, CodeEditor* editor) {
       .arg(error.Card)
       .arg(error.Column)
       .arg(error.Text);
+}
+
+QStringList RunErrorLines(const SimulationOutput& output, const std::vector<std::string>& listing) {
+  if (output.ErrorNumber == 0) return {};
+  QString message = QString::fromStdString(output.ErrorMessage);
+  message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = message.split(QLatin1Char('\n'));
+  lines << QString::fromStdString(
+      ErrorLocationText(output.Error, StatementCard(listing, output.Error.Statement)));
+  return lines;
+}
+
+namespace {
+
+const QRegularExpression kRunError(QStringLiteral("^\\*\\*\\*\\* Error (\\d+)\\s*$"));
+const QRegularExpression kWhere(QStringLiteral("^Mesto greske: "));
+const QRegularExpression kWhereCard(QStringLiteral("kartica (\\d+)"));
+
+}  // namespace
+
+bool FindRunError(const QStringList& results, RunError& error) {
+  // The last one: the lines follow the report.
+  for (int i = static_cast<int>(results.size()) - 3; i >= 0; --i) {
+    const QRegularExpressionMatch number = kRunError.match(results[i]);
+    if (!number.hasMatch() || !kWhere.match(results[i + 2]).hasMatch()) continue;
+    error = RunError{};
+    error.Number = number.captured(1).toInt();
+    error.Text = results[i + 1].trimmed();
+    error.Where = results[i + 2].trimmed();
+    error.Card = kWhereCard.match(error.Where).captured(1).toInt();
+    error.ResultsLine = i;
+    return true;
+  }
+  return false;
+}
+
+bool IsRunErrorLine(const QStringList& results, int line) {
+  RunError error;
+  return FindRunError(results, error) && line >= error.ResultsLine && line <= error.ResultsLine + 2;
+}
+
+QString ShowRunError(const QStringList& results, CodeEditor* editor) {
+  RunError error;
+  if (!FindRunError(results, error)) return QString();
+  if (error.Card > 0) editor->ShowCard(error.Card, 1);
+  return QStringLiteral("Greska %1: %2; %3").arg(error.Number).arg(error.Text, error.Where);
 }
 
 }  // namespace orvela

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace orvela {
+
+struct SimulationOutput;
 
 /// The error an assembler listing reports, read back from its lines.
 struct ListingError {
@@ -29,5 +33,29 @@ class CodeEditor;
 /// card whose operands use it) and returns the message to show with it: the error number and
 /// its text. Returns "" when the listing reports no error.
 QString ShowListingError(const QStringList& listing, CodeEditor* editor);
+
+/// The lines the Results view shows after the report of a run that ended in an error stop:
+/// the message's two lines and where the stop happened (with the card, read from the run's
+/// listing). Empty for a run without an error stop.
+QStringList RunErrorLines(const SimulationOutput& output, const std::vector<std::string>& listing);
+
+/// The error stop that the Results view reports (the lines of RunErrorLines), read back.
+struct RunError {
+  int Number = 0;
+  QString Text;         ///< the message line
+  QString Where;        ///< "Mesto greske: ..."
+  int Card = 0;         ///< the card named there, 0 when none is
+  int ResultsLine = 0;  ///< the 0-based line of "**** Error N"
+};
+
+/// The error stop a Results view reports. False when it reports none.
+bool FindRunError(const QStringList& results, RunError& error);
+
+/// True when Results line `line` (0-based) is one of the lines of its error stop.
+bool IsRunErrorLine(const QStringList& results, int line);
+
+/// Shows the card of the Results view's error stop in `editor` and returns the message to
+/// show with it. Returns "" when the view reports no error stop.
+QString ShowRunError(const QStringList& results, CodeEditor* editor);
 
 }  // namespace orvela

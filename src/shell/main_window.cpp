@@ -243,6 +243,7 @@ void TAForm::NapraviKontrole() {
   Rezultati->setLineWrapMode(QTextEdit::NoWrap);
   Rezultati->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Rezultati->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Rezultati->viewport()->installEventFilter(this);
   TabRezultati = addPage(Rezultati, QStringLiteral("TabRezultati"), QStringLiteral("Rezultati"));
 
   Grafikoni = new TablesChartsPage();
@@ -461,11 +462,12 @@ void TAForm::Simuliraj1Click() {
     {
       GuiHost host(this);
       host.ProgressDelayMs = KasnjenjeNapretkaMs;
+      host.Listing = listing.Lines;
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
     }
-    PrikaziIshod(output);
+    PrikaziIshod(output, listing.Lines);
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
   }
@@ -474,10 +476,17 @@ void TAForm::Simuliraj1Click() {
   activateWindow();
 }
 
-void TAForm::PrikaziIshod(const SimulationOutput& output) {
+void TAForm::PrikaziIshod(const SimulationOutput& output, const std::vector<std::string>& listing) {
   // The hidden host page is never laid out; its page control carries the window's width.
   straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
-  PostaviRezultate(ToQStringList(output.Report.Lines));
+  QStringList linije = ToQStringList(output.Report.Lines);
+  // After the report, the error stop that ended the run and where it happened.
+  if (const QStringList greska = RunErrorLines(output, listing); !greska.isEmpty()) {
+    if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+    if (!linije.isEmpty()) linije << QString();
+    linije << greska;
+  }
+  PostaviRezultate(linije);
 }
 
 StepWindow* TAForm::ProzorKoraka() const {
@@ -514,9 +523,9 @@ void TAForm::KorakPoKorak1Click() {
   prozorKoraka_ = new StepWindow(
       *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
       ToQStringList(listing.Lines), this);
-  prozorKoraka_->OnFinished = [this](const SimulationOutput& output) {
+  prozorKoraka_->OnFinished = [this, linije = listing.Lines](const SimulationOutput& output) {
     UnistiStraniceRezultata();
-    PrikaziIshod(output);
+    PrikaziIshod(output, linije);
     PageControl->setCurrentWidget(TabRezultati);
     OsveziSpisakTabela();
     Grafikoni->ShowFirstTable();
@@ -842,7 +851,16 @@ void TAForm::NapraviMeniUredi() {
 }
 
 void TAForm::IdiNaGreskuClick() {
-  const QString poruka = ShowListingError(greske->toPlainText().split(QLatin1Char('\n')), kod);
+  QString poruka = ShowListingError(greske->toPlainText().split(QLatin1Char('\n')), kod);
+  // A clean listing: the error stop of the run, as the Results view reports it.
+  const QStringList rezultati = Rezultati->toPlainText().split(QLatin1Char('\n'));
+  if (RunError izvodjenje; poruka.isEmpty() && FindRunError(rezultati, izvodjenje)) {
+    poruka = ShowRunError(rezultati, kod);
+    if (izvodjenje.Card == 0) {
+      CurrentDialogs().Information(this, poruka);
+      return;
+    }
+  }
   if (poruka.isEmpty()) {
     CurrentDialogs().Information(this, QStringLiteral("Listing ne prijavljuje nijednu gresku."));
     return;
@@ -869,6 +887,16 @@ bool TAForm::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const int line = greske->cursorForPosition(mouse->position().toPoint()).blockNumber();
     if (IsListingErrorLine(greske->toPlainText().split(QLatin1Char('\n')), line)) {
+      IdiNaGreskuClick();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && Rezultati &&
+      watched == Rezultati->viewport()) {
+    // ... and one on the error stop under the report goes to the card of its block.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int line = Rezultati->cursorForPosition(mouse->position().toPoint()).blockNumber();
+    if (IsRunErrorLine(Rezultati->toPlainText().split(QLatin1Char('\n')), line)) {
       IdiNaGreskuClick();
       return true;
     }

@@ -160,8 +160,9 @@ class TAForm : public QMainWindow {
   bool PrevediModel(TMSLst& listing, int& rezultat, QString& scratch);
   /// The run's last steps: the listing shown, the table list refilled, the first table shown.
   void ZavrsiPrevod(const TMSLst& listing);
-  /// The report and the grid pages of a finished run.
-  void PrikaziIshod(const SimulationOutput& output);
+  /// The report and the grid pages of a finished run, and its error stop with where it
+  /// happened (the card from the run's `listing`).
+  void PrikaziIshod(const SimulationOutput& output, const std::vector<std::string>& listing);
   void PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor);
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);

@@ -23,6 +23,7 @@
 #include <climits>
 #include <utility>
 
+#include "assembler/listing_cards.h"
 #include "gui_common/dialogs.h"
 #include "shell/gui_host.h"
 
@@ -33,6 +34,7 @@ namespace {
 enum KarticaKolona { kTacka = 0, kBlok, kTekuci, kUkupno, kKartica };
 
 const QColor kAktivniBlok(255, 236, 140);
+const QColor kGreska(255, 170, 170);                    // the block of an error stop
 const QString kZnakPrekida = QStringLiteral("\u25CF");  // a filled circle
 
 /// A breakpoint field whose text, wiped out, means none rather than the value before.
@@ -131,7 +133,9 @@ QString TragLinija(const TraceEvent& e) {
       .arg(e.Transaction)
       .arg(od)
       .arg(e.Block)
-      .arg(e.Entered ? QStringLiteral("usla") : QStringLiteral("odbijena"));
+      .arg(e.Entered      ? QStringLiteral("usla")
+           : e.Error != 0 ? QStringLiteral("greska %1").arg(e.Error)
+                          : QStringLiteral("odbijena"));
 }
 
 }  // namespace
@@ -146,6 +150,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   setAttribute(Qt::WA_DeleteOnClose);
   // The window runs in slices of its own; the plain run's progress window never shows.
   host_->ProgressDelayMs = INT_MAX;
+  for (const QString& linija : listing) host_->Listing.push_back(linija.toStdString());
 
   Korak = new QPushButton(QStringLiteral("Korak (F7)"));
   SledeciTrenutak = new QPushButton(QStringLiteral("Sledeci trenutak (F8)"));
@@ -443,7 +448,13 @@ void StepWindow::SmestiNaEkran() {
 void StepWindow::Osvezi() {
   const RunView v = stepper_->View();
   QString stanje;
-  if (v.Finished) {
+  if (v.ErrorNumber != 0) {
+    // The error stop, where it happened, stays in view to the end.
+    stanje = QStringLiteral("    Greska %1 - %2")
+                 .arg(v.ErrorNumber)
+                 .arg(QString::fromStdString(
+                     ErrorLocationText(v.Error, StatementCard(host_->Listing, v.Error.Statement))));
+  } else if (v.Finished) {
     stanje = QStringLiteral("    Simulacija je zavrsena");
   } else if (v.ActiveTransaction != 0) {
     stanje = QStringLiteral("    Aktivna transakcija: %1 (blok %2)")
@@ -474,6 +485,11 @@ void StepWindow::Osvezi() {
     for (int c = 0; c < Kartice->columnCount(); ++c) {
       Kartice->item(row, c)->setBackground(kAktivniBlok);
     }
+    Kartice->scrollToItem(Kartice->item(row, kKartica));
+  }
+  if (const int row = v.ErrorNumber != 0 && v.Error.Block != 0 ? RedBloka(v.Error.Block) : -1;
+      row >= 0) {
+    for (int c = 0; c < Kartice->columnCount(); ++c) Kartice->item(row, c)->setBackground(kGreska);
     Kartice->scrollToItem(Kartice->item(row, kKartica));
   }
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -129,12 +130,50 @@ class ShellRunTest : public QObject {
     TAForm w(prog_);
     w.kod->setPlainText(Model(QStringLiteral("processor/error_second_start.gps")));
     w.Simuliraj1Click();
-    QString msg = Golden(QStringLiteral("processor/error_second_start.msg"));
-    msg.replace(QStringLiteral("\\r"), QStringLiteral("\n"));
-    QCOMPARE(dialogs.informations.join(QLatin1Char('\n')), msg);
+    // RESET freed transaction 3 (due at 30); the second START's first one, 4, meets
+    // ADVANCE X1 = -5 (block 2, card 4) at relative 10, absolute 30.
+    const QString where = QStringLiteral(
+        "Mesto greske: blok 2, kartica 4, transakcija 4, relativno vreme 10, apsolutno vreme 30");
+    QStringList msg = Golden(QStringLiteral("processor/error_second_start.msg")).split('\n');
+    msg[0].replace(QStringLiteral("\\r"), QStringLiteral("\n"));
+    msg[0] += QLatin1Char('\n') + where;
+    QCOMPARE(dialogs.informations, msg);
     QCOMPARE(w.Rezultati->toPlainText(),
-             Golden(QStringLiteral("processor/error_second_start.rez")));
+             Golden(QStringLiteral("processor/error_second_start.rez")) + QStringLiteral("\n\n") +
+                 msg[0]);
     QCOMPARE(w.PageControl->currentWidget(), w.TabRezultati);
+    // F8 with a clean listing goes to the card of the error stop.
+    w.IdiNaGresku1->trigger();
+    QCOMPARE(w.PageControl->currentWidget(), w.TabKod);
+    QCOMPARE(w.kod->textCursor().blockNumber() + 1, 4);
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 QStringLiteral("Greska 23: ADVANCE: negativno vreme zadrzavanja; ") + where),
+             qPrintable(w.statusBar()->currentMessage()));
+  }
+
+  void errorStopInTheFirstStartSaysWhere() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // No SIMULATE: the run stops at the START on card 3, before any block or transaction.
+    w.kod->setPlainText(QStringLiteral(" GENERATE 10\n TERMINATE 1\n START 1\n END"));
+    w.Simuliraj1Click();
+    const QString where =
+        QStringLiteral("Mesto greske: kartica 3, relativno vreme 0, apsolutno vreme 0");
+    QCOMPARE(dialogs.informations.size(), 2);
+    QVERIFY(dialogs.informations[0].startsWith(QStringLiteral("**** Error 28\n")));
+    QVERIFY(dialogs.informations[0].endsWith(QLatin1Char('\n') + where));
+    QCOMPARE(w.Rezultati->toPlainText(), dialogs.informations[0]);
+    // A double-click on those lines goes to the card.
+    QTextCursor at(w.Rezultati->document()->findBlockByNumber(2));
+    w.Rezultati->setTextCursor(at);
+    QTest::mouseDClick(w.Rezultati->viewport(), Qt::LeftButton, {},
+                       w.Rezultati->cursorRect(at).center() + QPoint(4, 0));
+    QCOMPARE(w.PageControl->currentWidget(), w.TabKod);
+    QCOMPARE(w.kod->textCursor().blockNumber() + 1, 3);
+    QCOMPARE(w.kod->textCursor().selectedText(), QStringLiteral(" START 1"));
   }
 
   void saveAfterRunKeepsListingAndReport() {

@@ -128,6 +128,51 @@ class ShellStepTest : public QObject {
     QVERIFY(!QFile::exists(prog_ + ".gps"));
   }
 
+  void errorStopMarksItsBlock() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    // Transaction 1, made at the START for time 10, enters QUEUE and then divides by X1 = 0
+    // in RACUN (block 3, card 6).
+    w.kod->setPlainText(
+        QStringLiteral("* A VARIABLE divides by zero.\n"
+                       "         SIMULATE\n"
+                       "KOL      VARIABLE 10/X1\n"
+                       "         GENERATE 10\n"
+                       "         QUEUE 1\n"
+                       "RACUN    ASSIGN 1,V$KOL\n"
+                       "         TERMINATE 1\n"
+                       "         START 5\n"
+                       "         END"));
+    w.KorakPoKorak1Click();
+    StepWindow* s = w.ProzorKoraka();
+    QVERIFY(s != nullptr);
+    const QString where = QStringLiteral(
+        "Mesto greske: blok 3 (RACUN), kartica 6, transakcija 1, relativno vreme 10, apsolutno "
+        "vreme 10");
+    QTest::mouseClick(s->DoTackePrekida, Qt::LeftButton);  // no breakpoints: to the error stop
+    QTRY_VERIFY(!s->UToku());
+    QVERIFY(!s->Zavrseno());  // paused at the error, before the report
+    QCOMPARE(dialogs.informations,
+             QStringList(
+                 {"**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n" + where}));
+    QVERIFY2(s->Satovi->text().endsWith(QStringLiteral("Greska 45 - ") + where),
+             qPrintable(s->Satovi->text()));
+    QCOMPARE(s->Kartice->item(s->RedBloka(3), 4)->background().color(), QColor(255, 170, 170));
+    QCOMPARE(s->Kartice->item(s->RedBloka(2), 4)->background().style(), Qt::NoBrush);
+    QVERIFY2(s->Trag->toPlainText().endsWith(QStringLiteral("transakcija 1  2 -> 3  greska 45")),
+             qPrintable(s->Trag->toPlainText()));
+    QTest::mouseClick(s->DoKraja, Qt::LeftButton);
+    QTRY_VERIFY(s->Zavrseno());
+    // The Results view says it too, and F8 goes to the card.
+    QCOMPARE(
+        w.Rezultati->toPlainText(),
+        QStringLiteral("**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n") +
+            where);
+    w.IdiNaGresku1->trigger();
+    QCOMPARE(w.PageControl->currentWidget(), w.TabKod);
+    QCOMPARE(w.kod->textCursor().blockNumber() + 1, 6);
+  }
+
   void clickedBreakpointStopsThere() {
     FakeDialogs dialogs;
     TAForm w(prog_);

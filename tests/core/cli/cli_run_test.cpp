@@ -114,13 +114,65 @@ TEST(CliRun, ErrorStopExitsWithTwoAndKeepsEarlierSections) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kFirstSection);
   EXPECT_EQ(r.err.rfind("**** Error 23\n", 0), 0u) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;  // number, text, end
-  EXPECT_NE(r.err.find("\nSimulacija je prekinuta\n"), std::string::npos) << r.err;
+  // Number, text, where, end. RESET freed transaction 3 (due at 30); the second START's
+  // first one, 4, meets ADVANCE X1 = -5 at relative 10, absolute 30.
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
+  EXPECT_NE(r.err.find("\nMesto greske: blok 2, kartica 3, transakcija 4, relativno vreme 10, "
+                       "apsolutno vreme 30\nSimulacija je prekinuta\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(r.err.find('\r'), std::string::npos);
   EXPECT_EQ(r.err.find('\a'), std::string::npos);  // no bell into a pipe
   const std::string json = ReadFile(dir / "e.json");
   EXPECT_TRUE(IsValidJson(json)) << json;
   EXPECT_EQ(JsonInt(json, "errorNumber"), 23);
+  const nlohmann::json j = nlohmann::json::parse(json);
+  EXPECT_EQ(j["errorBlock"], 2);
+  EXPECT_TRUE(j["errorLabel"].is_null());
+  EXPECT_EQ(j["errorTransaction"], 4);
+  EXPECT_EQ(j["errorCard"], 3);
+  EXPECT_EQ(j["errorClock"], 10);
+  EXPECT_EQ(j["errorAbsoluteClock"], 30);
+}
+
+TEST(CliRun, ErrorStopSaysWhere) {
+  // Transaction 1 (made at the START for time 10) enters QUEUE, then RACUN on card 6,
+  // whose VARIABLE divides by X1 = 0.
+  ScratchDir dir;
+  WriteFile(dir / "d.gps",
+            "* A VARIABLE divides by zero.\n"
+            "         SIMULATE\n"
+            "KOL      VARIABLE 10/X1\n"
+            "         GENERATE 10\n"
+            "         QUEUE 1\n"
+            "RACUN    ASSIGN 1,V$KOL\n"
+            "         TERMINATE 1\n"
+            "         START 5\n"
+            "         END\n");
+  CliResult r = RunCli(dir, {"--json", "d.json", "d.gps"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "**** Error 45\nDeljenje nulom u izrazu VARIABLE (operator / ili @)\n"
+            "Mesto greske: blok 3 (RACUN), kartica 6, transakcija 1, relativno vreme 10, "
+            "apsolutno vreme 10\nSimulacija je prekinuta\n");
+  const auto j = nlohmann::ordered_json::parse(ReadFile(dir / "d.json"));
+  EXPECT_EQ(j["errorNumber"], 45);
+  EXPECT_EQ(j["errorBlock"], 3);
+  EXPECT_EQ(j["errorLabel"], "RACUN");
+  EXPECT_EQ(j["errorTransaction"], 1);
+  EXPECT_EQ(j["errorCard"], 6);
+  EXPECT_EQ(j["errorClock"], 10);
+  EXPECT_EQ(j["errorAbsoluteClock"], 10);
+  // The new keys follow errorText; the keys before and after keep their order.
+  std::vector<std::string> keys;
+  for (const auto& item : j.items()) keys.push_back(item.key());
+  const std::vector<std::string> front = {"format",      "kind",         "model",
+                                          "replication", "errorNumber",  "errorText",
+                                          "errorBlock",  "errorLabel",   "errorTransaction",
+                                          "errorCard",   "errorClock",   "errorAbsoluteClock",
+                                          "cancelled",   "relativeClock"};
+  ASSERT_GE(keys.size(), front.size());
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + front.size()), front);
 }
 
 TEST(CliRun, SignalStopsTheRunInOrder) {
