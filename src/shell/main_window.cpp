@@ -433,6 +433,7 @@ void TAForm::Simuliraj1Click() {
     {
       GuiHost host(this);
       host.ProgressDelayMs = KasnjenjeNapretkaMs;
+      host.StartCounts = StartTerminationCounts(*prevedeniModel_);
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
