@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui_common/dialogs.h"
 #include "results/bar_chart.h"
 #include "results/string_grid.h"
 
@@ -90,11 +91,6 @@ void DrawChart(BarChart* chart, QPainter& painter, QSize size) {
   copy.Chart()->layout()->activate();
   copy.Refresh();
   copy.render(&painter, QRectF(QPointF(0, 0), size), copy.viewport()->rect());
-}
-
-QString& LastFolder() {
-  static QString folder = QDir::homePath();
-  return folder;
 }
 
 }  // namespace
@@ -199,11 +195,12 @@ bool SaveReportPdf(const QStringList& lines, const QString& title, const QString
 }
 
 QString ExportFolder() {
-  return LastFolder();
+  // The dialogs' work folder: the model's, so its results land beside it.
+  return WorkFolder();
 }
 
 void RememberExportFolder(const QString& file) {
-  LastFolder() = QFileInfo(file).absolutePath();
+  RememberChosenFile(file);
 }
 
 }  // namespace orvela

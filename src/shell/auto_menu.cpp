@@ -158,6 +158,11 @@ QString TAutoMenu::QtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
+QString TAutoMenu::FolderDijaloga() const {
+  // A document without a name yet leaves the choice to the dialogs' work folder.
+  return Tekuci_naziv.isEmpty() ? QString() : QFileInfo(Tekuci_naziv).path();
+}
+
 QString TAutoMenu::Naziv(const QString& putanja) const {
   return Naziv_sa_ekstenzijom ? putanja : BezEkstenzije(putanja);
 }
@@ -211,8 +216,8 @@ void TAutoMenu::Novi() {
 }
 
 void TAutoMenu::Otvori() {
-  const QString path = CurrentDialogs().OpenFileName(
-      vlasnik_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  const QString path =
+      CurrentDialogs().OpenFileName(vlasnik_, naslovOtvori_, FolderDijaloga(), QtFilter(Filter));
   if (!path.isEmpty()) OtvoriFajl(path);
 }
 
@@ -240,8 +245,8 @@ void TAutoMenu::Snimi() {
 }
 
 void TAutoMenu::SnimiKao() {
-  QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_,
-                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  QString path =
+      CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_, FolderDijaloga(), QtFilter(Filter));
   if (path.isEmpty()) return;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;
