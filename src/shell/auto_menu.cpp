@@ -3,10 +3,12 @@
 #include "shell/auto_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QWidget>
@@ -23,6 +25,11 @@ const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
                                                       "&Snimi",     "Snimi pod &drugim nazivom",
                                                       "-",          "Font",
                                                       "O programu", "&Kraj"};
+
+// The desktop's usual keys for New, Open, Save and Save as.
+const QKeySequence kPrecice[TAutoMenu::kStavki + 1] = {
+    {}, QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+    {}, QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
 
 }  // namespace
 
@@ -50,6 +57,7 @@ TAutoMenu::TAutoMenu(QWidget* vlasnik) : QObject(vlasnik), vlasnik_(vlasnik) {
     }
     a->setData(n);
     a->setObjectName(QStringLiteral("Auto_Stavka") + QString::number(n));
+    a->setShortcut(kPrecice[n]);
     stavke_[n] = a;
   }
   if (vlasnik) vlasnik->installEventFilter(this);
@@ -289,6 +297,9 @@ void TAutoMenu::Font() {
     OnFontChange(f);
     vlasnik_->setFont(f);
   }
+  // Drop-down menus and dialogs are windows of their own, which take the application's font
+  // rather than their owner's: with the window's font they get the application's too.
+  if (Auto_promena_fonta) QApplication::setFont(f);
 }
 
 void TAutoMenu::OProgramu() {
