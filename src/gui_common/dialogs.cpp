@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTreeView>
 #include <utility>
 
@@ -153,26 +154,19 @@ QString FileKindText(const QFileInfo& info) {
 
 void PrepareFileDialog(QFileDialog& dialog) {
   dialog.setProxyModel(new SerbianFileColumns(&dialog));
-  // Wide enough for the Serbian texts, the longest of each column in the dialog's font.
+  // Every column as wide as what it shows, in the dialog's font, whatever size that is: the
+  // list scrolls sideways rather than cut a column.
   const QFontMetrics metrics(dialog.font());
-  const int pad = metrics.horizontalAdvance(QStringLiteral("MM"));
-  const int size = metrics.horizontalAdvance(QStringLiteral("1023 bajtova")) + pad;
-  const int kind = metrics.horizontalAdvance(QStringLiteral("Poruke o greskama")) + pad;
-  const int date = metrics.horizontalAdvance(QStringLiteral("30.12.26. 23:59")) + pad;
-  const int name = metrics.horizontalAdvance(QLatin1Char('w')) * 30;
+  const int letter = metrics.horizontalAdvance(QLatin1Char('w'));
   if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     QHeaderView* header = tree->header();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    header->resizeSection(0, name);
-    header->resizeSection(1, size);
-    header->resizeSection(2, kind);
-    header->resizeSection(3, date);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
   }
-  const int width =
-      name + size + kind + date + 2 * pad + metrics.horizontalAdvance(QLatin1Char('w')) * 12;
-  QSize wanted(width, metrics.height() * 28);
+  // The places on the left wide enough for their names ("Racunar").
+  if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+    splitter->setSizes({letter * 8, letter * 60});
+  QSize wanted(letter * 75, metrics.height() * 26);
   if (const QScreen* screen = dialog.screen())
     wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
   dialog.resize(wanted.expandedTo(dialog.sizeHint()));
