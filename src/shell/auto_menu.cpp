@@ -299,7 +299,13 @@ void TAutoMenu::Font() {
   }
   // Drop-down menus and dialogs are windows of their own, which take the application's font
   // rather than their owner's: with the window's font they get the application's too.
-  if (Auto_promena_fonta) QApplication::setFont(f);
+  if (Auto_promena_fonta) {
+    QApplication::setFont(f);
+    // Qt tells the widgets from the event loop, a moment later; a menu opened before that
+    // would still show the old size. Every widget hears of it now.
+    QEvent change(QEvent::ApplicationFontChange);
+    for (QWidget* w : QApplication::allWidgets()) QCoreApplication::sendEvent(w, &change);
+  }
 }
 
 void TAutoMenu::OProgramu() {

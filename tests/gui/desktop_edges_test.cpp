@@ -210,12 +210,11 @@ class DesktopEdgesTest : public QObject {
     dialogs.fontAnswers.push_back(true);
     dialogs.fontToChoose = QFont(QStringLiteral("DejaVu Serif"), 20);
     w.AM->Stavka(7)->trigger();
-    // The window with its menu bar and tabs, the drop-down menus and dialogs take it whole
-    // (windows of their own hear of the application's font from the event loop)...
+    // The window with its menu bar and tabs, the drop-down menus and dialogs take it whole...
     QCOMPARE(w.font().pointSize(), 20);
     QCOMPARE(w.menuBar()->font().family(), QStringLiteral("DejaVu Serif"));
     for (QMenu* menu : {w.Program1, w.Simulacija1, w.Uredi1, recent}) {
-      QTRY_COMPARE(menu->font().family(), QStringLiteral("DejaVu Serif"));
+      QCOMPARE(menu->font().family(), QStringLiteral("DejaVu Serif"));
       QCOMPARE(menu->font().pointSize(), 20);
     }
     QDialog dialog(&w);

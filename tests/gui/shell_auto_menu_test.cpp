@@ -255,7 +255,7 @@ class ShellAutoMenuTest : public QObject {
     h.am->Stavka(7)->trigger();
     QCOMPARE(h.window.font().pointSize(), 18);
     QCOMPARE(QApplication::font().pointSize() == 18, autoFont);
-    QTRY_COMPARE(h.program->font().pointSize() == 18, autoFont);
+    QCOMPARE(h.program->font().pointSize() == 18, autoFont);
   }
 
   void fileCommandsHaveTheUsualKeys() {
