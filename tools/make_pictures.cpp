@@ -1,6 +1,10 @@
 // Draws the splash (594 x 347) and About (204 x 176) pictures and stores them as JPEG files
 // with libjpeg. Build and run with tools/make_pictures.sh.
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 #include <QFont>
 #include <QGuiApplication>
@@ -9,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <cstdio>
 
 namespace {
 
@@ -128,7 +131,8 @@ QImage About() {
   p.setFont(Sans(28, true));
   p.drawText(QRect(0, 116, 204, 40), Qt::AlignCenter, QStringLiteral("Orvela"));
   p.setFont(Sans(10));
-  p.drawText(QRect(0, 150, 204, 20), Qt::AlignCenter, QStringLiteral("GPSS/ZUK v3.04"));
+  // No version in the picture: the About window's labels show the program's one version.
+  p.drawText(QRect(0, 150, 204, 20), Qt::AlignCenter, QStringLiteral("GPSS/ZUK"));
   p.end();
   return img;
 }

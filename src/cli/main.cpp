@@ -36,7 +36,7 @@
 namespace orvela {
 namespace {
 
-constexpr const char* kVersion = "0.1";
+constexpr const char* kVersion = ORVELA_VERSION;  // the project version, from CMake
 
 enum ExitStatus { kExitClean = 0, kExitModelErrors = 1, kExitStopped = 2, kExitFailure = 3 };
 

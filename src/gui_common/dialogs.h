@@ -4,9 +4,13 @@
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "gui_common/replications_dialog.h"
 
+class QFileDialog;
+class QFileInfo;
+class QObject;
 class QWidget;
 
 namespace orvela {
@@ -55,8 +59,28 @@ class QtDialogs : public Dialogs {
 };
 
 /// The folder a file dialog really starts in for `folder`: the folder itself (absolute, with a
-/// trailing "/") when it exists, otherwise the current folder; "" stays "".
+/// trailing "/") when it exists, otherwise (and for "") the work folder.
 QString FileDialogStart(const QString& folder);
+
+/// Where file dialogs start when their caller names no folder of its own, with a trailing "/":
+/// the folder of the model being worked on, else the folder of the file last chosen in a file
+/// dialog, else the home folder. Every kind of file starts there, so the user finds the files
+/// that belong together in one place.
+QString WorkFolder();
+/// The model being worked on, as a path (with or without extension; empty for none), asked of
+/// `model` for as long as `owner` lives.
+void SetCurrentModel(QObject* owner, std::function<QString()> model);
+/// A file was chosen in a file dialog (or written through one): later dialogs start in its
+/// folder when there is no current model.
+void RememberChosenFile(const QString& path);
+
+/// Sets up Qt's own file dialog in the program's language: file sizes, kinds and dates in
+/// Serbian (Latin script), columns wide enough for them, and a size that shows them.
+void PrepareFileDialog(QFileDialog& dialog);
+/// The size of a file as the file dialog shows it ("223 bajta", "1,5 kB").
+QString FileSizeText(qint64 bytes);
+/// The kind of a file as the file dialog shows it ("GPSS model", "Slika PNG", "Fascikla").
+QString FileKindText(const QFileInfo& info);
 
 /// The dialogs in use (QtDialogs unless a test installed others).
 Dialogs& CurrentDialogs();

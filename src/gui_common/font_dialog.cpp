@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -81,9 +82,17 @@ FontDialog::FontDialog(const QFont& initial, int maxSize, QWidget* parent)
 
   connect(Family, &QFontComboBox::currentFontChanged, this, &FontDialog::UpdatePreview);
   connect(Styles, &QListWidget::currentRowChanged, this, &FontDialog::UpdatePreview);
-  connect(Size, &QSpinBox::valueChanged, this, &FontDialog::UpdatePreview);
-  connect(Sizes, &QListWidget::currentTextChanged, this,
-          [this](const QString& text) { Size->setValue(text.toInt()); });
+  connect(Size, &QSpinBox::valueChanged, this, [this](int size) {
+    ShowSizeInList(size);
+    UpdatePreview();
+  });
+  // Only a size the user picks in the list counts: focus entering the list makes its first
+  // row current without picking it, and that must not replace a size typed into the box.
+  connect(Sizes, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> picked = Sizes->selectedItems();
+    if (!picked.isEmpty()) Size->setValue(picked.first()->text().toInt());
+  });
+  ShowSizeInList(Size->value());
   connect(Underline, &QCheckBox::toggled, this, &FontDialog::UpdatePreview);
   connect(StrikeOut, &QCheckBox::toggled, this, &FontDialog::UpdatePreview);
   UpdatePreview();
@@ -98,6 +107,17 @@ QFont FontDialog::SelectedFont() const {
   f.setStrikeOut(StrikeOut->isChecked());
   f.setPointSize(Size->value());
   return f;
+}
+
+void FontDialog::ShowSizeInList(int size) {
+  const QSignalBlocker quiet(Sizes);
+  const QList<QListWidgetItem*> same = Sizes->findItems(QString::number(size), Qt::MatchExactly);
+  if (same.isEmpty()) {
+    Sizes->clearSelection();
+    return;
+  }
+  Sizes->setCurrentItem(same.first());
+  Sizes->scrollToItem(same.first());
 }
 
 void FontDialog::UpdatePreview() {

@@ -33,6 +33,8 @@ class FontDialog : public QDialog {
 
  private:
   void UpdatePreview();
+  /// Marks `size` in the list of sizes, or nothing when the list does not hold it.
+  void ShowSizeInList(int size);
   int maxSize_;
 };
 

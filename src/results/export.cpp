@@ -12,6 +12,7 @@
 #include <QSvgGenerator>
 #include <QTableWidget>
 
+#include "gui_common/dialogs.h"
 #include "results/bar_chart.h"
 #include "results/string_grid.h"
 #include "results/text_pages.h"
@@ -67,11 +68,6 @@ bool WriteWhole(const QString& path, const QByteArray& data) {
 /// spreads, caption and titles included.
 void DrawChart(BarChart* chart, QPainter& painter, QSize size) {
   chart->RenderPicture(painter, QRectF(QPointF(0, 0), size), size);
-}
-
-QString& LastFolder() {
-  static QString folder = QDir::homePath();
-  return folder;
 }
 
 }  // namespace
@@ -139,11 +135,12 @@ bool SaveReportPdf(const QStringList& lines, const QString& title, const QString
 }
 
 QString ExportFolder() {
-  return LastFolder();
+  // The dialogs' work folder: the model's, so its results land beside it.
+  return WorkFolder();
 }
 
 void RememberExportFolder(const QString& file) {
-  LastFolder() = QFileInfo(file).absolutePath();
+  RememberChosenFile(file);
 }
 
 }  // namespace orvela

@@ -34,7 +34,8 @@ bool SaveChartSvg(BarChart* chart, const QString& path, QSize size = QSize());
 /// file cannot be written.
 bool SaveReportPdf(const QStringList& lines, const QString& title, const QString& path);
 
-/// Where the last export went, so the next one starts there (the home folder at first).
+/// Where an export dialog starts: the file dialogs' work folder (WorkFolder), which the last
+/// export moves when there is no current model.
 QString ExportFolder();
 void RememberExportFolder(const QString& file);
 

@@ -65,9 +65,11 @@ TfAbout::TfAbout(const QString& picture, QWidget* parent) : QDialog(parent) {
   Label2 = MakeLabel(this, QStringLiteral("Laboratorija za simulaciju diskretnih dogadjaja"), 224,
                      24, Arial(13, true), true);
   Label3 = MakeLabel(this, QStringLiteral("GPSS/ZUK"), 256, 56, Arial(19), false);
-  Label4 = MakeLabel(this, QStringLiteral("v3.04"), 280, 80, Arial(11), false);
-  Label5 = MakeLabel(this, QStringLiteral("Orvela - okruzenje za GPSS modeliranje ver. 4.0"), 224,
-                     112, Arial(11), false);
+  // The program's one version, the project's (CMake) version.
+  const QString version = QStringLiteral(ORVELA_VERSION);
+  Label4 = MakeLabel(this, QStringLiteral("v") + version, 280, 80, Arial(11), false);
+  Label5 = MakeLabel(this, QStringLiteral("Orvela - okruzenje za GPSS modeliranje ver. ") + version,
+                     224, 112, Arial(11), false);
   Label6 = MakeLabel(this, QStringLiteral("Autor: tim projekta Orvela"), 224, 128, Arial(11, true),
                      true);
   Label7 = MakeLabel(this, QStringLiteral("LSDD, 2003"), 224, 144, Arial(11, true), true);

@@ -3,10 +3,12 @@
 #include "shell/auto_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QWidget>
@@ -26,6 +28,11 @@ const char* const kNatpisi[TAutoMenu::kStavki + 1] = {nullptr,      "Novi",
                                                       "O programu", "&Kraj"};
 
 const char kDrugiNaziv[] = "Model nije snimljen. Da li zelite da ga snimite pod drugim nazivom?";
+
+// The desktop's usual keys for New, Open, Save and Save as.
+const QKeySequence kPrecice[TAutoMenu::kStavki + 1] = {
+    {}, QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+    {}, QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
 
 }  // namespace
 
@@ -53,6 +60,7 @@ TAutoMenu::TAutoMenu(QWidget* vlasnik) : QObject(vlasnik), vlasnik_(vlasnik) {
     }
     a->setData(n);
     a->setObjectName(QStringLiteral("Auto_Stavka") + QString::number(n));
+    a->setShortcut(kPrecice[n]);
     stavke_[n] = a;
   }
   if (vlasnik) vlasnik->installEventFilter(this);
@@ -161,6 +169,11 @@ QString TAutoMenu::QtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
+QString TAutoMenu::FolderDijaloga() const {
+  // A document without a name yet leaves the choice to the dialogs' work folder.
+  return Tekuci_naziv.isEmpty() ? QString() : QFileInfo(Tekuci_naziv).path();
+}
+
 QString TAutoMenu::Naziv(const QString& putanja) const {
   return Naziv_sa_ekstenzijom ? putanja : BezEkstenzije(putanja);
 }
@@ -212,8 +225,8 @@ void TAutoMenu::Novi() {
 }
 
 void TAutoMenu::Otvori() {
-  const QString path = CurrentDialogs().OpenFileName(
-      vlasnik_, naslovOtvori_, QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  const QString path =
+      CurrentDialogs().OpenFileName(vlasnik_, naslovOtvori_, FolderDijaloga(), QtFilter(Filter));
   if (!path.isEmpty()) OtvoriFajl(path);
 }
 
@@ -250,8 +263,8 @@ TAutoMenu::Ishod TAutoMenu::SnimiJednom() {
 }
 
 TAutoMenu::Ishod TAutoMenu::SnimiKaoJednom() {
-  QString path = CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_,
-                                               QFileInfo(Tekuci_naziv).path(), QtFilter(Filter));
+  QString path =
+      CurrentDialogs().SaveFileName(vlasnik_, naslovSnimi_, FolderDijaloga(), QtFilter(Filter));
   if (path.isEmpty()) return Ishod::Odustao;
   if (!Default_Ekstenzija.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + Default_Ekstenzija;
@@ -314,6 +327,15 @@ void TAutoMenu::Font() {
   if (OnFontChange) {
     OnFontChange(f);
     vlasnik_->setFont(f);
+  }
+  // Drop-down menus and dialogs are windows of their own, which take the application's font
+  // rather than their owner's: with the window's font they get the application's too.
+  if (Auto_promena_fonta) {
+    QApplication::setFont(f);
+    // Qt tells the widgets from the event loop, a moment later; a menu opened before that
+    // would still show the old size. Every widget hears of it now.
+    QEvent change(QEvent::ApplicationFontChange);
+    for (QWidget* w : QApplication::allWidgets()) QCoreApplication::sendEvent(w, &change);
   }
 }
 

@@ -106,6 +106,8 @@ class TAutoMenu : public QObject {
   void PodesiPrecicu();
   void PrecicaIzabrana(const QString& naziv);
   QString Naziv(const QString& putanja) const;
+  /// The folder the open and save dialogs start in.
+  QString FolderDijaloga() const;
 
   QPointer<QWidget> vlasnik_;
   QString pocetniFolder_;

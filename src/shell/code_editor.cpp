@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace orvela {
 
@@ -117,6 +119,68 @@ bool CodeEditor::ShowCard(int card, int column) {
     bar->setValue(bar->value() + right - viewport()->width());
   }
   return true;
+}
+
+ViewZoom::ViewZoom(QObject* parent) : QObject(parent) {}
+
+void ViewZoom::Add(QAbstractScrollArea* view) {
+  views_.push_back({view, view->font()});
+  // The wheel reaches the viewport first; read-only views would otherwise zoom on their own.
+  view->viewport()->installEventFilter(this);
+  connect(view, &QObject::destroyed, this,
+          [this, view] { views_.removeIf([view](const View& v) { return v.view == view; }); });
+}
+
+void ViewZoom::SetSize(const QFont& chosen) {
+  for (View& v : views_) {
+    if (chosen.pixelSize() > 0)
+      v.base.setPixelSize(chosen.pixelSize());
+    else if (chosen.pointSizeF() > 0)
+      v.base.setPointSizeF(chosen.pointSizeF());
+  }
+  Apply();
+}
+
+void ViewZoom::ZoomIn() {
+  steps_ = std::min(steps_ + 1, kMaxSteps);
+  Apply();
+}
+
+void ViewZoom::ZoomOut() {
+  steps_ = std::max(steps_ - 1, kMinSteps);
+  Apply();
+}
+
+void ViewZoom::ZoomReset() {
+  steps_ = 0;
+  Apply();
+}
+
+void ViewZoom::Apply() {
+  const double factor = 1.0 + steps_ / 10.0;
+  for (const View& v : views_) {
+    QFont f = v.base;
+    if (v.base.pixelSize() > 0)
+      f.setPixelSize(std::max(1, static_cast<int>(std::lround(v.base.pixelSize() * factor))));
+    else
+      f.setPointSizeF(std::max(1.0, v.base.pointSizeF() * factor));
+    v.view->setFont(f);
+  }
+}
+
+bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      // One step per notch of the wheel (120 eighths of a degree); a touchpad sends a notch
+      // in small parts.
+      wheelAngle_ += wheel->angleDelta().y();
+      for (; wheelAngle_ >= 120; wheelAngle_ -= 120) ZoomIn();
+      for (; wheelAngle_ <= -120; wheelAngle_ += 120) ZoomOut();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace orvela

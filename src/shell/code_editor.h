@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QPlainTextEdit>
 
 #include "shell/plain_paste.h"
@@ -35,6 +37,43 @@ class CodeEditor : public PlainPaste<QPlainTextEdit> {
   void UpdateTabStops();
 
   QWidget* lineNumbers_;
+};
+
+/// The text size of the model's views (editor, listing, report, help): each keeps its own face
+/// and takes the size the Font command chose, magnified by a zoom that Ctrl with the mouse
+/// wheel, Ctrl++, Ctrl+- and Ctrl+0 change, so that the text can be read from a projector.
+class ViewZoom : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMinSteps = -5;  ///< half the size
+  static constexpr int kMaxSteps = 30;  ///< four times the size
+
+  explicit ViewZoom(QObject* parent = nullptr);
+
+  /// Puts `view` under the zoom; its present font is its size at zoom 0.
+  void Add(QAbstractScrollArea* view);
+  /// The Font command's choice: every view takes its size (in points or pixels, as chosen),
+  /// keeping its own face.
+  void SetSize(const QFont& chosen);
+  /// One step is a tenth of the size at zoom 0.
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomReset();
+  int Steps() const { return steps_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Apply();
+  struct View {
+    QAbstractScrollArea* view;
+    QFont base;
+  };
+  QList<View> views_;
+  int steps_ = 0;
+  int wheelAngle_ = 0;
 };
 
 /// The position in `line` of the card column `column` (1-based) as the listing counts it,

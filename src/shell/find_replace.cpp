@@ -22,13 +22,18 @@ FindReplaceBar::FindReplaceBar(QPlainTextEdit* editor, QWidget* parent)
   FindText->setObjectName(QStringLiteral("Trazi"));
   ReplaceText = new QLineEdit(this);
   ReplaceText->setObjectName(QStringLiteral("ZameniSa"));
-  MatchCase = new QCheckBox(QStringLiteral("Razlikuj &velika i mala slova"), this);
+  // Mnemonics of their own: Alt with P, S or U must still open the menus while the bar is open.
+  MatchCase = new QCheckBox(QStringLiteral("Razlikuj velika i &mala slova"), this);
   Note = new QLabel(this);
 
-  auto* next = new QPushButton(QStringLiteral("&Sledece"), this);
-  auto* previous = new QPushButton(QStringLiteral("&Prethodno"), this);
+  auto* next = new QPushButton(QStringLiteral("S&ledece"), this);
+  next->setObjectName(QStringLiteral("Sledece"));
+  auto* previous = new QPushButton(QStringLiteral("Pr&ethodno"), this);
+  previous->setObjectName(QStringLiteral("Prethodno"));
   auto* replace = new QPushButton(QStringLiteral("&Zameni"), this);
+  replace->setObjectName(QStringLiteral("Zameni"));
   auto* replaceAll = new QPushButton(QStringLiteral("Zameni s&ve"), this);
+  replaceAll->setObjectName(QStringLiteral("ZameniSve"));
   auto* close = new QToolButton(this);
   close->setText(QStringLiteral("X"));
   close->setToolTip(QStringLiteral("Zatvori (Esc)"));
@@ -96,6 +101,15 @@ void FindReplaceBar::ShowReplace() {
 }
 
 bool FindReplaceBar::FindNext(bool backward) {
+  if (!Find(backward)) {
+    Note->setText(QStringLiteral("Tekst \"%1\" nije pronadjen.").arg(FindText->text()));
+    return false;
+  }
+  Note->clear();
+  return true;
+}
+
+bool FindReplaceBar::Find(bool backward) {
   const QString sought = FindText->text();
   if (sought.isEmpty()) return false;
   QTextDocument::FindFlags flags;
@@ -109,11 +123,7 @@ bool FindReplaceBar::FindNext(bool backward) {
     if (backward) from.movePosition(QTextCursor::End);
     found = doc->find(sought, from, flags);
   }
-  if (found.isNull()) {
-    Note->setText(QStringLiteral("Tekst \"%1\" nije pronadjen.").arg(sought));
-    return false;
-  }
-  Note->clear();
+  if (found.isNull()) return false;
   editor_->setTextCursor(found);
   editor_->ensureCursorVisible();
   return true;
@@ -132,7 +142,11 @@ bool FindReplaceBar::ReplaceOne() {
   c.insertText(ReplaceText->text());
   editor_->setTextCursor(c);
   emit Replaced();
-  FindNext();
+  // The replacement succeeded: the note says so, and whether more remain.
+  Note->setText(
+      Find()
+          ? QStringLiteral("Zamenjeno.")
+          : QStringLiteral("Zamenjeno; tekst \"%1\" se vise ne pojavljuje.").arg(FindText->text()));
   return true;
 }
 

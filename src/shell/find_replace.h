@@ -24,7 +24,8 @@ class FindReplaceBar : public QWidget {
   void ShowReplace();
   /// Selects the next (or previous) occurrence; false, with a note on the bar, when none.
   bool FindNext(bool backward = false);
-  /// Replaces the selected occurrence, then selects the next; false when there is none.
+  /// Replaces the selected occurrence, then selects the next; false when there is none. The
+  /// note says it was replaced, and when no further occurrence is left.
   bool ReplaceOne();
   /// Replaces every occurrence as one undoable edit; returns how many.
   int ReplaceAll();
@@ -43,6 +44,8 @@ class FindReplaceBar : public QWidget {
 
  private:
   void Open(bool replace);
+  /// Selects the next (or previous) occurrence, wrapping round; false when there is none.
+  bool Find(bool backward = false);
   bool SelectionMatches() const;
 
   QPlainTextEdit* editor_;

@@ -4,11 +4,21 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <algorithm>
 
 #include "assembler/listing_cards.h"
+#include "assembler/model_image.h"
 #include "gui_common/dialogs.h"
 
 namespace orvela {
+
+std::vector<int> StartTerminationCounts(const ModelImage& image) {
+  std::vector<int> counts;
+  for (const TStatement& st : image.StatementTable)
+    if (st.Kind == kStart && st.Operands[0].OperandForm == kConstant)
+      counts.push_back(st.Operands[0].Value);
+  return counts;
+}
 
 GuiHost::GuiHost(QWidget* parent) : parent_(parent) {
   started_.start();
@@ -39,12 +49,22 @@ void GuiHost::ShowErrorStop(const std::string& text, const ErrorLocation& where)
 bool GuiHost::Progress(int relativeClock, int terminationCount) {
   if (cancelled_) return false;
   if (finished_) return true;
+  // Only a new START raises the remaining count. A START too short to be reported is passed
+  // over: the one running cannot have a count below what remains of it.
+  const bool newStart = terminationCount > lastRemaining_;
+  if (newStart) {
+    size_t next = static_cast<size_t>(start_ + 1);
+    while (next < StartCounts.size() && StartCounts[next] < terminationCount) ++next;
+    start_ = static_cast<int>(next);
+    total_ = next < StartCounts.size() ? StartCounts[next] : terminationCount;
+  }
+  total_ = std::max(total_, terminationCount);
+  lastRemaining_ = terminationCount;
   if (!dialog_) {
     if (started_.elapsed() < ProgressDelayMs) return true;
     dialog_ = std::make_unique<QProgressDialog>(parent_);
     dialog_->setWindowTitle(QStringLiteral("Orvela"));
     dialog_->setCancelButtonText(QStringLiteral("Prekini"));
-    dialog_->setRange(0, 0);  // the end of a run is not known in advance
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
@@ -53,12 +73,15 @@ bool GuiHost::Progress(int relativeClock, int terminationCount) {
     dialog_->show();
     lastUpdate_.invalidate();
   }
-  if (!lastUpdate_.isValid() || lastUpdate_.elapsed() >= 50) {
+  if (!lastUpdate_.isValid() || lastUpdate_.elapsed() >= 50 || newStart) {
     lastUpdate_.start();
     dialog_->setLabelText(QStringLiteral("Simulacija je u toku...\n\nRelativno vreme: %1\n"
                                          "Preostali broj zavrsetaka: %2")
                               .arg(relativeClock)
                               .arg(terminationCount));
+    // The share of the START's termination count done so far.
+    dialog_->setRange(0, std::max(total_, 1));
+    dialog_->setValue(std::clamp(total_ - terminationCount, 0, std::max(total_, 1)));
     QApplication::processEvents();
   }
   if (dialog_->wasCanceled()) cancelled_ = true;

@@ -13,9 +13,12 @@ class QWidget;
 
 namespace orvela {
 
+/// The termination counts of the model's START statements, in the order they run.
+std::vector<int> StartTerminationCounts(const ModelImage& image);
+
 /// The processor's host in the desktop application: the system beep, message boxes through
 /// the dialogs seam, and a progress dialog with "Prekini" once a run takes longer than
-/// `ProgressDelayMs`.
+/// `ProgressDelayMs`. Its bar shows how much of the running START's termination count is done.
 class GuiHost : public Host {
  public:
   explicit GuiHost(QWidget* parent);
@@ -30,9 +33,14 @@ class GuiHost : public Host {
   int ProgressDelayMs = 500;
   /// The listing of the model run, for the card an error stop names.
   std::vector<std::string> Listing;
+  /// The START counts of the model (StartTerminationCounts); without them the count at the
+  /// first report of a START stands for its whole.
+  std::vector<int> StartCounts;
   /// The progress dialog, once shown.
   QProgressDialog* Dialog() const { return dialog_.get(); }
   bool Cancelled() const { return cancelled_; }
+  /// The running START's whole termination count, as far as the reports tell.
+  int StartTotal() const { return total_; }
 
  private:
   QPointer<QWidget> parent_;
@@ -41,6 +49,9 @@ class GuiHost : public Host {
   std::unique_ptr<QProgressDialog> dialog_;
   bool cancelled_ = false;
   bool finished_ = false;
+  int start_ = -1;          // the START running, as an index into StartCounts
+  int lastRemaining_ = -1;  // the remaining count at the last report
+  int total_ = 0;           // the running START's whole count
 };
 
 }  // namespace orvela

@@ -163,7 +163,10 @@ void TAForm::NapraviKontrole() {
           &TAForm::UnosGPSSprogramaprekografickogblokdijagrama1Click);
   Simulacija1 = menuBar()->addMenu(QStringLiteral("&Simulacija"));
   Simuliraj1 = Simulacija1->addAction(QStringLiteral("&Zapocni simulaciju"));
+  Simuliraj1->setShortcut(QKeySequence(Qt::Key_F9));
   KorakPoKorak1 = Simulacija1->addAction(QStringLiteral("&Korak po korak"));
+  // F7 is also the stepping window's own key for a step.
+  KorakPoKorak1->setShortcut(QKeySequence(Qt::Key_F7));
   connect(KorakPoKorak1, &QAction::triggered, this, &TAForm::KorakPoKorak1Click);
   // Our own addition: the model run many times, each with its own random streams.
   Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
@@ -261,6 +264,15 @@ void TAForm::NapraviKontrole() {
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TAForm::PageControlChange);
 
+  Zum = new ViewZoom(this);
+  for (QAbstractScrollArea* view :
+       {static_cast<QAbstractScrollArea*>(kod), static_cast<QAbstractScrollArea*>(greske),
+        static_cast<QAbstractScrollArea*>(Rezultati), static_cast<QAbstractScrollArea*>(Pomoc)})
+    Zum->Add(view);
+  connect(Uvecaj1, &QAction::triggered, Zum, &ViewZoom::ZoomIn);
+  connect(Umanji1, &QAction::triggered, Zum, &ViewZoom::ZoomOut);
+  connect(NormalnaVelicina1, &QAction::triggered, Zum, &ViewZoom::ZoomReset);
+
   AM = new TAutoMenu(this);
   AM->setObjectName(QStringLiteral("AM"));
   AM->SetUkljuci_precicu(true);
@@ -275,6 +287,10 @@ void TAForm::NapraviKontrole() {
   AM->OnNovi = [this](QObject* s) { AMNovi(s); };
   AM->OnKraj = [this](QObject* s, bool& c) { AMKraj(s, c); };
   AM->OnOProgramu = [this](bool& d) { AMOProgramu(d); };
+  // Every file dialog starts beside the model being worked on.
+  SetCurrentModel(this, [this] { return AM->Tekuci_naziv; });
+  // The views keep their own faces and take the chosen size.
+  AM->OnFontChange = [this](QFont& f) { Zum->SetSize(f); };
 
   oporavak_ = new RecoveryCopy(QString(), this);
   connect(kod, &QPlainTextEdit::textChanged, this,
@@ -463,6 +479,7 @@ void TAForm::Simuliraj1Click() {
       GuiHost host(this);
       host.ProgressDelayMs = KasnjenjeNapretkaMs;
       host.Listing = listing.Lines;
+      host.StartCounts = StartTerminationCounts(*prevedeniModel_);
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
@@ -828,6 +845,15 @@ void TAForm::NapraviMeniUredi() {
   Uredi1->addSeparator();
   IdiNaGresku1 = Uredi1->addAction(QStringLiteral("&Idi na gresku iz listinga"));
   IdiNaGresku1->setShortcut(QKeySequence(Qt::Key_F8));
+  // The text of the editor, listing, report and help larger or smaller, for a projector.
+  Uredi1->addSeparator();
+  Uvecaj1 = Uredi1->addAction(QStringLiteral("U&vecaj tekst"));
+  Uvecaj1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  Umanji1 = Uredi1->addAction(QStringLiteral("U&manji tekst"));
+  Umanji1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  NormalnaVelicina1 = Uredi1->addAction(QStringLiteral("&Normalna velicina teksta"));
+  NormalnaVelicina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   const auto naIzvor = [this] {
     PageControl->setCurrentWidget(TabKod);
     kod->setFocus();

@@ -117,6 +117,9 @@ class TAForm : public QMainWindow {
   QAction* Zameni1 = nullptr;
   QAction* PronadjiSledece1 = nullptr;
   QAction* IdiNaGresku1 = nullptr;
+  QAction* Uvecaj1 = nullptr;
+  QAction* Umanji1 = nullptr;
+  QAction* NormalnaVelicina1 = nullptr;
 
   QTabWidget* PageControl = nullptr;
   QWidget* TabKod = nullptr;
@@ -134,6 +137,8 @@ class TAForm : public QMainWindow {
   QWidget* TabSenka = nullptr;
 
   TAutoMenu* AM = nullptr;
+  /// The text size of the editor, listing, report and help.
+  ViewZoom* Zum = nullptr;
 
   QString FolderPrograma;
   /// How long a run goes before its progress window shows.

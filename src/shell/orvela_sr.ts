@@ -114,15 +114,15 @@
     </message>
     <message>
         <source>Find Directory</source>
-        <translation>Izaberi folder</translation>
+        <translation>Izaberi fasciklu</translation>
     </message>
     <message>
         <source>Directory:</source>
-        <translation>Folder:</translation>
+        <translation>Fascikla:</translation>
     </message>
     <message>
         <source>Directories</source>
-        <translation>Folderi</translation>
+        <translation>Fascikle</translation>
     </message>
     <message>
         <source>Back</source>
@@ -134,11 +134,11 @@
     </message>
     <message>
         <source>Parent Directory</source>
-        <translation>Nadredjeni folder</translation>
+        <translation>Nadredjena fascikla</translation>
     </message>
     <message>
         <source>Create New Folder</source>
-        <translation>Napravi novi folder</translation>
+        <translation>Napravi novu fasciklu</translation>
     </message>
     <message>
         <source>List View</source>
@@ -162,11 +162,11 @@
     </message>
     <message>
         <source>&amp;New Folder</source>
-        <translation>&amp;Novi folder</translation>
+        <translation>&amp;Nova fascikla</translation>
     </message>
     <message>
         <source>New Folder</source>
-        <translation>Novi folder</translation>
+        <translation>Nova fascikla</translation>
     </message>
     <message>
         <source>Recent Places</source>
@@ -203,8 +203,8 @@ Proverite da li je naziv fajla ispravan.</translation>
 Directory not found.
 Please verify the correct directory name was given.</source>
         <translation>%1
-Folder nije pronadjen.
-Proverite da li je naziv foldera ispravan.</translation>
+Fascikla nije pronadjena.
+Proverite da li je naziv fascikle ispravan.</translation>
     </message>
     <message>
         <source>'%1' is write protected.
@@ -218,7 +218,7 @@ Da li ipak zelite da ga obrisete?</translation>
     </message>
     <message>
         <source>Could not delete directory.</source>
-        <translation>Folder ne moze da se obrise.</translation>
+        <translation>Fascikla ne moze da se obrise.</translation>
     </message>
 </context>
 <context>
@@ -256,7 +256,7 @@ Da li ipak zelite da ga obrisete?</translation>
     <name>QAbstractFileIconProvider</name>
     <message>
         <source>Folder</source>
-        <translation>Folder</translation>
+        <translation>Fascikla</translation>
     </message>
     <message>
         <source>File</source>

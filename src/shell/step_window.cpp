@@ -2,6 +2,7 @@
 
 #include "shell/step_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -201,7 +202,12 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
     PostaviCeliju(Kartice, row, kKartica, tekst);
     Kartice->item(row, kTacka)->setForeground(QColor(200, 0, 0));
   }
-  const QFont fiksni = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // A fixed face at the size of the program's font, which the Font command sets.
+  QFont fiksni = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QApplication::font().pixelSize() > 0)
+    fiksni.setPixelSize(QApplication::font().pixelSize());
+  else if (QApplication::font().pointSizeF() > 0)
+    fiksni.setPointSizeF(QApplication::font().pointSizeF());
   Kartice->setFont(fiksni);
   Kartice->resizeColumnsToContents();
   // Every block's count fits, not only those near the top.

@@ -7,8 +7,11 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -168,6 +171,65 @@ class DesktopEdgesTest : public QObject {
         QVERIFY(grid->horizontalHeader()->height() >= box.height());
       }
     }
+  }
+
+  void fontDialogKeepsATypedSize_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a size in the list") << "20" << 20;
+    QTest::newRow("a size not in the list") << "19" << 19;
+    QTest::newRow("the largest") << "25" << 25;
+  }
+
+  void fontDialogKeepsATypedSize() {
+    QFETCH(QString, typed);
+    QFETCH(int, size);
+    FontDialog dialog(QFont(QStringLiteral("DejaVu Sans"), 10), 25);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.Size->setFocus();
+    dialog.Size->selectAll();
+    QTest::keyClicks(dialog.Size, typed);
+    // Tab takes the focus on to the list of sizes, whose first row becomes current.
+    QTest::keyClick(dialog.Size, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.Sizes);
+    QCOMPARE(dialog.Size->value(), size);
+    QCOMPARE(dialog.SelectedFont().pointSize(), size);
+    // A size picked in the list still counts.
+    dialog.Sizes->setCurrentRow(0);
+    QCOMPARE(dialog.Size->value(), dialog.Sizes->item(0)->text().toInt());
+  }
+
+  void fontCommandReachesEveryWindow() {
+    FakeDialogs dialogs;
+    const QFont appFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
+    TAForm w(prog_);
+    const QString editorFace = w.kod->font().family();
+    QMenu* recent = w.AM->PonovoUcitajMeni();
+    dialogs.fontAnswers.push_back(true);
+    dialogs.fontToChoose = QFont(QStringLiteral("DejaVu Serif"), 20);
+    w.AM->Stavka(7)->trigger();
+    // The window with its menu bar and tabs, the drop-down menus and dialogs take it whole...
+    QCOMPARE(w.font().pointSize(), 20);
+    QCOMPARE(w.menuBar()->font().family(), QStringLiteral("DejaVu Serif"));
+    for (QMenu* menu : {w.Program1, w.Simulacija1, w.Uredi1, recent}) {
+      QCOMPARE(menu->font().family(), QStringLiteral("DejaVu Serif"));
+      QCOMPARE(menu->font().pointSize(), 20);
+    }
+    QDialog dialog(&w);
+    QCOMPARE(dialog.font().pointSize(), 20);
+    QProgressDialog progress(&w);
+    QCOMPARE(progress.font().pointSize(), 20);
+    // ...the views its size, in their own faces.
+    for (QWidget* view : {static_cast<QWidget*>(w.kod), static_cast<QWidget*>(w.greske),
+                          static_cast<QWidget*>(w.Rezultati)}) {
+      QCOMPARE(view->font().pointSize(), 20);
+      QCOMPARE(view->font().family(), editorFace);
+    }
+    // Zoom goes on from the chosen size: 20 * 1.1 = 22.
+    w.Zum->ZoomIn();
+    QCOMPARE(w.kod->font().pointSizeF(), 22.0);
   }
 
   void fontDialogOffersOnlySizesThatApply() {

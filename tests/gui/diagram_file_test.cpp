@@ -185,14 +185,15 @@ class DiagramFileTest : public QObject {
     forma.SpeedButton4Click();
     QCOMPARE(dialogs.folders, QStringList({"BlokDijagram", "BlokDijagrami"}));
     QCOMPARE(dialogs.filters, QStringList({"Blok dijagram (*.bd)", "Blok dijagram (*.bd)"}));
-    // A folder that is missing is no file name to offer: the dialog starts where it is.
+    // A folder that is missing is no file name to offer: the dialog starts in the work folder,
+    // where the model and the other files are.
     QTemporaryDir tu;
     QVERIFY(QDir::setCurrent(tu.path()));
     const QString here = QDir::currentPath() + "/";
-    QCOMPARE(FileDialogStart("BlokDijagram"), here);
+    QCOMPARE(FileDialogStart("BlokDijagram"), WorkFolder());
     QVERIFY(QDir().mkdir("BlokDijagram"));
     QCOMPARE(FileDialogStart("BlokDijagram"), here + "BlokDijagram/");
-    QCOMPARE(FileDialogStart(QString()), QString());
+    QCOMPARE(FileDialogStart(QString()), WorkFolder());
   }
 
   void typedNameWithoutExtensionGetsBd() {

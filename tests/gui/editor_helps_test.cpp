@@ -1,5 +1,6 @@
 // The source editor's helps: card numbers, field colours, the jump to an error, find and
 // replace. None of them changes the text that is saved.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "shell/auto_menu.h"
@@ -232,6 +234,82 @@ class EditorHelpsTest : public QObject {
     QCOMPARE(w.kod->toPlainText(), QString(" SEIZE STROJ\n RELEASE MACH\n* mach"));
     QTest::keyClick(w.Pronadji->FindText, Qt::Key_Escape);
     QVERIFY(!w.Pronadji->isVisible());
+  }
+
+  void replaceSaysWhatItDid() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.kod->setPlainText(" GENERATE 1\n TERMINATE 1");
+    w.Pronadji->ShowReplace();
+    w.Pronadji->FindText->setText("1");
+    w.Pronadji->ReplaceText->setText("2");
+    QVERIFY(w.Pronadji->ReplaceOne());
+    QCOMPARE(w.Pronadji->Note->text(), QString("Zamenjeno."));
+    QCOMPARE(w.kod->textCursor().blockNumber(), 1);  // the next one is selected
+    QVERIFY(w.Pronadji->ReplaceOne());
+    QCOMPARE(w.kod->toPlainText(), QString(" GENERATE 2\n TERMINATE 2"));
+    QCOMPARE(w.Pronadji->Note->text(), QString("Zamenjeno; tekst \"1\" se vise ne pojavljuje."));
+    QVERIFY(!w.Pronadji->ReplaceOne());
+    QVERIFY(w.Pronadji->Note->text().contains("nije pronadjen"));
+  }
+
+  void findBarLeavesTheMenuKeysAlone() {
+    // Alt with a menu's letter must open the menu while the bar is open: no button, box or
+    // label of the bar may take it, nor two of them the same letter.
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    QString menuKeys;
+    for (QAction* a : w.menuBar()->actions()) {
+      const qsizetype amp = a->text().indexOf('&');
+      if (amp >= 0) menuKeys += a->text().at(amp + 1).toUpper();
+    }
+    QCOMPARE(menuKeys, QString("PSU"));
+    QStringList texts;
+    for (QAbstractButton* b : w.Pronadji->findChildren<QAbstractButton*>()) texts << b->text();
+    for (QLabel* l : w.Pronadji->findChildren<QLabel*>()) texts << l->text();
+    QString barKeys;
+    for (const QString& t : texts) {
+      const qsizetype amp = t.indexOf('&');
+      if (amp < 0) continue;
+      const QChar key = t.at(amp + 1).toUpper();
+      QVERIFY2(!menuKeys.contains(key), qPrintable(t));
+      QVERIFY2(!barKeys.contains(key), qPrintable(t));
+      barKeys += key;
+    }
+    QCOMPARE(barKeys.size(), 7);  // find, next, previous, case, replace with, replace, all
+  }
+
+  void viewsZoomTogether() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.kod->setFocus();
+    const auto sizes = [&w] {
+      return QList<int>({w.kod->font().pixelSize(), w.greske->font().pixelSize(),
+                         w.Rezultati->font().pixelSize()});
+    };
+    QCOMPARE(sizes(), QList<int>({12, 12, 13}));
+    // Each step is a tenth of the size: 12 * 1.1 = 13.2, 13 * 1.1 = 14.3.
+    QWheelEvent notch(QPointF(5, 5), w.greske->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.greske->viewport(), &notch);
+    QCOMPARE(sizes(), QList<int>({13, 13, 14}));
+    QTest::keyClick(w.kod, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(sizes(), QList<int>({14, 14, 16}));  // 14.4, 15.6
+    QTest::keyClick(w.kod, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(w.Zum->Steps(), 3);
+    QTest::keyClick(w.kod, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(w.kod, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(sizes(), QList<int>({13, 13, 14}));
+    QTest::keyClick(w.kod, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(sizes(), QList<int>({12, 12, 13}));
+    // The wheel alone still scrolls, and never zooms; the face stays fixed-width.
+    QWheelEvent plain(QPointF(5, 5), w.kod->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.kod->viewport(), &plain);
+    QCOMPARE(w.Zum->Steps(), 0);
+    QCOMPARE(w.kod->font().styleHint(), QFont::Monospace);
   }
 
   void savedTextIsTheTypedText() {

@@ -1,9 +1,11 @@
 // The model file menu: entries, the save prompt and its paths, open, save, font, exit.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -251,6 +253,49 @@ class ShellAutoMenuTest : public QObject {
     dialogs.fontAnswers.push_back(false);
     h.am->Stavka(7)->trigger();
     QCOMPARE(h.window.font().family(), QStringLiteral("DejaVu Serif"));
+  }
+
+  void fontGoesToMenusAndDialogsWithTheWindow_data() {
+    QTest::addColumn<bool>("autoFont");
+    QTest::newRow("window's font changes") << true;
+    QTest::newRow("window's font stays") << false;
+  }
+
+  void fontGoesToMenusAndDialogsWithTheWindow() {
+    // Menus and dialogs are windows of their own: they follow the application's font.
+    QFETCH(bool, autoFont);
+    const QFont appFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
+    FakeDialogs dialogs;
+    Harness h;
+    h.am->Auto_promena_fonta = autoFont;
+    dialogs.fontAnswers.push_back(true);
+    dialogs.fontToChoose = QFont(QStringLiteral("DejaVu Serif"), 18);
+    h.am->Stavka(7)->trigger();
+    QCOMPARE(h.window.font().pointSize(), 18);
+    QCOMPARE(QApplication::font().pointSize() == 18, autoFont);
+    QCOMPARE(h.program->font().pointSize() == 18, autoFont);
+  }
+
+  void fileCommandsHaveTheUsualKeys() {
+    Harness h;
+    const QKeySequence keys[] = {QKeySequence::New,
+                                 QKeySequence::Open,
+                                 {},
+                                 QKeySequence::Save,
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+    for (int n = 1; n <= 5; ++n) QCOMPARE(h.am->Stavka(n)->shortcut(), keys[n - 1]);
+    for (int n = 6; n <= 9; ++n) QVERIFY(h.am->Stavka(n)->shortcut().isEmpty());
+  }
+
+  void dialogsStartInTheModelsFolder() {
+    FakeDialogs dialogs;
+    Harness h;
+    h.am->Stavka(2)->trigger();  // no name yet: the dialogs' own work folder
+    h.am->Tekuci_naziv = QStringLiteral("/d/modeli/a");
+    h.am->Stavka(2)->trigger();
+    h.am->Stavka(5)->trigger();
+    QCOMPARE(dialogs.dirs, QStringList({"", "/d/modeli", "/d/modeli"}));
   }
 
   void aboutMessageOnlyWithProgramName() {

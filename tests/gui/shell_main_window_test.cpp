@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -79,6 +80,52 @@ class ShellMainWindowTest : public QObject {
       QVERIFY2(w.Pomoc->toPlainText().contains(QLatin1String(item)), item);
     QVERIFY(w.PrviPut);
     QVERIFY(!w.KodIzmenjen);
+  }
+
+  void menuKeys_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("new") << "Novi"
+                         << "Ctrl+N";
+    QTest::newRow("open") << "&Ucitaj"
+                          << "Ctrl+O";
+    QTest::newRow("save") << "&Snimi"
+                          << "Ctrl+S";
+    QTest::newRow("save as") << "Snimi pod &drugim nazivom"
+                             << "Ctrl+Shift+S";
+    QTest::newRow("run") << "&Zapocni simulaciju"
+                         << "F9";
+    QTest::newRow("step") << "&Korak po korak"
+                          << "F7";
+    QTest::newRow("error") << "&Idi na gresku iz listinga"
+                           << "F8";
+    QTest::newRow("larger") << "U&vecaj tekst"
+                            << "Ctrl++";
+    QTest::newRow("smaller") << "U&manji tekst"
+                             << "Ctrl+-";
+    QTest::newRow("normal") << "&Normalna velicina teksta"
+                            << "Ctrl+0";
+  }
+
+  void menuKeys() {
+    // The menus show the keys, and no two commands share one.
+    QFETCH(QString, item);
+    QFETCH(QString, keys);
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    QMap<QString, QString> byKey;
+    QString shown;
+    for (QAction* top : w.menuBar()->actions()) {
+      for (QAction* a : top->menu()->actions()) {
+        if (a->text() == item) shown = a->shortcut().toString(QKeySequence::PortableText);
+        for (const QKeySequence& k : a->shortcuts()) {
+          const QString key = k.toString(QKeySequence::PortableText);
+          QVERIFY2(!byKey.contains(key), qPrintable(key + " " + a->text() + " " + byKey[key]));
+          byKey[key] = a->text();
+        }
+      }
+    }
+    QCOMPARE(shown, keys);
   }
 
   void configRoundTrip() {

@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "assembler/assembler.h"
+#include "assembler/model_image.h"
+#include "common/message_file.h"
+#include "common/ms_lst.h"
 #include "results/tables_charts_page.h"
 #include "shell/auto_menu.h"
 #include "shell/gui_host.h"
@@ -212,6 +216,7 @@ class ShellRunTest : public QObject {
     w.kod->setPlainText(kLongModel);
     bool sawDialog = false;
     bool runDisabled = false;
+    int barMaximum = 0;
     QTimer poll;
     poll.setInterval(50);
     connect(&poll, &QTimer::timeout, [&] {
@@ -219,6 +224,7 @@ class ShellRunTest : public QObject {
         auto* pd = qobject_cast<QProgressDialog*>(top);
         if (!pd || !pd->isVisible()) continue;
         sawDialog = true;
+        barMaximum = pd->maximum();
         runDisabled = !w.Simuliraj1->isEnabled();
         w.Simuliraj1Click();  // a second start while running does nothing
         pd->cancel();
@@ -231,12 +237,53 @@ class ShellRunTest : public QObject {
     poll.stop();
     QVERIFY(sawDialog);
     QVERIFY(runDisabled);
+    // The bar measures the second START's count (the first, of 5, is over before any report).
+    QCOMPARE(barMaximum, 999999999);
     QVERIFY(clock.elapsed() < 60000);
     QCOMPARE(dialogs.informations.last(), QStringLiteral("Simulacija je prekinuta"));
     QCOMPARE(dialogs.informations.size(), 1);
     // The first START's section is kept.
     QVERIFY(w.Rezultati->toPlainText().contains(QStringLiteral("Relative clock")));
     QVERIFY(w.Simuliraj1->isEnabled());
+  }
+
+  void progressBarIsTheShareOfTheStartDone_data() {
+    QTest::addColumn<QList<int>>("starts");     // the model's START counts
+    QTest::addColumn<QList<int>>("remaining");  // the counts the processor reports, in order
+    QTest::addColumn<int>("total");             // the whole count of the START running
+    QTest::addColumn<int>("done");              // how much of it the bar shows done
+    QTest::newRow("first report") << QList<int>{100} << QList<int>{100} << 100 << 0;
+    QTest::newRow("a quarter left") << QList<int>{100} << QList<int>{25} << 100 << 75;
+    QTest::newRow("next START") << QList<int>{100, 40} << QList<int>{30, 40} << 40 << 0;
+    QTest::newRow("short START passed over")
+        << QList<int>{5, 1000, 10} << QList<int>{900} << 1000 << 100;
+    QTest::newRow("counts unknown") << QList<int>{} << QList<int>{80} << 80 << 0;
+  }
+
+  void progressBarIsTheShareOfTheStartDone() {
+    QFETCH(QList<int>, starts);
+    QFETCH(QList<int>, remaining);
+    QFETCH(int, total);
+    QFETCH(int, done);
+    FakeDialogs dialogs;
+    QWidget parent;
+    GuiHost host(&parent);
+    host.ProgressDelayMs = 0;
+    host.StartCounts.assign(starts.begin(), starts.end());
+    for (int r : remaining) QVERIFY(host.Progress(1, r));
+    QCOMPARE(host.StartTotal(), total);
+    QCOMPARE(host.Dialog()->maximum(), total);
+    QCOMPARE(host.Dialog()->value(), done);
+  }
+
+  void startCountsOfAModel() {
+    ModelImage image;
+    TMSLst listing;
+    QCOMPARE(
+        Assemble(" SIMULATE\n GENERATE 1\n TERMINATE 1\n START 100\n RESET\n START 40,NP\n END",
+                 MessageFile(), image, listing),
+        0);
+    QCOMPARE(StartTerminationCounts(image), std::vector<int>({100, 40}));
   }
 
   void hostShowsProgressOnlyAfterTheDelay() {

@@ -7,6 +7,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "assembler/assembler.h"
+#include "assembler/model_image.h"
+#include "common/message_file.h"
+#include "common/ms_lst.h"
+#include "processor/processor.h"
 #include "shell/about.h"
 #include "shell/auto_menu.h"
 #include "shell/main_window.h"
@@ -106,8 +111,23 @@ class ShellSplashTest : public QObject {
     QVERIFY(!about.Image1->pixmap().isNull());
     QCOMPARE(about.Label3->text(), QStringLiteral("GPSS/ZUK"));
     QCOMPARE(about.Label3->pos(), QPoint(256, 56));
-    QCOMPARE(about.Label4->text(), QStringLiteral("v3.04"));
-    QVERIFY(about.Label5->text().endsWith(QStringLiteral("ver. 4.0")));
+    // One version everywhere: the project's, which the listing and report headings carry too.
+    QCOMPARE(about.Label4->text(), QStringLiteral("v" ORVELA_VERSION));
+    QVERIFY(about.Label5->text().endsWith(QStringLiteral("ver. " ORVELA_VERSION)));
+    struct Quiet : Host {
+      void Beep() override {}
+      void ShowMessage(const std::string&) override {}
+    } host;
+    ModelImage image;
+    TMSLst listing;
+    QCOMPARE(Assemble(" SIMULATE\n GENERATE 1\n TERMINATE 1\n START 1\n END", MessageFile(), image,
+                      listing),
+             0);
+    SimulationOutput output;
+    RunSimulation(image, MessageFile(), host, output);
+    const std::string heading = " Ver. " ORVELA_VERSION ", ";
+    QVERIFY(listing.Lines.front().find(heading) != std::string::npos);
+    QVERIFY(output.Report.Lines.front().find(heading) != std::string::npos);
     QCOMPARE(about.Label8->geometry(), QRect(224, 160, 265, 33));
     QCOMPARE(about.BitBtn1->text(), QStringLiteral("&Nazad"));
     QCOMPARE(about.BitBtn1->geometry(), QRect(192, 200, 121, 25));
