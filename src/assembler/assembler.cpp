@@ -145,7 +145,7 @@ void CardStep(AssemblerState& s) {
 }  // namespace
 
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
-             TMSLst& listing) {
+             TMSLst& listing, const AssemblerOptions& options) {
   // The previous image goes first, so that a failed assembly never leaves one behind.
   image.Clear();
   image.StatementTable.reserve(kMaxStatements);
@@ -154,6 +154,8 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
   s.Image = &image;
   s.Listing = &listing;
   s.Messages = &messages;
+  s.Options = options;
+  image.Language = options.Language;
   s.Source.Text = source;
 
   WriteHeading(s);
@@ -177,13 +179,13 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
 }
 
 int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
-                 TMSLst& listing) {
+                 TMSLst& listing, const AssemblerOptions& options) {
   const std::string path = baseName + ".gps";
   std::string source;
   int error = 0;
   if (ReadSource(path, source, error)) {
     const DecodedText text = DecodeText(source, kLegacyCodePage, source.size() == kMaxSourceBytes);
-    return Assemble(text.Text, messages, image, listing);
+    return Assemble(text.Text, messages, image, listing, options);
   }
   image.Clear();
   listing.Lines.clear();

@@ -22,16 +22,21 @@ inline constexpr size_t kMaxSourceLineBytes = 4 * kMaxSourceLine;
 /// has at most 252 characters and a line end), so a reader of a model may stop here.
 inline constexpr size_t kMaxSourceBytes = (kMaxSourceCards + 1) * (kMaxSourceLineBytes + 2);
 
+/// How a model is to be read.
+struct AssemblerOptions {
+  Dialect Language = Dialect::kClassic;
+};
+
 /// Assembles the model text `source` (UTF-8) into `image` and writes the numbered listing into
 /// `listing`; the listing's message line for a numbered error comes from `messages` (the
 /// texts of GPSSASM.ERR). Returns 0 for a clean model, 1 when the model has errors.
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
-             TMSLst& listing);
+             TMSLst& listing, const AssemblerOptions& options = {});
 
 /// Assembles the file `baseName + ".gps"` (a path; relative names are taken from the current
 /// directory), read as DecodeText reads a model file (UTF-8, else Windows-1250). A file that cannot
 /// be read gives a listing that says why, with the system's reason, and returns 1.
 int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
-                 TMSLst& listing);
+                 TMSLst& listing, const AssemblerOptions& options = {});
 
 }  // namespace orvela

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assembler/assembler.h"
 #include "assembler/assembler_errors.h"
 #include "assembler/model_image.h"
 #include "common/message_file.h"
@@ -36,6 +37,7 @@ struct AssemblerState {
   ModelImage* Image = nullptr;
   TMSLst* Listing = nullptr;
   const MessageFile* Messages = nullptr;  ///< GPSSASM.ERR
+  AssemblerOptions Options;
   SourceText Source;
 
   // Card reader.

@@ -26,6 +26,11 @@ inline constexpr int kMaxExpressionTokens = 50;
 inline constexpr int kParamCount = 25;  ///< parameters P1..P25
 inline constexpr int32_t kIntMax = 2147483647;
 
+/// The language a model is written in. Classic is Orvela's own, read exactly as it always was;
+/// extended also reads models written for other GPSS systems (free cards, open names, real
+/// time). Settled once per assembly and carried by the image, so a run settles its clock once.
+enum class Dialect : uint8_t { kClassic, kExtended };
+
 /// Symbolic name: 12 characters, upper case, blank-padded; all blanks = given by number.
 using TName = std::array<char, kNameLength>;
 
@@ -350,6 +355,7 @@ struct ModelImage {
   /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
   /// results that show JOE rather than 1; the run itself never reads them.
   std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;
+  Dialect Language = Dialect::kClassic;
 
   /// The model's name of entity `number` of `symbolClass`; empty when it has none.
   const std::string& EntityName(SymbolClass symbolClass, int number) const;

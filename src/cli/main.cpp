@@ -67,6 +67,7 @@ struct Options {
   std::optional<std::string> confidence;
   std::optional<std::string> trace;
   std::optional<std::string> traceLimit;
+  std::optional<std::string> dialect;
   std::vector<std::string> inputs;  ///< the model, or with --summarize the replication files
   bool summarize = false;
   bool help = false;
@@ -91,6 +92,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--confidence", "a number", &Options::confidence},
     {"--trace", "a file name", &Options::trace},
     {"--trace-limit", "a number", &Options::traceLimit},
+    {"--dialect", "classic or extended", &Options::dialect},
 };
 
 constexpr const char* kUsage =
@@ -114,6 +116,8 @@ constexpr const char* kUsage =
     "  --trace FILE        write every block entry attempt to FILE, one JSON line each\n"
     "  --trace-limit N     at most N trace lines (default 1000000); a last line says the\n"
     "                      trace was cut\n"
+    "  --dialect D         read the model as classic (the default) or extended GPSS:\n"
+    "                      free cards, open names, real time (see the README)\n"
     "  --summarize         summarise the JSON files of single replications instead of\n"
     "                      running a model: the same output as --replications\n"
     "  -h, --help          show this help and exit\n"
@@ -217,7 +221,7 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
          {std::pair{&o.replications, "--replications"}, std::pair{&o.replication, "--replication"},
           std::pair{&o.seed, "--seed"}, std::pair{&o.jobs, "--jobs"},
           std::pair{&o.confidence, "--confidence"}, std::pair{&o.listing, "--listing"},
-          std::pair{&o.report, "--report"}}) {
+          std::pair{&o.report, "--report"}, std::pair{&o.dialect, "--dialect"}}) {
       if (*value)
         return UsageError(std::string("option '") + name + "' cannot be used with --summarize");
     }
@@ -394,6 +398,17 @@ int Run(int argc, char** argv) {
     }
     traceLimit = *v;
   }
+  AssemblerOptions assembly;
+  if (options.dialect) {
+    if (*options.dialect == "classic") {
+      assembly.Language = Dialect::kClassic;
+    } else if (*options.dialect == "extended") {
+      assembly.Language = Dialect::kExtended;
+    } else {
+      UsageError("option '--dialect' needs classic or extended, got '" + *options.dialect + "'");
+      return kExitFailure;
+    }
+  }
   const bool batch = options.replications.has_value();
 
   // Two options naming one file would have the second silently replace the first.
@@ -470,8 +485,9 @@ int Run(int argc, char** argv) {
 
   ModelImage image;
   TMSLst listing;
-  const int assembled = Assemble(
-      model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image, listing);
+  const int assembled =
+      Assemble(model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image,
+               listing, assembly);
   const std::string listingText = listing.Text("\n");
   host.Listing = &listing.Lines;
 
