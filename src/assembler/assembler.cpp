@@ -146,6 +146,13 @@ void CardStep(AssemblerState& s) {
 
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
              TMSLst& listing, const AssemblerOptions& options) {
+  AssemblyNotes notes;
+  return Assemble(source, messages, image, listing, options, notes);
+}
+
+int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
+             TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes) {
+  notes = AssemblyNotes{};
   // The previous image goes first, so that a failed assembly never leaves one behind.
   image.Clear();
   image.StatementTable.reserve(kMaxStatements);

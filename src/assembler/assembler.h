@@ -25,6 +25,15 @@ inline constexpr size_t kMaxSourceBytes = (kMaxSourceCards + 1) * (kMaxSourceLin
 /// How a model is to be read.
 struct AssemblerOptions {
   Dialect Language = Dialect::kClassic;
+  /// The termination count of the START an extended model without one is run with (its user
+  /// types it in a dialog or on the command line); 0 when none was given.
+  int32_t StartCount = 0;
+};
+
+/// What an assembly found that its caller may act on.
+struct AssemblyNotes {
+  /// An extended model has no START and no StartCount was given: ask for one and assemble again.
+  bool MissingStart = false;
 };
 
 /// Assembles the model text `source` (UTF-8) into `image` and writes the numbered listing into
@@ -32,6 +41,8 @@ struct AssemblerOptions {
 /// texts of GPSSASM.ERR). Returns 0 for a clean model, 1 when the model has errors.
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
              TMSLst& listing, const AssemblerOptions& options = {});
+int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
+             TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes);
 
 /// Assembles the file `baseName + ".gps"` (a path; relative names are taken from the current
 /// directory), read as DecodeText reads a model file (UTF-8, else Windows-1250). A file that cannot
