@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "assembler/assembler_state.h"
+#include "common/model_file.h"
 #include "common/text_encoding.h"
 
 namespace orvela {
@@ -191,7 +192,8 @@ int AssembleFile(const std::string& baseName, const MessageFile& messages, Model
   std::string source;
   int error = 0;
   if (ReadSource(path, source, error)) {
-    const DecodedText text = DecodeText(source, kLegacyCodePage, source.size() == kMaxSourceBytes);
+    const DecodedText text =
+        DecodeModelFile(source, kLegacyCodePage, source.size() == kMaxSourceBytes);
     return Assemble(text.Text, messages, image, listing, options);
   }
   image.Clear();

@@ -45,8 +45,9 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
              TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes);
 
 /// Assembles the file `baseName + ".gps"` (a path; relative names are taken from the current
-/// directory), read as DecodeText reads a model file (UTF-8, else Windows-1250). A file that cannot
-/// be read gives a listing that says why, with the system's reason, and returns 1.
+/// directory), read as DecodeModelFile reads a model file (an RTF model as its plain text, else
+/// UTF-8, else Windows-1250). A file that cannot be read gives a listing that says why, with
+/// the system's reason, and returns 1.
 int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
                  TMSLst& listing, const AssemblerOptions& options = {});
 

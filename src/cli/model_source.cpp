@@ -13,6 +13,7 @@
 
 #include "assembler/assembler.h"
 #include "cli/stop_signal.h"
+#include "common/model_file.h"
 
 namespace orvela {
 
@@ -63,8 +64,9 @@ bool ModelSource::Read(const std::string& path, std::string& error) {
     }
     text_.append(chunk, static_cast<size_t>(n));
   }
-  // Read as the desktop program reads a model file: UTF-8, else the Windows code page.
-  DecodedText decoded = DecodeText(text_, kLegacyCodePage, text_.size() == kMaxSourceBytes);
+  // Read as the desktop program reads a model file: an RTF model as its plain text, else UTF-8,
+  // else the Windows code page.
+  DecodedText decoded = DecodeModelFile(text_, kLegacyCodePage, text_.size() == kMaxSourceBytes);
   text_ = std::move(decoded.Text);
   encoding_ = std::move(decoded.Encoding);
   return true;

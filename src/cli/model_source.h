@@ -18,7 +18,8 @@ class ModelSource {
 
   /// The model text in UTF-8.
   const std::string& Text() const { return text_; }
-  /// How the file held it (UTF-8, or Windows-1250 when its bytes are not UTF-8).
+  /// How the file held it (UTF-8, or Windows-1250 when its bytes are not UTF-8); UTF-8 for the
+  /// plain text of an RTF model file.
   const TextEncoding& Encoding() const { return encoding_; }
   /// Whether the model came from the file (device, inode) given.
   bool IsFile(dev_t dev, ino_t ino) const { return exists_ && dev_ == dev && ino_ == ino; }

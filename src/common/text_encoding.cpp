@@ -97,6 +97,20 @@ bool Undefined(const std::string& codePage, unsigned char b) {
   return c.Ok() && !c.Run(std::string_view(&byte, 1), out, [](size_t) { return size_t{0}; });
 }
 
+/// `bytes` in the single-byte (or double-byte) code page `codePage`, appended to `out` in
+/// UTF-8; false, with `out` as it was, when the system has no such converter.
+bool AppendFromCodePage(std::string_view bytes, const std::string& codePage, std::string& out) {
+  Converter c(kUtf8Name, codePage);
+  const size_t start = out.size();
+  if (c.Ok() && c.Run(bytes, out, [&](size_t at) {
+        AppendLatin1(out, static_cast<unsigned char>(bytes[at]));
+        return size_t{1};
+      }))
+    return true;
+  out.resize(start);
+  return false;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -130,17 +144,18 @@ DecodedText DecodeText(std::string_view bytes, std::string_view legacy, bool cut
   }
   d.Encoding.Name = std::string(legacy);
   d.Text.reserve(bytes.size() + bytes.size() / 8);
-  Converter c(kUtf8Name, d.Encoding.Name);
-  if (c.Ok() && c.Run(bytes, d.Text, [&](size_t at) {
-        AppendLatin1(d.Text, static_cast<unsigned char>(bytes[at]));
-        return size_t{1};
-      }))
-    return d;
+  if (AppendFromCodePage(bytes, d.Encoding.Name, d.Text)) return d;
   // No such converter on this system: still nothing lost.
   d.Encoding.Name = kLatin1;
-  d.Text.clear();
   for (char b : bytes) AppendLatin1(d.Text, static_cast<unsigned char>(b));
   return d;
+}
+
+std::string DecodeCodePage(std::string_view bytes, const std::string& codePage) {
+  std::string out;
+  if (AppendFromCodePage(bytes, codePage, out)) return out;
+  for (char b : bytes) AppendLatin1(out, static_cast<unsigned char>(b));
+  return out;
 }
 
 EncodedText EncodeText(std::string_view text, const TextEncoding& encoding) {

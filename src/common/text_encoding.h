@@ -33,6 +33,10 @@ struct DecodedText {
 DecodedText DecodeText(std::string_view bytes, std::string_view legacy = kLegacyCodePage,
                        bool cut = false);
 
+/// The bytes `bytes` read in code page `codePage` (an iconv name), as DecodeText reads its
+/// legacy code page, whatever the bytes are: never taken for UTF-8.
+std::string DecodeCodePage(std::string_view bytes, const std::string& codePage);
+
 /// Text as the bytes of a file in a given encoding.
 struct EncodedText {
   std::string Bytes;

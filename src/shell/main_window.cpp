@@ -28,6 +28,7 @@
 
 #include "assembler/assembler.h"
 #include "assembler/model_image.h"
+#include "common/model_file.h"
 #include "common/text_encoding.h"
 #include "diagram/form_dijagram.h"
 #include "gui_common/dialogs.h"
@@ -113,6 +114,15 @@ std::string LocalPath(const QString& path) {
 QString DecodeText(const QByteArray& data, TextEncoding* encoding = nullptr) {
   DecodedText decoded =
       orvela::DecodeText(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+  if (encoding) *encoding = decoded.Encoding;
+  return QString::fromStdString(decoded.Text);
+}
+
+/// A model file's bytes as text: an RTF model file (saved by a GPSS editor on Windows) as its
+/// plain text, any other as DecodeText reads it.
+QString DecodeModel(const QByteArray& data, TextEncoding* encoding = nullptr) {
+  DecodedText decoded =
+      DecodeModelFile(std::string_view(data.constData(), static_cast<size_t>(data.size())));
   if (encoding) *encoding = decoded.Encoding;
   return QString::fromStdString(decoded.Text);
 }
@@ -742,7 +752,7 @@ bool TAForm::AMUcitaj(const QString& naziv) {
   if (imaListing && !ProcitajFajl(lst, listing)) return false;
   if (imaIzvestaj && !ProcitajFajl(rez, izvestaj)) return false;
 
-  kod->setPlainText(SplitLines(DecodeText(izvor, &KodiranjeModela)).join(QLatin1Char('\n')));
+  kod->setPlainText(SplitLines(DecodeModel(izvor, &KodiranjeModela)).join(QLatin1Char('\n')));
   kod->document()->setModified(false);
   Rezultati->clear();
   greske->clear();
@@ -1010,7 +1020,7 @@ void TAForm::PonudiOporavak() {
 QString TAForm::SnimljeniTekst(const QString& naziv, TextEncoding* kodiranje) const {
   QFile f(naziv + QStringLiteral(".gps"));
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return SplitLines(DecodeText(f.readAll(), kodiranje)).join(QLatin1Char('\n'));
+  return SplitLines(DecodeModel(f.readAll(), kodiranje)).join(QLatin1Char('\n'));
 }
 
 void TAForm::ZadrziKodiranje(const EncodedText& snimljen) {

@@ -333,6 +333,25 @@ class ShellMainWindowTest : public QObject {
     QVERIFY(dialogs.errors.isEmpty());
   }
 
+  void rtfModelFileOpensAsItsPlainText() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    // A Windows GPSS editor's file: binary header, then RTF in Windows-1250.
+    WriteAll(models_ + "r.gps",
+             QByteArray("GPS\0\x01\0\xFF", 7) +
+                 "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil Courier New;}}\r\n"
+                 "\\pard\\f0\\fs20 * \\'e8ekaonica\\par\r\n\\tab GENERATE\\tab 10\\par\r\n}");
+    w.AMUcitaj(models_ + "r");
+    QCOMPARE(w.kod->toPlainText(), QStringLiteral("* čekaonica\n\tGENERATE\t10"));
+    QVERIFY(!w.AM->Modifikovan);
+    // Saving writes the plain text, in UTF-8.
+    w.AMSnimi(models_ + "r");
+    QCOMPARE(ReadAll(models_ + "r.gps"),
+             QStringLiteral("* čekaonica\r\n\tGENERATE\t10\r\n").toUtf8());
+    QVERIFY(dialogs.informations.isEmpty());
+    QVERIFY(dialogs.errors.isEmpty());
+  }
+
   void windows1250ModelListsItsLetters() {
     FakeDialogs dialogs;
     QVERIFY(QFile::copy(QStringLiteral(ORVELA_RESOURCES_DIR "/GPSSASM.ERR"),

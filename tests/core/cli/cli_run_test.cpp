@@ -253,5 +253,56 @@ TEST(CliRun, OutputsThroughLinksDevicesAndClosedStreams) {
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.rez", "real.rez"}));
 }
 
+TEST(CliRun, RtfModelFileRunsAsItsPlainText) {
+  // The same small model as plain UTF-8 text and as a Windows GPSS editor's file: a binary
+  // header, then RTF with tables, "č" as \'e8 in Windows-1250, \tab, \par and trailing NULs.
+  const std::string plain =
+      "* Prodavnica:\tkupac \xC4\x8D"
+      "eka na kasi\r\n"
+      "       SIMULATE\r\n"
+      "       GENERATE 10,3\r\n"
+      "       SEIZE KASA\r\n"
+      "       ADVANCE 8,2\r\n"
+      "       RELEASE KASA\r\n"
+      "       TERMINATE 1\r\n"
+      "       START 50\r\n"
+      "       END\r\n";
+  const std::string rtf =
+      std::string("ZUK\0\x02\0\0\0\x7F\x01\0\0", 12) +
+      "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset238 Courier New;}}\r\n"
+      "{\\colortbl ;\\red0\\green0\\blue0;}{\\*\\generator Test 1.0;}\r\n"
+      "\\viewkind4\\uc1\\pard\\cf1\\f0\\fs20 * Prodavnica:\\tab kupac \\'e8eka na kasi\\par\r\n"
+      "       SIMULATE\\par\r\n"
+      "       GENERATE 10,3\\par\r\n"
+      "       SEIZE KASA\\par\r\n"
+      "       ADVANCE 8,2\\par\r\n"
+      "       RELEASE KASA\\par\r\n"
+      "       TERMINATE 1\\par\r\n"
+      "       START 50\\par\r\n"
+      "       END\\par\r\n"
+      "}\r\n" +
+      std::string(4, '\0');
+  CliResult results[2];
+  std::string listings[2];
+  int i = 0;
+  for (const std::string& bytes : {plain, rtf}) {
+    ScratchDir dir;
+    WriteFile(dir / "m.gps", bytes);
+    results[i] = RunCli(dir, {"--listing", "m.lst", "m.gps"});
+    listings[i] = ReadFile(dir / "m.lst");
+    ++i;
+  }
+  EXPECT_EQ(results[0].status, 0) << results[0].err;
+  EXPECT_NE(listings[0].find("kupac \xC4\x8D"
+                             "eka"),
+            std::string::npos)
+      << listings[0];
+  EXPECT_NE(results[0].out.find("\nFacility "), std::string::npos) << results[0].out;
+  EXPECT_EQ(results[1].status, results[0].status);
+  EXPECT_EQ(results[1].out, results[0].out);
+  EXPECT_EQ(results[1].err, results[0].err);
+  EXPECT_EQ(listings[1], listings[0]);
+}
+
 }  // namespace
 }  // namespace orvela::testing
