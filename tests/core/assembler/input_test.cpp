@@ -2,6 +2,7 @@
 // form and files that cannot be opened; missing or short message texts.
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "assemble_helpers.h"
@@ -170,6 +171,24 @@ TEST(SourceInput, FileFormReadsTheSameListing) {
   EXPECT_EQ(AssembleFile(base, test::AssemblerMessages(), fromFile, fileListing), result);
   EXPECT_EQ(fileListing.Lines, textListing.Lines);
   EXPECT_EQ(fromFile.StatementCount(), fromText.StatementCount());
+}
+
+TEST(SourceInput, RtfModelFileReadsAsItsText) {
+  // A Windows GPSS editor's file: a binary header, then the model as RTF.
+  std::string rtf = std::string("GPS\0\x01", 5) + "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\f0 ";
+  for (const std::string& card : kModel) rtf += card + "\\par\r\n";
+  rtf += "}";
+  const std::string base = testing::TempDir() + "/rtf_model";
+  {
+    std::ofstream out(base + ".gps", std::ios::binary);
+    out << rtf;
+  }
+  ModelImage fromText, fromFile;
+  TMSLst textListing, fileListing;
+  ASSERT_EQ(test::AssembleSource(Join("\n"), fromText, textListing), 0);
+  EXPECT_EQ(AssembleFile(base, test::AssemblerMessages(), fromFile, fileListing), 0);
+  EXPECT_EQ(fileListing.Lines, textListing.Lines);
+  std::filesystem::remove(base + ".gps");
 }
 
 TEST(SourceInput, UnopenableSourceReturnsOneAndSaysWhy) {
