@@ -7,6 +7,7 @@
 
 #include "assemble_helpers.h"
 #include "assembler/assembler_state.h"
+#include "assembler/listing_cards.h"
 #include "core/shipped_messages.h"
 #include "processor/processor.h"
 
@@ -165,6 +166,15 @@ void ExpectFiveCustomers(const SimulationOutput& out) {
 TEST(ExtendedFraming, ModelWithoutSimulateAndEndRuns) {
   ExpectFiveCustomers(
       RunExtended(std::string(kChairs) + "        START     5 ; five customers", 0));
+}
+
+TEST(ExtendedFraming, StatementCardsSkipSemicolonComments) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(AssembleExtended(kChairs, image, listing, 5), 0);
+  // Statement 3 is the ENTER block on card 4, after the comment card and two statements.
+  EXPECT_EQ(StatementCard(listing.Lines, 3), 4);
+  EXPECT_EQ(StatementCard(listing.Lines, 6), 7);
 }
 
 TEST(ExtendedFraming, StartBeforeTheBlocksRunsTheWholeModel) {
