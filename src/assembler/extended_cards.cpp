@@ -136,30 +136,35 @@ void ReadExtendedCard(AssemblerState& s) {
   const bool points = s.StatementKind == kFunction;
 
   std::string line;
-  if (s.Source.Pos >= s.Source.Text.size()) {
-    // The end of the text ends the model; only a FUNCTION still waiting for points is cut.
-    if (!points) {
-      s.StopReading = true;
+  std::string card;
+  for (;;) {
+    if (s.Source.Pos >= s.Source.Text.size()) {
+      // The end of the text ends the model; only a FUNCTION still waiting for points is cut.
+      if (!points) {
+        s.StopReading = true;
+        return;
+      }
+      ++s.CardCounter;
+      s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+      ReportError(s, kAsmCardEnded);
       return;
     }
     ++s.CardCounter;
     s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, kAsmCardEnded);
-    return;
+    if (s.CardCounter > kMaxSourceCards) {
+      s.Listing->WriteLn();
+      s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
+                         " kartica; ostatak se ne cita");
+      s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+      ReportError(s, kAsmNoEnd);
+      return;
+    }
+    s.Source.ReadLine(line, kMaxSourceLineBytes);
+    if (!ReadSourceCard(s, line, card)) return;
+    // Comment and blank cards between a FUNCTION's point cards are listed and passed over.
+    if (!points || !((!card.empty() && card[0] == '*') || IsCommentOrBlank(card))) break;
+    s.Listing->WriteLn(SkipBlanks(card, 0) == card.size() ? std::string() : card + "   ");
   }
-  ++s.CardCounter;
-  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-  if (s.CardCounter > kMaxSourceCards) {
-    s.Listing->WriteLn();
-    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
-                       " kartica; ostatak se ne cita");
-    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, kAsmNoEnd);
-    return;
-  }
-  s.Source.ReadLine(line, kMaxSourceLineBytes);
-  std::string card;
-  if (!ReadSourceCard(s, line, card)) return;
 
   ClassicForm form;
   if (points) {

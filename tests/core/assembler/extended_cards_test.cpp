@@ -85,6 +85,29 @@ TEST(ExtendedCards, LabelInColumnOneNamesTheBlockAndTheListingShowsTheCard) {
   EXPECT_EQ(listing.Lines[4], "   3|   2  " + std::string(9, ' ') + "GENERATE 10, 2   ");
 }
 
+TEST(ExtendedCards, PointCardsTakeBlanksCommentsAndCommentCards) {
+  ModelImage image;
+  TMSLst listing;
+  const std::string source =
+      "SERV FUNCTION RN1, D4   ; four points\n"
+      "0.25,5  0.5 , 10 ; first two\n"
+      "; the rest\n"
+      "\n"
+      "0.75,15/ 1,20 end of the points\n"
+      " ADVANCE FN$SERV\n";
+  ASSERT_EQ(AssembleExtended(source, image, listing, 1), 0) << listing.Text();
+  const auto& points = image.FunctionPointTable[1];
+  const double expected[4][2] = {{0.25, 5}, {0.5, 10}, {0.75, 15}, {1, 20}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(points[k].X, expected[k][0]) << k;
+    EXPECT_EQ(points[k].Y, expected[k][1]) << k;
+  }
+  EXPECT_EQ(image.Statement(1).Operands[1].Value, -4);  // D4
+  EXPECT_EQ(image.Statement(2).Kind, kAdvance);
+  EXPECT_EQ(listing.Lines[4], "   3|; the rest   ");
+  EXPECT_EQ(listing.Lines[5], "   4|");
+}
+
 struct ColumnCase {
   const char* name;
   std::string card;
