@@ -118,7 +118,7 @@ ClassicForm StatementForm(std::string_view card) {
   return out;
 }
 
-/// True when nothing but blanks stands before a ";" that is outside quotes (or the end).
+/// True when the card holds only blanks, or blanks and then a ";" comment.
 bool IsCommentOrBlank(std::string_view card) {
   const size_t first = SkipBlanks(card, 0);
   return first == card.size() || card[first] == ';';
