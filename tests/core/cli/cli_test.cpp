@@ -38,6 +38,12 @@ TEST(Cli, BadUsageExitsWithThree) {
       {"start zero", {"--start", "0", "m.gps"}, "'--start' needs a whole number from 1 to"},
       {"start too large", {"--start=2147483648", "m.gps"}, "'--start' needs a whole number"},
       {"start not a number", {"--start", "ten", "m.gps"}, "'--start' needs a whole number"},
+      {"start with summarize",
+       {"--summarize", "--start", "5", "a.json"},
+       "option '--start' cannot be used with --summarize"},
+      {"unknown dialect",
+       {"--dialect", "gpssh", "m.gps"},
+       "option '--dialect' needs classic or extended, got 'gpssh'"},
   };
   for (const auto& c : cases) {
     CliResult r = RunCli(dir, c.args);
