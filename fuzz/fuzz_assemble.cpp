@@ -11,7 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       orvela::MessageFile::Read(ORVELA_RESOURCES_DIR, orvela::kAssemblerMessageFile);
   orvela::ModelImage image;
   orvela::TMSLst listing;
-  orvela::Assemble(std::string_view(reinterpret_cast<const char*>(data), size), messages, image,
-                   listing);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  orvela::Assemble(text, messages, image, listing);
+  // The same bytes as an extended model, with and without a start count.
+  orvela::AssemblerOptions extended;
+  extended.Language = orvela::Dialect::kExtended;
+  orvela::AssemblyNotes notes;
+  orvela::Assemble(text, messages, image, listing, extended, notes);
+  extended.StartCount = 1;
+  orvela::Assemble(text, messages, image, listing, extended, notes);
   return 0;
 }

@@ -27,7 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvela::ModelImage image;
   orvela::TMSLst listing;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (orvela::Assemble(text, assemblerMessages, image, listing) != 0) return 0;
+  if (orvela::Assemble(text, assemblerMessages, image, listing) != 0) {
+    // What the classic dialect rejects may be an extended model.
+    orvela::AssemblerOptions extended;
+    extended.Language = orvela::Dialect::kExtended;
+    extended.StartCount = 1;
+    if (orvela::Assemble(text, assemblerMessages, image, listing, extended) != 0) return 0;
+  }
   BoundedHost host;
   orvela::SimulationOutput output;
   orvela::RunSimulation(image, processorMessages, host, output);

@@ -126,7 +126,8 @@ void CardStep(AssemblerState& s) {
     kind = ReadWord(s);
     if (s.StopReading) return;
     if (kind < 0) return ReportError(s, kAsmUnknownStatement);
-    if (kind == 0) {
+    // An extended card's word in column 1 is its label even when it names a statement.
+    if (kind == 0 || s.LabelInColumnOne) {
       s.LabelName = s.Word;
       if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
       SkipBlanks(s);
@@ -163,15 +164,21 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
   s.Listing = &listing;
   s.Messages = &messages;
   s.Options = options;
+  s.Deck = options.Language == Dialect::kExtended ? &kExtendedDeck : &kClassicDeck;
   image.Language = options.Language;
   s.Source.Text = source;
 
   WriteHeading(s);
   try {
     while (!s.StopReading) {
+      // No statement is being read between cards (an extended FUNCTION's point cards are
+      // read while its kind stands).
+      s.StatementKind = 0;
       ReadCard(s);
       CardStep(s);
     }
+    if (!s.ErrorReported && s.Deck->CloseModel != nullptr) s.Deck->CloseModel(s);
+    notes.MissingStart = s.FirstError == kAsmMissingStart;
     if (!s.ErrorReported) {
       NumberSymbols(s);
       ResolveReferences(s);

@@ -66,7 +66,8 @@ enum AssemblerError : int {
   kAsmVariableLimit = 57,       ///< a variable number above 50, or too many variables
   kAsmMissingParenthesis = 58,  ///< VARIABLE: a ")" is missing
   kAsmExpressionLimit = 59,     ///< VARIABLE: more than 50 elements
+  kAsmMissingStart = 60,        ///< extended: the model has no START and no count was given
 };
-inline constexpr int kAssemblerErrorCount = 59;  ///< lines of GPSSASM.ERR
+inline constexpr int kAssemblerErrorCount = 60;  ///< lines of GPSSASM.ERR
 
 }  // namespace orvela

@@ -33,11 +33,24 @@ struct SourceText {
   bool ReadLine(std::string& line, size_t keep);
 };
 
+struct AssemblerState;
+
+/// How a dialect reads its deck: chosen once per assembly (ClassicDeck or ExtendedDeck).
+struct DeckFormat {
+  /// Reads the next source line into Card in the form the statement reader takes.
+  void (*ReadCard)(AssemblerState& s);
+  /// After the last card of a clean model: adds what the dialect leaves implicit.
+  void (*CloseModel)(AssemblerState& s);
+};
+extern const DeckFormat kClassicDeck;
+extern const DeckFormat kExtendedDeck;
+
 struct AssemblerState {
   ModelImage* Image = nullptr;
   TMSLst* Listing = nullptr;
   const MessageFile* Messages = nullptr;  ///< GPSSASM.ERR
   AssemblerOptions Options;
+  const DeckFormat* Deck = &kClassicDeck;
   SourceText Source;
 
   // Card reader.
@@ -46,6 +59,14 @@ struct AssemblerState {
   int Column = 0;
   char CurrentChar = ' ';
   int CardCounter = 0;
+  /// Extended cards only (both empty for classic ones): the card as the user wrote it (TABs
+  /// expanded, three blanks appended), shown in the listing, and for every column of Card the
+  /// user's column, so that an error is marked where the user wrote the character.
+  std::string UserCard;
+  std::vector<int> UserColumns;
+  /// Extended cards: the first word stood in column 1, so it is the label even when it is a
+  /// statement name.
+  bool LabelInColumnOne = false;
 
   // Current card.
   int32_t LabelNumber = 0;
@@ -74,8 +95,14 @@ struct AssemblerState {
   std::vector<TSymbolEntry>& Table(int symbolClass) { return Symbols[symbolClass - 1]; }
 };
 
-// Card reader (card_reader.cpp).
+// Card reader (card_reader.cpp; extended cards in extended_cards.cpp).
 void ReadCard(AssemblerState& s);
+/// Reads one source line as the classic reader does: TABs as five blanks, control bytes as
+/// "?", cut after kMaxSourceLine characters. False with the error reported when it is too long.
+bool ReadSourceCard(AssemblerState& s, const std::string& line, std::string& card);
+/// The classic form the extended reader gives the statement or comment card `line`
+/// ("LAB SEIZE A,B" and three blanks); for the tests.
+std::string ExtendedCardForm(std::string_view line);
 void NextChar(AssemblerState& s);
 bool IsLetter(char c);
 bool IsDigit(char c);

@@ -36,28 +36,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-void ReadCard(AssemblerState& s) {
-  if (s.StopReading) return;
-  s.Column = 0;
-  ++s.CardCounter;
-  s.Card.clear();
-  s.CardLength = 0;
-  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-
-  if (s.CardCounter > kMaxSourceCards) {
-    s.Listing->WriteLn();
-    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
-                       " kartica; ostatak se ne cita");
-    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, kAsmNoEnd);
-    return;
-  }
-  std::string line;
-  if (!s.Source.ReadLine(line, kMaxSourceLineBytes)) {
-    ReportError(s, kAsmNoEnd);
-    return;
-  }
-  std::string card;
+bool ReadSourceCard(AssemblerState& s, const std::string& line, std::string& card) {
+  card.clear();
   card.reserve(kMaxSourceLine + 3);
   // Lengths count characters, as in the 8-bit files models come from: a letter that UTF-8
   // writes in two bytes is one column, and a cut never splits it.
@@ -86,10 +66,46 @@ void ReadCard(AssemblerState& s) {
   }
   if (static_cast<int>(width) > kMaxCard) {
     ReportError(s, kAsmCardTooLong);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+void ReadClassicCard(AssemblerState& s) {
+  if (s.StopReading) return;
+  s.Column = 0;
+  ++s.CardCounter;
+  s.Card.clear();
+  s.CardLength = 0;
+  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+
+  if (s.CardCounter > kMaxSourceCards) {
+    s.Listing->WriteLn();
+    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
+                       " kartica; ostatak se ne cita");
+    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+    ReportError(s, kAsmNoEnd);
     return;
   }
+  std::string line;
+  if (!s.Source.ReadLine(line, kMaxSourceLineBytes)) {
+    ReportError(s, kAsmNoEnd);
+    return;
+  }
+  std::string card;
+  if (!ReadSourceCard(s, line, card)) return;
   s.Card = card + "   ";
   s.CardLength = static_cast<int>(s.Card.size());
+}
+
+}  // namespace
+
+const DeckFormat kClassicDeck = {ReadClassicCard, nullptr};
+
+void ReadCard(AssemblerState& s) {
+  s.Deck->ReadCard(s);
 }
 
 void NextChar(AssemblerState& s) {

@@ -34,25 +34,29 @@ void ReportError(AssemblerState& s, AssemblerError n) {
   s.FirstError = n;
   s.ErrorReported = true;
   s.StopReading = true;
-  size_t shown = std::min<size_t>(s.Column > 0 ? s.Column : 0, s.Card.size());
+  // An extended card is shown as the user wrote it, the mark under the user's column.
+  const std::string& card = s.UserColumns.empty() ? s.Card : s.UserCard;
+  int column = s.Column;
+  if (!s.UserColumns.empty() && column > 0)
+    column = s.UserColumns[std::min<size_t>(column, s.UserColumns.size()) - 1];
+  size_t shown = std::min<size_t>(column > 0 ? column : 0, card.size());
   // The cut and the mark count characters: a letter that UTF-8 writes in several bytes is
   // shown whole, and the mark stays under its column.
   const auto continues = [&](size_t i) {
-    return i > 0 && IsUtf8Continuation(s.Card[i]) &&
-           static_cast<unsigned char>(s.Card[i - 1]) >= 0x80;
+    return i > 0 && IsUtf8Continuation(card[i]) && static_cast<unsigned char>(card[i - 1]) >= 0x80;
   };
   int extraBytes = 0;
   for (size_t i = 0; i < shown; ++i) extraBytes += continues(i);
-  while (shown < s.Card.size() && continues(shown)) ++shown;
+  while (shown < card.size() && continues(shown)) ++shown;
   s.Listing->Write("***  ");
-  s.Listing->WriteLn(std::string_view(s.Card).substr(0, shown));
-  s.Listing->Write(std::string(s.Column - extraBytes + 8, ' '));
+  s.Listing->WriteLn(std::string_view(card).substr(0, shown));
+  s.Listing->Write(std::string(column - extraBytes + 8, ' '));
   s.Listing->Write("^ Error ");
   s.Listing->WriteLn(RightAligned(n, 4));
 }
 
 void WriteCardText(AssemblerState& s) {
-  s.Listing->Write(s.Card);
+  s.Listing->Write(s.UserColumns.empty() ? s.Card : s.UserCard);
 }
 
 void WriteSymbolDump(AssemblerState& s, int symbolClass) {

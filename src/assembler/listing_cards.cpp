@@ -53,7 +53,11 @@ int StatementCard(const std::vector<std::string>& listing, int statement) {
     int card = 0;
     std::string_view rest;
     if (!CardLine(line, card, rest)) continue;
-    const CardFields fields = SplitCard(CardText(rest), context);
+    const std::string_view text = CardText(rest);
+    // An extended ";" comment card holds no statement.
+    const size_t first = text.find_first_not_of(' ');
+    if (first != std::string_view::npos && text[first] == ';') continue;
+    const CardFields fields = SplitCard(text, context);
     if (fields.Kind == CardKind::kStatement && ++count == statement) return card;
   }
   return 0;

@@ -68,6 +68,7 @@ struct Options {
   std::optional<std::string> trace;
   std::optional<std::string> traceLimit;
   std::optional<std::string> dialect;
+  std::optional<std::string> start;
   std::vector<std::string> inputs;  ///< the model, or with --summarize the replication files
   bool summarize = false;
   bool help = false;
@@ -93,6 +94,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--trace", "a file name", &Options::trace},
     {"--trace-limit", "a number", &Options::traceLimit},
     {"--dialect", "classic or extended", &Options::dialect},
+    {"--start", "a number", &Options::start},
 };
 
 constexpr const char* kUsage =
@@ -118,6 +120,8 @@ constexpr const char* kUsage =
     "                      trace was cut\n"
     "  --dialect D         read the model as classic (the default) or extended GPSS:\n"
     "                      free cards, open names, real time (see the README)\n"
+    "  --start N           run an extended model that has no START as if START N\n"
+    "                      followed it (N from 1 to 2147483647)\n"
     "  --summarize         summarise the JSON files of single replications instead of\n"
     "                      running a model: the same output as --replications\n"
     "  -h, --help          show this help and exit\n"
@@ -221,7 +225,8 @@ bool ReadBatchOptions(const Options& o, BatchSettings& settings) {
          {std::pair{&o.replications, "--replications"}, std::pair{&o.replication, "--replication"},
           std::pair{&o.seed, "--seed"}, std::pair{&o.jobs, "--jobs"},
           std::pair{&o.confidence, "--confidence"}, std::pair{&o.listing, "--listing"},
-          std::pair{&o.report, "--report"}, std::pair{&o.dialect, "--dialect"}}) {
+          std::pair{&o.report, "--report"}, std::pair{&o.dialect, "--dialect"},
+          std::pair{&o.start, "--start"}}) {
       if (*value)
         return UsageError(std::string("option '") + name + "' cannot be used with --summarize");
     }
@@ -409,6 +414,14 @@ int Run(int argc, char** argv) {
       return kExitFailure;
     }
   }
+  if (options.start) {
+    const auto v = WholeNumber(*options.start, 1, 2147483647);
+    if (!v) {
+      UsageError("option '--start' needs a whole number from 1 to 2147483647");
+      return kExitFailure;
+    }
+    assembly.StartCount = static_cast<int32_t>(*v);
+  }
   const bool batch = options.replications.has_value();
 
   // Two options naming one file would have the second silently replace the first.
@@ -485,9 +498,9 @@ int Run(int argc, char** argv) {
 
   ModelImage image;
   TMSLst listing;
-  const int assembled =
-      Assemble(model.Text(), MessageFile::Read(messageFolder, kAssemblerMessageFile), image,
-               listing, assembly);
+  AssemblyNotes notes;
+  const MessageFile assemblerMessages = MessageFile::Read(messageFolder, kAssemblerMessageFile);
+  const int assembled = Assemble(model.Text(), assemblerMessages, image, listing, assembly, notes);
   const std::string listingText = listing.Text("\n");
   host.Listing = &listing.Lines;
 
@@ -496,6 +509,23 @@ int Run(int argc, char** argv) {
     bool ok =
         options.listing ? listingFile.Commit(listingText, error) : WriteStdout(listingText, error);
     host.ShowMessage("U modelu ima gresaka!!!");
+    if (notes.MissingStart) {
+      PrintError("the model has no START; give its termination count with --start N");
+    } else if (assembly.Language == Dialect::kClassic) {
+      // A model written for another GPSS system: say which dialect reads it.
+      AssemblerOptions extended = assembly;
+      extended.Language = Dialect::kExtended;
+      ModelImage trial;
+      TMSLst trialListing;
+      AssemblyNotes trialNotes;
+      if (Assemble(model.Text(), assemblerMessages, trial, trialListing, extended, trialNotes) ==
+          0) {
+        PrintError("the model assembles as extended GPSS; run it with --dialect extended");
+      } else if (trialNotes.MissingStart) {
+        PrintError(
+            "the model assembles as extended GPSS; run it with --dialect extended --start N");
+      }
+    }
     if (!ok) {
       PrintError(error);
       return kExitFailure;

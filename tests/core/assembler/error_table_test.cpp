@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "assemble_helpers.h"
+#include "assembler/assembler_errors.h"
 
 namespace orvela {
 namespace {
@@ -11,7 +12,13 @@ struct ErrorCase {
   int error;
   int column;
   std::string source;  // the erroneous card is the last line given
+  Dialect language = Dialect::kClassic;
 };
+
+// Errors 1 and 60 stand on the card after the last one given.
+bool AfterLastCard(int error) {
+  return error == 1 || error == kAsmMissingStart;
+}
 
 std::string Repeat(const std::string& line, int times) {
   std::string out;
@@ -100,6 +107,7 @@ std::vector<ErrorCase> Cases() {
       {57, 12, "51 VARIABLE 1\n"},
       {58, 18, "SUM VARIABLE (1+2\n"},
       {59, 65, "SUM VARIABLE 1" + Repeat("+1", 25) + "\n"},
+      {60, 0, " GENERATE 10\n TERMINATE 1\n", Dialect::kExtended},
   };
 }
 
@@ -118,18 +126,20 @@ class ErroneousCard : public testing::TestWithParam<ErrorCase> {};
 TEST_P(ErroneousCard, ReportsNumberColumnAndMark) {
   const ErrorCase& c = GetParam();
   std::vector<std::string> cards = SplitLines(c.source);
-  // Error 1 stands on the card after the last; every other on the last card given.
-  const int cardNumber = static_cast<int>(cards.size()) + (c.error == 1 ? 1 : 0);
-  std::string source = c.source + (c.error == 1 ? "" : " END\n");
+  // Errors 1 and 60 stand on the card after the last; every other on the last card given.
+  const int cardNumber = static_cast<int>(cards.size()) + (AfterLastCard(c.error) ? 1 : 0);
+  std::string source = c.source + (AfterLastCard(c.error) ? "" : " END\n");
   std::string card;
-  if (c.error != 1 && c.error != 2) {
+  if (!AfterLastCard(c.error) && c.error != 2) {
     for (char ch : cards.back()) card += ch == '\t' ? std::string(5, ' ') : std::string(1, ch);
     card += "   ";
   }
 
   ModelImage image;
   TMSLst listing;
-  ASSERT_EQ(test::AssembleSource(source, image, listing), 1);
+  AssemblerOptions options;
+  options.Language = c.language;
+  ASSERT_EQ(Assemble(source, test::AssemblerMessages(), image, listing, options), 1);
   const std::vector<std::string> messages =
       SplitLines(test::ReadFile(ORVELA_RESOURCES_DIR "/GPSSASM.ERR"));
 
@@ -156,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(AllNumbers, ErroneousCard, testing::ValuesIn(Cases()),
 TEST(ErrorMessages, OneShortAsciiLinePerNumber) {
   const std::vector<std::string> messages =
       SplitLines(test::ReadFile(ORVELA_RESOURCES_DIR "/GPSSASM.ERR"));
-  ASSERT_EQ(messages.size(), 59u);
+  ASSERT_EQ(messages.size(), static_cast<size_t>(kAssemblerErrorCount));
   for (const std::string& m : messages) {
     EXPECT_FALSE(m.empty());
     EXPECT_LE(m.size(), 64u) << m;

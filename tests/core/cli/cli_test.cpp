@@ -35,6 +35,15 @@ TEST(Cli, BadUsageExitsWithThree) {
       {"two models", {"m.gps", "n.gps"}, "only one model file"},
       {"option twice", {"--report", "a", "--report", "b", "m.gps"}, "'--report' given twice"},
       {"one file for two outputs", {"--report", "o", "--json=o", "m.gps"}, "same file 'o'"},
+      {"start zero", {"--start", "0", "m.gps"}, "'--start' needs a whole number from 1 to"},
+      {"start too large", {"--start=2147483648", "m.gps"}, "'--start' needs a whole number"},
+      {"start not a number", {"--start", "ten", "m.gps"}, "'--start' needs a whole number"},
+      {"start with summarize",
+       {"--summarize", "--start", "5", "a.json"},
+       "option '--start' cannot be used with --summarize"},
+      {"unknown dialect",
+       {"--dialect", "gpssh", "m.gps"},
+       "option '--dialect' needs classic or extended, got 'gpssh'"},
   };
   for (const auto& c : cases) {
     CliResult r = RunCli(dir, c.args);
@@ -51,7 +60,8 @@ TEST(Cli, HelpAndVersion) {
   CliResult help = RunCli(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: orvela-cli [options] MODEL.gps\n", 0), 0u) << help.out;
-  for (const char* option : {"--listing FILE", "--report FILE", "--json FILE", "Exit status"})
+  for (const char* option :
+       {"--listing FILE", "--report FILE", "--json FILE", "--start N", "Exit status"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
 
@@ -157,6 +167,58 @@ TEST(Cli, AssemblerErrorsExitWithOneAndListTheModel) {
   EXPECT_EQ(toFile.status, 1);
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(ReadFile(dir / "m.lst"), r.out);
+}
+
+// Extended GPSS: free format, ";" comments, no SIMULATE, START or END. A customer every 10
+// minutes holds one of two chairs for 15, so the fifth leaves at 65.
+const char* const kExtendedModel =
+    "; two chairs\n"
+    "CHAIRS  STORAGE   2    ; two chairs\n"
+    "        GENERATE  10   ; a customer every 10 minutes\n"
+    "        ENTER     CHAIRS\n"
+    "        ADVANCE   15, 0\n"
+    "        LEAVE     CHAIRS\n"
+    "        TERMINATE 1\n";
+
+TEST(Cli, ExtendedModelWithoutStartNeedsTheStartOption) {
+  ScratchDir dir;
+  WriteFile(dir / "m.gps", kExtendedModel);
+  CliResult refused = RunCli(dir, {"--dialect", "extended", "m.gps"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("^ Error   60"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.err.find("no START; give its termination count with --start N"),
+            std::string::npos)
+      << refused.err;
+
+  CliResult run = RunCli(
+      dir, {"--dialect=extended", "--start", "5", "--report", "/dev/null", "--json", "-", "m.gps"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"relativeClock\": 65,"), std::string::npos) << run.out;
+}
+
+TEST(Cli, ClassicFailureSaysWhenTheModelIsExtended) {
+  ScratchDir dir;
+  const std::string hint = "the model assembles as extended GPSS; run it with --dialect extended";
+  WriteFile(dir / "m.gps", std::string(kExtendedModel) + "        START 5 ; five customers\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"m.gps"},
+        std::vector<std::string>{"--dialect", "classic", "m.gps"}}) {
+    CliResult r = RunCli(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("orvela-cli: " + hint + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(hint + " --start"), std::string::npos) << r.err;
+  }
+  // Without START the extended dialect needs --start too, and the hint says so.
+  WriteFile(dir / "n.gps", kExtendedModel);
+  CliResult noStart = RunCli(dir, {"n.gps"});
+  EXPECT_EQ(noStart.status, 1);
+  EXPECT_NE(noStart.err.find(hint + " --start N\n"), std::string::npos) << noStart.err;
+
+  // A model wrong in both dialects gets no hint.
+  WriteFile(dir / "b.gps", kBrokenModel);
+  CliResult broken = RunCli(dir, {"b.gps"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err.find("extended"), std::string::npos) << broken.err;
 }
 
 TEST(Cli, Windows1250ModelIsListedWithItsLetters) {
