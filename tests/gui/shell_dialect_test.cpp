@@ -120,6 +120,7 @@ class ShellDialectTest : public QObject {
                                    "O programu", "&Kraj"}));
       QVERIFY(w.ProsireniGPSS1->isCheckable());
       QVERIFY(!w.ProsireniGPSS1->isChecked());  // a new model is classic
+      QVERIFY(w.Pomoc->toPlainText().contains(QStringLiteral("\nProsireni GPSS - ")));
       QVERIFY(w.AM->OtvoriFajl(a + ".gps"));
       w.ProsireniGPSS1->trigger();
       QVERIFY(w.ProsireniGPSS1->isChecked());
