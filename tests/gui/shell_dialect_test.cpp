@@ -125,6 +125,7 @@ class ShellDialectTest : public QObject {
       w.ProsireniGPSS1->trigger();
       QVERIFY(w.ProsireniGPSS1->isChecked());
       QVERIFY(!w.AM->Modifikovan);  // the choice is not in the model's text
+      QVERIFY(w.KodIzmenjen);       // but the listing on screen is the other dialect's
       QVERIFY(w.AM->OtvoriFajl(b + ".gps"));
       QVERIFY(!w.ProsireniGPSS1->isChecked());
       // A model saved under a new name keeps its dialect there.
