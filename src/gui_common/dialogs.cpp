@@ -20,6 +20,9 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTreeView>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "gui_common/font_dialog.h"
@@ -239,6 +242,32 @@ bool QtDialogs::ChooseReplications(QWidget* parent, ReplicationChoice& choice) {
   ReplicationsDialog dialog(choice, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   choice = dialog.Choice();
+  return true;
+}
+
+bool QtDialogs::ChooseStartCount(QWidget* parent, int& count) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("BrojZavrsenihTransakcija"));
+  dialog.setWindowTitle(QStringLiteral("Broj zavrsenih transakcija"));
+  auto* broj = new QSpinBox(&dialog);
+  // A START's termination count: a whole number from 1 up.
+  broj->setRange(1, std::numeric_limits<int32_t>::max());
+  broj->setValue(std::max(count, 1));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("U redu"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Otkazi"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* form = new QFormLayout(&dialog);
+  auto* objasnjenje = new QLabel(QStringLiteral("Model nema naredbu START. Simulacija traje dok "
+                                                "ne zavrsi zadati broj transakcija."),
+                                 &dialog);
+  objasnjenje->setWordWrap(true);
+  form->addRow(objasnjenje);
+  form->addRow(QStringLiteral("&Broj transakcija:"), broj);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  count = broj->value();
   return true;
 }
 

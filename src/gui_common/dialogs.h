@@ -33,6 +33,9 @@ class Dialogs {
   virtual bool ChooseImageSize(QWidget* parent, QSize& size) = 0;
   /// Asks how many replications to run and how, offering `choice`; false when cancelled.
   virtual bool ChooseReplications(QWidget* parent, ReplicationChoice& choice) = 0;
+  /// Asks how many transactions must terminate before a model without START ends (a whole
+  /// number of at least 1), offering `count`; false when cancelled.
+  virtual bool ChooseStartCount(QWidget* parent, int& count) = 0;
   /// Information box with an OK button.
   virtual void Information(QWidget* parent, const QString& text) = 0;
   /// Confirmation question; `buttons` is Yes|No or Yes|No|Cancel. Returns the button chosen.
@@ -52,6 +55,7 @@ class QtDialogs : public Dialogs {
   bool ChooseFont(QWidget* parent, QFont& font, int maxSize) override;
   bool ChooseImageSize(QWidget* parent, QSize& size) override;
   bool ChooseReplications(QWidget* parent, ReplicationChoice& choice) override;
+  bool ChooseStartCount(QWidget* parent, int& count) override;
   void Information(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
                                        QMessageBox::StandardButtons buttons) override;

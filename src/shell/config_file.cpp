@@ -1,6 +1,8 @@
-// The config.dat format: the window font's name and styles as bytes.
+// config.dat (the window font's name and styles as bytes) and our own settings in postavke.ini.
 #include "shell/config_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <limits>
@@ -38,6 +40,23 @@ namespace {
 const QString kBroj = QStringLiteral("Ponavljanja/Broj");
 const QString kNivo = QStringLiteral("Ponavljanja/NivoPoverenja");
 const QString kSeme = QStringLiteral("Ponavljanja/Seme");
+const QString kProsireni = QStringLiteral("ProsireniGPSS/Modeli");
+
+/// A model's name as the settings file keeps it: absolute, clean, with '/' separators.
+QString KljucModela(const QString& naziv) {
+  return QDir::cleanPath(QFileInfo(naziv).absoluteFilePath());
+}
+
+bool Sinhronizuj(QSettings& s, const QString& path, QString& error) {
+  s.sync();  // now, not at exit: a program that is killed keeps it too
+  if (s.status() == QSettings::NoError) return true;
+  error = PorukaOGresci(
+      path, Radnja::Pisanje,
+      OpisGreske(path, QString(),
+                 s.status() == QSettings::AccessError ? QFileDevice::WriteError
+                                                      : QFileDevice::UnspecifiedError));
+  return false;
+}
 
 }  // namespace
 
@@ -63,14 +82,30 @@ bool ZapisiIzborPonavljanja(const QString& path, const ReplicationChoice& izbor,
   s.setValue(kBroj, izbor.Replications);
   s.setValue(kNivo, izbor.Confidence);
   s.setValue(kSeme, qulonglong(izbor.Seed));
-  s.sync();  // now, not at exit: a program that is killed keeps it too
-  if (s.status() == QSettings::NoError) return true;
-  error = PorukaOGresci(
-      path, Radnja::Pisanje,
-      OpisGreske(path, QString(),
-                 s.status() == QSettings::AccessError ? QFileDevice::WriteError
-                                                      : QFileDevice::UnspecifiedError));
-  return false;
+  return Sinhronizuj(s, path, error);
+}
+
+bool ProsireniIzPostavki(const QString& path, const QString& naziv) {
+  if (naziv.isEmpty()) return false;
+  const QSettings s(path, QSettings::IniFormat);
+  return s.value(kProsireni).toStringList().contains(KljucModela(naziv));
+}
+
+bool ZapisiProsireni(const QString& path, const QString& naziv, bool prosireni, QString& error) {
+  if (naziv.isEmpty()) return true;
+  QSettings s(path, QSettings::IniFormat);
+  const QString kljuc = KljucModela(naziv);
+  QStringList modeli = s.value(kProsireni).toStringList();
+  if (modeli.contains(kljuc) == prosireni) return true;
+  modeli.removeAll(kljuc);
+  if (prosireni) modeli.prepend(kljuc);
+  // The oldest choices go first; such a model is then offered the extended dialect again.
+  while (modeli.size() > kMaxProsirenihModela) modeli.removeLast();
+  if (modeli.isEmpty())
+    s.remove(kProsireni);
+  else
+    s.setValue(kProsireni, modeli);
+  return Sinhronizuj(s, path, error);
 }
 
 }  // namespace orvela

@@ -27,4 +27,13 @@ ReplicationChoice IzborPonavljanjaIzPostavki(const QString& path);
 /// not be written.
 bool ZapisiIzborPonavljanja(const QString& path, const ReplicationChoice& izbor, QString& error);
 
+/// The models that run as extended GPSS, by the full path of each (without extension): a list
+/// in the settings file, the most recently chosen first. A model not in it runs as classic GPSS.
+inline constexpr int kMaxProsirenihModela = 500;
+/// Whether the model `naziv` (a path without extension) runs as extended GPSS.
+bool ProsireniIzPostavki(const QString& path, const QString& naziv);
+/// Keeps the choice for `naziv` in the settings file at `path` (nothing is written when the
+/// file already holds it); false, with `error` set, when it could not be written.
+bool ZapisiProsireni(const QString& path, const QString& naziv, bool prosireni, QString& error);
+
 }  // namespace orvela

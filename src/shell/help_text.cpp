@@ -39,6 +39,8 @@ OBJAŠNJENJE STAVKI MENIJA
 
 1.5 Snimi pod drugim nazivom - pita za novi naziv datoteke i snima model pod tim nazivom.
 
+Prosireni GPSS - stavka koja se uključuje i isključuje. Kada je uključena, model se prevodi kao prošireni GPSS (za modele pisane za druge GPSS sisteme), inače kao klasični GPSS. Izbor se pamti za svaku datoteku modela i vraća se kada se model ponovo učita; novi model je klasični. Ako model nije ispravan u klasičnom GPSS-u, a jeste u proširenom, program pita da li želite da ga ubuduće pokrećete kao prošireni GPSS. Prošireni model bez naredbe START pre pokretanja pita za broj transakcija koje treba da završe simulaciju ("Broj zavrsenih transakcija").
+
 1.6 Font - menja font prozora (najveća veličina je 25). Naziv fonta i njegov stil (podebljan, kurziv) pamte se u datoteci "config.dat" i važe i pri sledećem pokretanju programa; veličina se ne pamti.
 
 1.7 O programu - prikazuje osnovne podatke o programu i njegovim autorima.

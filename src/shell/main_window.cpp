@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assembler/assembler.h"
 #include "assembler/model_image.h"
@@ -140,6 +141,10 @@ TAForm::TAForm(const ProgramFolders& folderi, QWidget* parent)
       folderi_(folderi),
       radniFolder_(folderi),
       prevedeniModel_(std::make_unique<ModelImage>()) {
+  Prevodilac = [](std::string_view source, const MessageFile& messages, ModelImage& image,
+                  TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes) {
+    return Assemble(source, messages, image, listing, options, notes);
+  };
   NapraviKontrole();
   FormCreate();
 }
@@ -316,6 +321,13 @@ void TAForm::FormCreate() {
   PrviPut = true;
   PageControl->setCurrentWidget(TabKod);
   AM->Izgradi();
+  // Our own item, between the file commands and Font; kept for each model file.
+  ProsireniGPSS1 = new QAction(QStringLiteral("&Prosireni GPSS"), this);
+  ProsireniGPSS1->setObjectName(QStringLiteral("ProsireniGPSS1"));
+  ProsireniGPSS1->setCheckable(true);
+  Program1->insertAction(AM->Stavka(6), ProsireniGPSS1);
+  Program1->insertSeparator(ProsireniGPSS1);
+  connect(ProsireniGPSS1, &QAction::triggered, this, &TAForm::ProsireniGPSS1Click);
   FolderPrograma = folderi_.Program;
   PostaviUvlacenje();
   Grafikoni->ObrisiGrafikon();
@@ -456,13 +468,84 @@ bool TAForm::PrevediModel(TMSLst& listing, int& rezultat, QString& scratch) {
     return false;
   }
   scratch = scratchFolder + QStringLiteral(".gps");
-  if (!ZapisiFajl(scratch, JoinCrLf(LinijeKoda()))) return false;
+  const QByteArray izvor = JoinCrLf(LinijeKoda());
+  if (!ZapisiFajl(scratch, izvor)) return false;
   PageControl->setCurrentWidget(TabGreske);
-  rezultat = AssembleFile(LocalPath(scratchFolder),
-                          MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile),
-                          *prevedeniModel_, listing);
-  if (rezultat == 1) CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+  // The scratch file's text, as the assembler would read it from there.
+  const size_t n = std::min(static_cast<size_t>(izvor.size()), kMaxSourceBytes);
+  const DecodedText tekst = orvela::DecodeText(std::string_view(izvor.constData(), n),
+                                               kLegacyCodePage, n == kMaxSourceBytes);
+  rezultat = PrevediIzvor(tekst.Text, listing);
   return true;
+}
+
+int TAForm::PrevediIzvor(std::string_view izvor, TMSLst& listing) {
+  const MessageFile poruke = MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile);
+  AssemblerOptions opcije;
+  opcije.Language = ProsireniGPSS1->isChecked() ? Dialect::kExtended : Dialect::kClassic;
+  AssemblyNotes beleske;
+  int rezultat = Prevodilac(izvor, poruke, *prevedeniModel_, listing, opcije, beleske);
+  if (rezultat == 1 && opcije.Language == Dialect::kClassic && PonudiProsireni(izvor, poruke)) {
+    opcije.Language = Dialect::kExtended;
+    rezultat = Prevodilac(izvor, poruke, *prevedeniModel_, listing, opcije, beleske);
+  }
+  if (beleske.MissingStart) {
+    // An extended model may leave its START out: its user says how long it runs.
+    int broj = brojZavrsenih_;
+    if (!CurrentDialogs().ChooseStartCount(this, broj)) return 1;  // the listing, no run
+    brojZavrsenih_ = broj;
+    opcije.StartCount = broj;
+    rezultat = Prevodilac(izvor, poruke, *prevedeniModel_, listing, opcije, beleske);
+  }
+  if (rezultat == 1) CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka!!!"));
+  return rezultat;
+}
+
+bool TAForm::PonudiProsireni(std::string_view izvor, const MessageFile& poruke) {
+  if (neNudiProsireni_) return false;
+  // Tried on the side: the classic listing stays for the answer "Ne".
+  auto probni = std::make_unique<ModelImage>();
+  TMSLst probniListing;
+  AssemblerOptions opcije;
+  opcije.Language = Dialect::kExtended;
+  AssemblyNotes beleske;
+  int rezultat = Prevodilac(izvor, poruke, *probni, probniListing, opcije, beleske);
+  if (rezultat == 1 && beleske.MissingStart) {
+    // Clean but for its START, whose count is asked once the model runs extended.
+    opcije.StartCount = 1;
+    rezultat = Prevodilac(izvor, poruke, *probni, probniListing, opcije, beleske);
+  }
+  if (rezultat != 0) return false;
+  if (CurrentDialogs().Question(this,
+                                QStringLiteral("Model nije ispravan u klasicnom GPSS-u, ali jeste "
+                                               "u prosirenom. Da li zelite da ga ubuduce "
+                                               "pokrecete kao prosireni GPSS?"),
+                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    neNudiProsireni_ = true;  // asked once per model, not at every run
+    return false;
+  }
+  ProsireniGPSS1->setChecked(true);
+  ZapamtiDijalekt(AM->Tekuci_naziv);
+  return true;
+}
+
+void TAForm::ProsireniGPSS1Click(bool) {
+  // The choice is kept beside the model, not in its text: the model is not modified. Its
+  // listing and report came from the other dialect, so Save does not pair them with it.
+  KodIzmenjen = true;
+  ZapamtiDijalekt(AM->Tekuci_naziv);
+}
+
+void TAForm::PostaviDijalekt(const QString& naziv) {
+  ProsireniGPSS1->setChecked(ProsireniIzPostavki(folderi_.SettingsFile(), naziv));
+  neNudiProsireni_ = false;
+}
+
+void TAForm::ZapamtiDijalekt(const QString& naziv) {
+  // A model without a name keeps its choice in the item until it is saved.
+  QString greska;
+  if (!ZapisiProsireni(folderi_.SettingsFile(), naziv, ProsireniGPSS1->isChecked(), greska))
+    CurrentDialogs().Error(this, greska);
 }
 
 void TAForm::ZavrsiPrevod(const TMSLst& listing) {
@@ -725,6 +808,7 @@ void TAForm::AMNovi(QObject*) {
   PageControl->setCurrentWidget(TabKod);
   AM->Modifikovan = false;
   PostaviNaslov(QString());
+  PostaviDijalekt(QString());  // a new model is classic GPSS
   KodIzmenjen = false;
   oporavak_->Discard();
 }
@@ -774,6 +858,7 @@ bool TAForm::AMUcitaj(const QString& naziv) {
   KodIzmenjen = false;
   AM->Modifikovan = false;
   PostaviNaslov(naziv);
+  PostaviDijalekt(naziv);
   oporavak_->Discard();
   return true;
 }
@@ -787,6 +872,7 @@ bool TAForm::AMSnimi(const QString& naziv) {
   const EncodedText gps = JoinCrLf(LinijeKoda(), KodiranjeModela);
   if (!ZapisiFajl(naziv + QStringLiteral(".gps"), Bytes(gps))) return false;
   ZadrziKodiranje(gps);
+  ZapamtiDijalekt(naziv);  // a model saved under a new name keeps its dialect
   oporavak_->Discard();
   const QString lst = naziv + QStringLiteral(".lst");
   const QString rez = naziv + QStringLiteral(".rez");
@@ -1008,6 +1094,7 @@ void TAForm::PonudiOporavak() {
       AM->Modifikovan = true;
       KodIzmenjen = true;
       PostaviNaslov(k.model);
+      PostaviDijalekt(k.model);
       PageControl->setCurrentWidget(TabKod);
       vracena = true;
     }

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "common/text_encoding.h"
 #include "gui_common/replications_dialog.h"
@@ -22,7 +24,10 @@ class QTextEdit;
 
 namespace orvela {
 
+struct AssemblerOptions;
+struct AssemblyNotes;
 struct BatchResult;
+class MessageFile;
 struct ModelImage;
 struct TMSLst;
 class RecoveryCopy;
@@ -80,6 +85,13 @@ class TAForm : public QMainWindow {
   void AMOProgramu(bool& dozvoli);
 
   void UnosGPSSprogramaprekografickogblokdijagrama1Click();
+  /// "Prosireni GPSS" checked or cleared: the model runs as extended or classic GPSS from now
+  /// on, remembered for its file at once.
+  void ProsireniGPSS1Click(bool ukljucen);
+  /// How the run assembles the editor's text: the assembler, unless a test puts another in.
+  std::function<int(std::string_view source, const MessageFile& messages, ModelImage& image,
+                    TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes)>
+      Prevodilac;
   /// Shows the card of the listing's error on the source page, with its message below.
   void IdiNaGreskuClick();
   void PageControlChange();
@@ -102,6 +114,8 @@ class TAForm : public QMainWindow {
   RecoveryCopy* Oporavak() const { return oporavak_; }
 
   QMenu* Program1 = nullptr;
+  /// Our own addition to the "&Program" menu: checked, the model is extended GPSS.
+  QAction* ProsireniGPSS1 = nullptr;
   QMenu* Blokdijagram1 = nullptr;
   QMenu* Simulacija1 = nullptr;
   QAction* UnosGPSSprogramaprekografickogblokdijagrama1 = nullptr;
@@ -163,6 +177,17 @@ class TAForm : public QMainWindow {
   /// The run's first steps: views cleared, scratch source written, model assembled (its
   /// result in `rezultat`). False when a file error stopped it.
   bool PrevediModel(TMSLst& listing, int& rezultat, QString& scratch);
+  /// Assembles `izvor` in the model's dialect: offers the extended dialect to a model only it
+  /// reads, asks for the termination count of an extended model without START. Returns 1 when
+  /// nothing is to run (errors, or the count was not given).
+  int PrevediIzvor(std::string_view izvor, TMSLst& listing);
+  /// A model the classic dialect refused: when the extended one reads it cleanly, asks
+  /// whether it should run as extended GPSS from now on; true when the user said so.
+  bool PonudiProsireni(std::string_view izvor, const MessageFile& poruke);
+  /// The item's state for the model `naziv` (classic for a model without a name).
+  void PostaviDijalekt(const QString& naziv);
+  /// Keeps the item's state for the model `naziv` in the settings file.
+  void ZapamtiDijalekt(const QString& naziv);
   /// The run's last steps: the listing shown, the table list refilled, the first table shown.
   void ZavrsiPrevod(const TMSLst& listing);
   /// The report and the grid pages of a finished run, and its error stop with where it
@@ -196,7 +221,9 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   QPointer<StepWindow> prozorKoraka_;
   RecoveryCopy* oporavak_ = nullptr;
-  QString naslovNaziv_;  // the model the caption names
+  QString naslovNaziv_;           // the model the caption names
+  bool neNudiProsireni_ = false;  // the user declined the extended dialect for this model
+  int brojZavrsenih_ = 1;         // the termination count the START dialog offers
 };
 
 }  // namespace orvela

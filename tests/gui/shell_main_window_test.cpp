@@ -63,7 +63,7 @@ class ShellMainWindowTest : public QObject {
                                "Sacuvaj rezultate kao PDF..."}));
     QCOMPARE(w.Blokdijagram1->actions().first()->text(),
              QStringLiteral("Unos GPSS programa preko grafickog blok dijagrama"));
-    QCOMPARE(w.Program1->actions().size(), 9);
+    QCOMPARE(w.Program1->actions().size(), 11);  // with "Prosireni GPSS" and its separator
     QStringList pages;
     for (int i = 0; i < w.PageControl->count(); ++i) pages << w.PageControl->tabText(i);
     QCOMPARE(pages, QStringList(

@@ -23,6 +23,9 @@ class FakeDialogs : public Dialogs {
   /// ChooseReplications answers (none: cancel); what was offered is kept in `offered`.
   std::deque<ReplicationChoice> replicationChoices;
   QList<ReplicationChoice> offered;
+  /// ChooseStartCount answers (none: cancel); the counts offered are kept in `offeredCounts`.
+  std::deque<int> startCounts;
+  QList<int> offeredCounts;
 
   QStringList informations;  ///< texts shown with Information
   QStringList questions;     ///< texts asked with Question
@@ -57,6 +60,12 @@ class FakeDialogs : public Dialogs {
     offered << choice;
     if (replicationChoices.empty()) return false;
     choice = Take(replicationChoices, choice);
+    return true;
+  }
+  bool ChooseStartCount(QWidget*, int& count) override {
+    offeredCounts << count;
+    if (startCounts.empty()) return false;
+    count = Take(startCounts, count);
     return true;
   }
   void Information(QWidget*, const QString& text) override { informations << text; }

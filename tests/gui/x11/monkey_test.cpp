@@ -81,6 +81,11 @@ class RandomDialogs : public Dialogs {
     choice = ReplicationChoice{2 + Pick(5), 0.9, quint32(Pick(1000))};
     return true;
   }
+  bool ChooseStartCount(QWidget*, int& count) override {
+    if (Pick(3) == 0) return false;
+    count = 1 + Pick(100);
+    return true;
+  }
   void Information(QWidget*, const QString&) override {}
   QMessageBox::StandardButton Question(QWidget*, const QString&,
                                        QMessageBox::StandardButtons buttons) override {
