@@ -172,7 +172,10 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
       CardStep(s);
     }
     if (!s.ErrorReported) {
+      const bool extended = options.Language == Dialect::kExtended;
+      if (extended) DeclareUsedSavevalues(s);
       NumberSymbols(s);
+      if (extended) NumberParameters(s);
       ResolveReferences(s);
     }
     if (!WriteClosingLines(s)) return 1;
