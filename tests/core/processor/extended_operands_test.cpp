@@ -106,6 +106,20 @@ const ExtendedCase kCases[] = {
      0,
      15,
      "^ Error   30"},
+    {"MarkIntoANumberedParameter",
+     " SIMULATE\n GENERATE 5,,,1\n MARK 2\n SAVEVALUE 1,P2\n TERMINATE 1\n START 1\n END\n",
+     {{1, 5}},
+     0,
+     5,
+     "No errors detected"},  // classic: "2" is MARK's comment
+    // WHICH is P1: 0 before the MARK (savevalue 0, never listed), 5 after it.
+    {"EntityByANamedParameter",
+     " SIMULATE\n GENERATE 5,,,1\n SAVEVALUE *WHICH,77\n MARK WHICH\n SAVEVALUE *WHICH,88\n"
+     " TERMINATE 1\n START 1\n END\n",
+     {{5, 88}},
+     0,
+     5,
+     "^ Error   20"},
     {"SavevalueCreatedOnFirstUse",
      " SIMULATE\n GENERATE 1,,,2\n SAVEVALUE TOT+,3\n SAVEVALUE 5,X$TOT\n TERMINATE 1\n START 2\n"
      " END\n",
