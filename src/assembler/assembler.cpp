@@ -180,7 +180,10 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
     if (!s.ErrorReported && s.Deck->CloseModel != nullptr) s.Deck->CloseModel(s);
     notes.MissingStart = s.FirstError == kAsmMissingStart;
     if (!s.ErrorReported) {
+      const bool extended = options.Language == Dialect::kExtended;
+      if (extended) DeclareUsedSavevalues(s);
       NumberSymbols(s);
+      if (extended) NumberParameters(s);
       ResolveReferences(s);
     }
     if (!WriteClosingLines(s)) return 1;

@@ -45,6 +45,8 @@ struct DeckFormat {
 extern const DeckFormat kClassicDeck;
 extern const DeckFormat kExtendedDeck;
 
+inline constexpr uint32_t kEquParameterBit = 1u << (kBlockSymbols + 1);
+
 struct AssemblerState {
   ModelImage* Image = nullptr;
   TMSLst* Listing = nullptr;
@@ -89,6 +91,17 @@ struct AssemblerState {
   // Side data collected in order of definition, parallel to the function and variable tables.
   std::vector<std::vector<TFunctionPoint>> FunctionPoints;
   std::vector<std::vector<TExpressionToken>> VariableTokens;
+  /// E and M functions: the Y operand of each point (absent where Y is a number).
+  std::vector<std::vector<TStatementOperand>> FunctionValues;
+
+  /// Extended: NAME EQU n[,classes] gives NAME the number n in the classes of Classes (a bit
+  /// per SymbolClass, kEquParameterBit for parameters; all bits when no class is given).
+  struct Equate {
+    TName Name;
+    int32_t Number = 0;
+    uint32_t Classes = 0;
+  };
+  std::vector<Equate> Equates;
 
   TStatement& Statement() { return Image->StatementTable.back(); }
   int BlockCount() const { return static_cast<int>(BlockLabels.size()); }
@@ -126,6 +139,12 @@ void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int symbolC
 /// Adds or finds the entity a definition names; returns its index in the class table, -1 on error.
 int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const TName& name);
 void NumberSymbols(AssemblerState& s);
+/// Extended: named savevalues used anywhere without INITIAL become savevalues (before
+/// NumberSymbols).
+void DeclareUsedSavevalues(AssemblerState& s);
+/// Extended: numbers for the parameters given by name, after the highest number used
+/// (after NumberSymbols, before ResolveReferences).
+void NumberParameters(AssemblerState& s);
 void ResolveReferences(AssemblerState& s);
 
 // Encoders (block_encoder.cpp, definition_encoder.cpp).

@@ -103,7 +103,9 @@ void EncodeGenerate(AssemblerState& s) {
     ReadOperand(s, OperandMode::kValue, ops[i]);
     if (s.StopReading) return;
     if (ops[i].OperandForm == kAbsent) {
-      if (i == 0) return ReportError(s, kAsmMissingOperand);
+      // Extended: GENERATE ,,,n makes its n transactions at once.
+      if (i == 0 && s.Options.Language == Dialect::kClassic)
+        return ReportError(s, kAsmMissingOperand);
       ops[i] = ConstantOperand(kDefaults[i]);
     }
     // Nothing moves through a GENERATE whose parameters could be read.
@@ -124,8 +126,10 @@ void EncodeAssignSavevalue(AssemblerState& s) {
   auto& ops = s.Statement().Operands;
   ReadOperand(s, OperandMode::kReference, ops[0]);
   if (s.StopReading) return;
+  // Extended: ASSIGN NAME names a parameter, numbered after END.
+  const bool named = !IsBlankName(ops[0].Ref.Name) && s.Options.Language == Dialect::kExtended;
   if (s.StatementKind == kAssign && ops[0].OperandForm == kReference &&
-      (ops[0].Ref.IsParam || ops[0].Ref.Number == 0))
+      (ops[0].Ref.IsParam || (ops[0].Ref.Number == 0 && !named)))
     return ReportError(s, kAsmAssignTarget);
   switch (s.CurrentChar) {
     case '+':
@@ -152,6 +156,16 @@ void EncodeSingle(AssemblerState& s) {
   if (IsBlankOrCr(s.CurrentChar)) return ReportError(s, kAsmMissingOperand);
   TStatementOperand& a = s.Statement().Operands[0];
   ReadOperand(s, OperandMode::kReference, a);
+  if ((s.StatementKind == kEnter || s.StatementKind == kLeave) && s.CurrentChar == ',' &&
+      s.Options.Language == Dialect::kExtended) {
+    // Extended: ENTER A,B and LEAVE A,B take or give back B units.
+    TStatementOperand& b = s.Statement().Operands[1];
+    NextChar(s);
+    ReadOperand(s, OperandMode::kValue, b);
+    if (s.StopReading) return;
+    if (b.OperandForm == kAbsent) b = ConstantOperand(1);
+    if (b.OperandForm == kConstant && b.Value < 1) return ReportError(s, kAsmBadOperand);
+  }
   ExpectBlank(s);
   if (s.StopReading) return;
   switch (s.StatementKind) {
@@ -340,12 +354,27 @@ void EncodeUnlink(AssemblerState& s) {
   }
 }
 
+// Extended: MARK A puts the clock into parameter A (a number or a parameter's name).
+void EncodeMarkParameter(AssemblerState& s) {
+  if (s.StopReading) return;
+  NextChar(s);
+  if (s.StopReading || IsBlankOrCr(s.CurrentChar)) return;
+  TStatementOperand& a = s.Statement().Operands[0];
+  ReadOperand(s, OperandMode::kReference, a);
+  ExpectBlank(s);
+  if (s.StopReading) return;
+  if (a.OperandForm != kReference || a.Ref.IsParam) return ReportError(s, kAsmBadOperand);
+  if (IsBlankName(a.Ref.Name) && (a.Ref.Number < 1 || a.Ref.Number > kParamCount))
+    ReportError(s, kAsmParamNumber);
+}
+
 }  // namespace
 
 void EncodeBlock(AssemblerState& s) {
   // MARK needs only the blank after it; every other block has an operand field.
   if (s.StatementKind == kMark) {
     if (!s.StopReading && s.CurrentChar != ' ') ReportError(s, kAsmExpectedBlank);
+    if (s.Options.Language == Dialect::kExtended) EncodeMarkParameter(s);
     return;
   }
   if (!OperandFieldStart(s)) return;

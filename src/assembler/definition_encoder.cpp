@@ -1,6 +1,8 @@
 // Definition statements (FUNCTION with its point cards, INITIAL, STORAGE, TABLE, VARIABLE
 // with its postfix expression) and control statements (CLEAR, END, RESET, SIMULATE, START).
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "assembler/assembler_state.h"
@@ -34,7 +36,10 @@ bool ExpectComma(AssemblerState& s) {
   return true;
 }
 
-void ReadFunctionPoints(AssemblerState& s, int n, std::vector<TFunctionPoint>& points) {
+// `values`: an E or M function, whose Y values may be attributes (kept there, absent for a
+// number).
+void ReadFunctionPoints(AssemblerState& s, int n, std::vector<TFunctionPoint>& points,
+                        std::vector<TStatementOperand>* values) {
   int i = 0;
   while (i < n && !s.StopReading) {
     s.Listing->Write("     ");
@@ -48,7 +53,17 @@ void ReadFunctionPoints(AssemblerState& s, int n, std::vector<TFunctionPoint>& p
       p.X = ReadReal(s);
       if (!ExpectComma(s)) return;
       NextChar(s);
-      p.Y = ReadReal(s);
+      if (values != nullptr) {
+        TStatementOperand y;
+        if (IsLetter(s.CurrentChar)) {
+          ReadOperand(s, OperandMode::kValue, y);
+        } else {
+          p.Y = ReadReal(s);
+        }
+        values->push_back(y);
+      } else {
+        p.Y = ReadReal(s);
+      }
       if (s.StopReading) return;
       ++i;
       points.push_back(p);
@@ -72,17 +87,158 @@ void EncodeFunction(AssemblerState& s) {
   NextChar(s);
   if (s.StopReading) return;
   char type = s.CurrentChar;
-  if (type != 'C' && type != 'D') return ReportError(s, kAsmFunctionType);
+  // Extended: E (discrete) and M (continuous) with attribute values, L (list).
+  const int32_t extendedType = s.Options.Language == Dialect::kClassic ? 0
+                               : type == 'E'                           ? kFunctionAttributeDiscrete
+                               : type == 'L'                           ? kFunctionList
+                               : type == 'M' ? kFunctionAttributeContinuous
+                                             : 0;
+  if (type != 'C' && type != 'D' && extendedType == 0) return ReportError(s, kAsmFunctionType);
   NextChar(s);
   int32_t n = ReadInteger(s, IntegerMode::kGeneral);
   if (s.StopReading) return;
   if (n > kMaxFunctionPoints) return ReportError(s, kAsmPointLimit);
   if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
-  ops[1] = ConstantOperand(type == 'C' ? n : -n);
+  ops[1] = ConstantOperand(type == 'D' || type == 'E' ? -n : n);
+  if (extendedType != 0) ops[2] = ConstantOperand(extendedType);
   std::vector<TFunctionPoint> points;
-  ReadFunctionPoints(s, n, points);
+  std::vector<TStatementOperand> values;
+  const bool attributeValued =
+      extendedType == kFunctionAttributeDiscrete || extendedType == kFunctionAttributeContinuous;
+  ReadFunctionPoints(s, n, points, attributeValued ? &values : nullptr);
   // A function defined again after START keeps one point list: the latest definition's.
-  if (!s.StopReading) s.FunctionPoints[entry] = std::move(points);
+  if (!s.StopReading) {
+    s.FunctionPoints[entry] = std::move(points);
+    s.FunctionValues[entry] = std::move(values);
+  }
+}
+
+// The bit of an EQU class code; 0 for none.
+uint32_t EquClassBit(std::string_view code) {
+  struct Row {
+    std::string_view Code;
+    uint32_t Bit;
+  };
+  static constexpr std::array<Row, 10> kCodes = {{
+      {"C", 1u << kChainSymbols},
+      {"F", 1u << kFacilitySymbols},
+      {"FN", 1u << kFunctionSymbols},
+      {"L", 1u << kLogicSymbols},
+      {"X", 1u << kSavevalueSymbols},
+      {"S", 1u << kStorageSymbols},
+      {"Q", 1u << kQueueSymbols},
+      {"T", 1u << kTableSymbols},
+      {"V", 1u << kVariableSymbols},
+      {"P", kEquParameterBit},
+  }};
+  for (const Row& row : kCodes)
+    if (row.Code == code) return row.Bit;
+  return 0;
+}
+
+// Extended: NAME EQU n[,class...].
+void EncodeEqu(AssemblerState& s) {
+  if (s.LabelNumber != 0 || IsBlankName(s.LabelName)) return ReportError(s, kAsmDefinitionLabel);
+  if (!RequireBlank(s)) return;
+  const int32_t n = ReadInteger(s, IntegerMode::kGeneral);
+  if (s.StopReading) return;
+  if (n < 1) return ReportError(s, kAsmBadOperand);
+  uint32_t classes = 0;
+  while (s.CurrentChar == ',' && !s.StopReading) {
+    NextChar(s);
+    std::string code;
+    while (IsLetter(s.CurrentChar) && !s.StopReading && code.size() < 2) {
+      code.push_back(s.CurrentChar);
+      NextChar(s);
+    }
+    if (s.StopReading) return;
+    const uint32_t bit = EquClassBit(code);
+    if (bit == 0) return ReportError(s, kAsmBadOperand);
+    classes |= bit;
+  }
+  ExpectBlank(s);
+  if (s.StopReading) return;
+  s.Equates.push_back({s.LabelName, n, classes == 0 ? ~0u : classes});
+}
+
+// One end of an extended STORAGE range: a number or a name.
+TEntityRef StorageEnd(AssemblerState& s) {
+  TEntityRef ref;
+  if (s.StopReading) return ref;
+  if (IsDigit(s.CurrentChar)) {
+    ref.Number = ReadInteger(s, IntegerMode::kGeneral);
+  } else if (ReadWord(s) != 0) {
+    if (!s.StopReading) ReportError(s, kAsmBadReference);
+  } else {
+    ref.Name = s.Word;
+  }
+  return ref;
+}
+
+// Extended, without a label: STORAGE Sn,c / S$NAME,c / S(NAME),c / Sn-Sm,c / S(A-B),c, several
+// separated by "/"; each after the first becomes a statement of its own.
+void EncodeStorageList(AssemblerState& s) {
+  if (!RequireBlank(s)) return;
+  for (bool first = true;; first = false) {
+    if (!first) {
+      if (s.Image->StatementCount() + 1 > kMaxStatements) return ReportError(s, kAsmStatementLimit);
+      s.Image->StatementTable.emplace_back();
+      s.Statement().Kind = kStorage;
+      s.Statement().StatementClass = kDefinitionClass;
+    }
+    if (s.CurrentChar != 'S') return ReportError(s, kAsmBadOperand);
+    NextChar(s);
+    TEntityRef from, to;
+    bool range = false;
+    if (s.CurrentChar == '(' && !s.StopReading) {
+      NextChar(s);
+      from = StorageEnd(s);
+      if (s.CurrentChar == '-' && !s.StopReading) {
+        NextChar(s);
+        to = StorageEnd(s);
+        range = true;
+      }
+      if (s.StopReading) return;
+      if (s.CurrentChar != ')') return ReportError(s, kAsmBadOperand);
+      NextChar(s);
+    } else if (s.CurrentChar == '$' && !s.StopReading) {
+      NextChar(s);
+      from = StorageEnd(s);
+    } else {
+      from.Number = ReadInteger(s, IntegerMode::kGeneral);
+      if (s.CurrentChar == '-' && !s.StopReading) {
+        NextChar(s);
+        if (s.CurrentChar == 'S') NextChar(s);
+        to.Number = ReadInteger(s, IntegerMode::kGeneral);
+        range = true;
+      }
+    }
+    if (!ExpectComma(s)) return;
+    NextChar(s);
+    const int32_t capacity = ReadInteger(s, IntegerMode::kGeneral);
+    if (s.StopReading) return;
+    if (range && IsBlankName(from.Name) && IsBlankName(to.Name) && to.Number < from.Number)
+      return ReportError(s, kAsmBadOperand);
+    if (EntityDefinition(s, kStorageSymbols, from.Number, from.Name) < 0) return;
+    if (range && IsBlankName(from.Name) && IsBlankName(to.Name)) {
+      // Every number of a numbered range is taken, so that no name is numbered into it.
+      for (int32_t k = from.Number + 1; k <= to.Number; ++k)
+        if (EntityDefinition(s, kStorageSymbols, k, MakeName("")) < 0) return;
+    } else if (range && EntityDefinition(s, kStorageSymbols, to.Number, to.Name) < 0) {
+      return;
+    }
+    TStatement& st = s.Statement();
+    st.Number = from.Number;
+    st.Label = from.Name;
+    st.Operands[0] = ConstantOperand(capacity);
+    if (range) {
+      st.Operands[1].OperandForm = kReference;
+      st.Operands[1].Ref = to;
+    }
+    if (s.CurrentChar != '/') break;
+    NextChar(s);
+  }
+  ExpectBlank(s);
 }
 
 void EncodeInitial(AssemblerState& s) {
@@ -110,6 +266,8 @@ void EncodeInitial(AssemblerState& s) {
 }
 
 void EncodeStorage(AssemblerState& s) {
+  if (s.Options.Language == Dialect::kExtended && s.LabelNumber == 0 && IsBlankName(s.LabelName))
+    return EncodeStorageList(s);
   if (EntityDefinition(s, kStorageSymbols, s.LabelNumber, s.LabelName) < 0) return;
   if (!RequireBlank(s)) return;
   s.Statement().Operands[0] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
@@ -246,6 +404,9 @@ void EncodeStart(AssemblerState& s) {
 
 void EncodeDefinition(AssemblerState& s) {
   switch (s.StatementKind) {
+    case kEqu:
+      EncodeEqu(s);
+      break;
     case kFunction:
       EncodeFunction(s);
       break;

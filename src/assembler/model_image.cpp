@@ -50,6 +50,7 @@ void ModelImage::Clear() {
   for (auto& f : FunctionPointTable) f.fill(TFunctionPoint{});
   for (auto& e : ExpressionTable) e.fill(TExpressionToken{});
   for (auto& names : EntityNames) names.clear();
+  FunctionValueTable.clear();
   Language = Dialect::kClassic;
 }
 

@@ -88,15 +88,16 @@ enum StatementKind : int32_t {
   kClear,        ///< CLEAR [A..E]: empty the model; savevalues A..E keep their values
   kDepart,       ///< DEPART A: leave queue A
   kEnd,          ///< END: the last card
-  kEnter,        ///< ENTER A: take one unit of storage A, or wait
-  kFunction,     ///< FUNCTION A,Cn/Dn: a function of argument A over the n points that follow
+  kEnter,        ///< ENTER A[,B]: take one (extended: B) unit(s) of storage A, or wait
+  kEqu,          ///< NAME EQU n[,classes]: the name's entity number (extended)
+  kFunction,     ///< FUNCTION A,Cn/Dn (extended also En/Ln/Mn): a function of A over n points
   kGate,         ///< GATE mode B,C: go on when entity B is in the state the mode names
   kGenerate,     ///< GENERATE A,B,C,D,E: arrivals every A +- B, first at C, at most D, priority E
   kInitial,      ///< INITIAL X,value: give a savevalue its starting value
-  kLeave,        ///< LEAVE A: give back one unit of storage A
+  kLeave,        ///< LEAVE A[,B]: give back one (extended: B) unit(s) of storage A
   kLink,         ///< LINK A,B: put the transaction on user chain A in ordering B
   kLogic,        ///< LOGIC op A: reset, set or invert logic switch A
-  kMark,         ///< MARK: the transit time starts again
+  kMark,         ///< MARK [A]: the transit time starts again (extended A: parameter A := clock)
   kQueue,        ///< QUEUE A: join queue A
   kRelease,      ///< RELEASE A: free facility A
   kReset,        ///< RESET: statistics start again, transactions stay
@@ -104,7 +105,7 @@ enum StatementKind : int32_t {
   kSeize,        ///< SEIZE A: take facility A (preempting a lower priority), or wait
   kSimulate,     ///< SIMULATE: the model may run
   kStart,        ///< START A[,NP]: run until A terminations; NP: no report
-  kStorage,      ///< STORAGE capacity: a storage of that many units
+  kStorage,      ///< STORAGE capacity: a storage of that many units (extended: B the range's end)
   kTable,        ///< TABLE A,B,C,D: frequencies of A in D classes of width C, the first up to B
   kTabulate,     ///< TABULATE A: one observation into table A
   kTerminate,    ///< TERMINATE A: the transaction leaves; A counts off the termination count
@@ -113,31 +114,32 @@ enum StatementKind : int32_t {
   kUnlink,       ///< UNLINK A,B,C,D: send C members of user chain A to B; the unlinker to D
   kVariable,     ///< VARIABLE expression: an arithmetic variable
 };
-inline constexpr int kStatementKindCount = 29;
+inline constexpr int kStatementKindCount = 30;
 
 struct StatementInfo {
   std::string_view Name;
   StatementClass Class;
-  uint8_t OperandCount;  ///< slots A.. in use: decoded by the processor, resolved by the assembler
+  uint8_t OperandCount;   ///< slots A.. in use: decoded by the processor, resolved by the assembler
+  bool Extended = false;  ///< a statement of the extended dialect only: a plain name in classic
 };
 
 /// ORDER STATEMENT: row = code - 1.
 inline constexpr std::array<StatementInfo, kStatementKindCount> kStatementTable = {{
-    {"ADVANCE", kBlockClass, 2},       {"ASSIGN", kBlockClass, 3},
-    {"CLEAR", kControlClass, 5},       {"DEPART", kBlockClass, 1},
-    {"END", kControlClass, 0},         {"ENTER", kBlockClass, 1},
-    {"FUNCTION", kDefinitionClass, 2}, {"GATE", kBlockClass, 3},
-    {"GENERATE", kBlockClass, 5},      {"INITIAL", kDefinitionClass, 2},
-    {"LEAVE", kBlockClass, 1},         {"LINK", kBlockClass, 2},
-    {"LOGIC", kBlockClass, 2},         {"MARK", kBlockClass, 0},
-    {"QUEUE", kBlockClass, 1},         {"RELEASE", kBlockClass, 1},
-    {"RESET", kControlClass, 0},       {"SAVEVALUE", kBlockClass, 3},
-    {"SEIZE", kBlockClass, 1},         {"SIMULATE", kControlClass, 0},
-    {"START", kControlClass, 2},       {"STORAGE", kDefinitionClass, 1},
-    {"TABLE", kDefinitionClass, 4},    {"TABULATE", kBlockClass, 1},
-    {"TERMINATE", kBlockClass, 1},     {"TEST", kBlockClass, 4},
-    {"TRANSFER", kBlockClass, 3},      {"UNLINK", kBlockClass, 4},
-    {"VARIABLE", kDefinitionClass, 1},
+    {"ADVANCE", kBlockClass, 2},        {"ASSIGN", kBlockClass, 3},
+    {"CLEAR", kControlClass, 5},        {"DEPART", kBlockClass, 1},
+    {"END", kControlClass, 0},          {"ENTER", kBlockClass, 2},
+    {"EQU", kDefinitionClass, 0, true}, {"FUNCTION", kDefinitionClass, 3},
+    {"GATE", kBlockClass, 3},           {"GENERATE", kBlockClass, 5},
+    {"INITIAL", kDefinitionClass, 2},   {"LEAVE", kBlockClass, 2},
+    {"LINK", kBlockClass, 2},           {"LOGIC", kBlockClass, 2},
+    {"MARK", kBlockClass, 1},           {"QUEUE", kBlockClass, 1},
+    {"RELEASE", kBlockClass, 1},        {"RESET", kControlClass, 0},
+    {"SAVEVALUE", kBlockClass, 3},      {"SEIZE", kBlockClass, 1},
+    {"SIMULATE", kControlClass, 0},     {"START", kControlClass, 2},
+    {"STORAGE", kDefinitionClass, 2},   {"TABLE", kDefinitionClass, 4},
+    {"TABULATE", kBlockClass, 1},       {"TERMINATE", kBlockClass, 1},
+    {"TEST", kBlockClass, 4},           {"TRANSFER", kBlockClass, 3},
+    {"UNLINK", kBlockClass, 4},         {"VARIABLE", kDefinitionClass, 1},
 }};
 
 constexpr bool IsStatementKind(int32_t kind) {
@@ -302,6 +304,15 @@ enum ModifyMode : int32_t {
   kModifyAdd = 1,        ///< "+": add
 };
 
+/// FUNCTION operand C: how the points' Y values are read. Absent (0) is the classic pair:
+/// operand B's sign says continuous (n) or discrete (-n).
+enum FunctionType : int32_t {
+  kFunctionByPoints = 0,  ///< C or D
+  kFunctionList = 1,      ///< L: the argument, truncated, is the position of the point taken
+  kFunctionAttributeDiscrete = 2,    ///< E: as D, the Y values are operands evaluated on use
+  kFunctionAttributeContinuous = 3,  ///< M: as C, the Y values are operands evaluated on use
+};
+
 // --- operands and statements -----------------------------------------------------------------
 
 /// How an operand is given; the image and the processor's decoded operands share it.
@@ -352,6 +363,9 @@ struct ModelImage {
       std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>>(kMaxFunctions + 1);
   std::vector<std::array<TExpressionToken, kMaxExpressionTokens>> ExpressionTable =
       std::vector<std::array<TExpressionToken, kMaxExpressionTokens>>(kMaxVariables + 1);
+  /// E and M functions: the Y operand of each point, by function number (empty otherwise);
+  /// a constant Y stays in FunctionPointTable and its slot here is absent.
+  std::vector<std::vector<TStatementOperand>> FunctionValueTable;
   /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
   /// results that show JOE rather than 1; the run itself never reads them.
   std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;

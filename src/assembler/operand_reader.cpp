@@ -83,7 +83,12 @@ int ReadWord(AssemblerState& s) {
         NextChar(s);
       }
       if (s.StopReading) return 0;
-      return LookUp(kStatementTable, WordText(s.Word));
+      const int kind = LookUp(kStatementTable, WordText(s.Word));
+      // A statement of the extended dialect is a plain name in classic.
+      if (kind > 0 && kStatementTable[static_cast<size_t>(kind - 1)].Extended &&
+          s.Options.Language == Dialect::kClassic)
+        return 0;
+      return kind;
     }
     if (IsAttributeFollower(s.CurrentChar)) return AttributeOrName(s);
     // Two-letter codes without an argument (MP, PR) stand as complete words.
@@ -176,6 +181,16 @@ TEntityRef ReadReference(AssemblerState& s, bool afterAttribute) {
   }
   if (s.CurrentChar == '*') {
     NextChar(s);
+    if (s.Options.Language == Dialect::kExtended && IsLetter(s.CurrentChar) && !s.StopReading) {
+      // Extended: *NAME, the entity whose number is the parameter of that name.
+      if (ReadWord(s) != 0) {
+        if (!s.StopReading) ReportError(s, kAsmBadReference);
+        return ref;
+      }
+      ref.IsParam = 1;
+      ref.Name = s.Word;
+      return ref;
+    }
     int32_t param = ReadInteger(s, IntegerMode::kParameter);
     // Parameters are P1..P25: *0 names none of them.
     if (!s.StopReading && param == 0) ReportError(s, kAsmParamNumber);

@@ -1,6 +1,7 @@
 // Symbol tables: adding entries while cards are read, numbering names after END,
 // and writing the numbers into every reference that used a name.
 
+#include <algorithm>
 #include <set>
 
 #include "assembler/assembler_state.h"
@@ -76,6 +77,7 @@ int ReferenceClass(const TStatement& st, int slot) {
                                              : kFacilitySymbols;
   }
   if (slot == 1 && st.Kind == kLogic) return kLogicSymbols;
+  if (slot == 1 && st.Kind == kStorage) return kStorageSymbols;  // extended: a range's end
   return kBlockSymbols;
 }
 
@@ -105,6 +107,51 @@ void ResolveOperand(AssemblerState& s, TStatementOperand& op, int referenceClass
   } else if (op.OperandForm == kAttribute) {
     const int attributeClass = AttributeOf(op.AttrCode).Entity;
     if (attributeClass != kNoSymbols) ResolveName(s, attributeClass, op.Ref.Name, op.Ref.Number);
+  }
+}
+
+// The latest EQU of `name` that covers the class `bit`; null when none.
+const AssemblerState::Equate* EquateOf(const AssemblerState& s, const TName& name, uint32_t bit) {
+  for (auto it = s.Equates.rbegin(); it != s.Equates.rend(); ++it)
+    if (it->Name == name && (it->Classes & bit) != 0) return &*it;
+  return nullptr;
+}
+
+// Extended: the names of a class that EQU gives a number take it before the others are
+// numbered.
+void GiveEquatedNumbers(AssemblerState& s, int symbolClass, std::vector<TSymbolEntry>& table) {
+  if (s.Equates.empty()) return;
+  for (TSymbolEntry& e : table) {
+    if (e.Number != 0 || IsBlankName(e.Name)) continue;
+    const AssemblerState::Equate* q = EquateOf(s, e.Name, 1u << symbolClass);
+    if (q == nullptr) continue;
+    if (q->Number > kLimits[symbolClass - 1].Capacity)
+      return ReportError(s, kLimits[symbolClass - 1].LimitError);
+    e.Number = q->Number;
+  }
+}
+
+// Calls f(operand, statement, slot) for every operand of the image: the statements' slots,
+// then the VARIABLE tokens and the function Y values (statement null). `numbered`: after
+// NumberSymbols, from the image's tables; before, from the tables of the assembly.
+template <class F>
+void ForEachOperand(AssemblerState& s, bool numbered, F f) {
+  for (TStatement& st : s.Image->StatementTable) {
+    const int count = OperandCount(st.Kind);
+    for (int slot = 0; slot < count; ++slot) f(st.Operands[static_cast<size_t>(slot)], &st, slot);
+  }
+  if (numbered) {
+    for (auto& tokens : s.Image->ExpressionTable)
+      for (TExpressionToken& token : tokens)
+        if (token.IsOperand) f(token.Operand, nullptr, 0);
+    for (auto& values : s.Image->FunctionValueTable)
+      for (TStatementOperand& op : values) f(op, nullptr, 0);
+  } else {
+    for (auto& tokens : s.VariableTokens)
+      for (TExpressionToken& token : tokens)
+        if (token.IsOperand) f(token.Operand, nullptr, 0);
+    for (auto& values : s.FunctionValues)
+      for (TStatementOperand& op : values) f(op, nullptr, 0);
   }
 }
 
@@ -182,7 +229,10 @@ int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const T
     return -1;
   }
   table.push_back(TSymbolEntry{IsBlankName(name) ? number : 0, name});
-  if (symbolClass == kFunctionSymbols) s.FunctionPoints.emplace_back();
+  if (symbolClass == kFunctionSymbols) {
+    s.FunctionPoints.emplace_back();
+    s.FunctionValues.emplace_back();
+  }
   if (symbolClass == kVariableSymbols) s.VariableTokens.emplace_back();
   return static_cast<int>(table.size()) - 1;
 }
@@ -190,6 +240,7 @@ int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const T
 void NumberSymbols(AssemblerState& s) {
   for (int symbolClass = 1; symbolClass <= kEntitySymbolClasses; ++symbolClass) {
     std::vector<TSymbolEntry>& table = s.Table(symbolClass);
+    GiveEquatedNumbers(s, symbolClass, table);
     std::set<int32_t> used;
     for (const TSymbolEntry& e : table)
       if (e.Number != 0) used.insert(e.Number);
@@ -223,6 +274,11 @@ void NumberSymbols(AssemblerState& s) {
     points.fill(TFunctionPoint{});
     for (size_t k = 0; k < s.FunctionPoints[i].size() && k < points.size(); ++k)
       points[k] = s.FunctionPoints[i][k];
+    if (!s.FunctionValues[i].empty()) {
+      auto& values = s.Image->FunctionValueTable;
+      if (values.size() < static_cast<size_t>(kMaxFunctions) + 1) values.resize(kMaxFunctions + 1);
+      values[static_cast<size_t>(n)] = s.FunctionValues[i];
+    }
   }
   const auto& variables = s.Table(kVariableSymbols);
   for (size_t i = 0; i < variables.size(); ++i) {
@@ -267,6 +323,89 @@ void ResolveReferences(AssemblerState& s) {
     for (int slot = 0; slot < count; ++slot)
       ResolveOperand(s, st.Operands[slot], ReferenceClass(st, slot));
   }
+  for (auto& values : s.Image->FunctionValueTable)
+    for (TStatementOperand& op : values)
+      if (op.OperandForm == kAttribute) ResolveOperand(s, op, 0);
+}
+
+void DeclareUsedSavevalues(AssemblerState& s) {
+  const ClassLimits& limits = kLimits[kSavevalueSymbols - 1];
+  std::vector<TSymbolEntry>& table = s.Table(kSavevalueSymbols);
+  ForEachOperand(s, false, [&](TStatementOperand& op, const TStatement* st, int slot) {
+    if (op.Ref.IsParam || IsBlankName(op.Ref.Name)) return;
+    const bool named = (op.OperandForm == kAttribute && op.AttrCode == kAttrX) ||
+                       (op.OperandForm == kReference && st != nullptr &&
+                        ((st->Kind == kSavevalue && slot == 0) || st->Kind == kClear));
+    if (!named || Find(table, 0, op.Ref.Name) >= 0) return;
+    if (static_cast<int32_t>(table.size()) + 1 > limits.Capacity)
+      return ReportError(s, limits.LimitError);
+    table.push_back(TSymbolEntry{0, op.Ref.Name});
+  });
+}
+
+void NumberParameters(AssemblerState& s) {
+  // The numbers used, and the names in order of first use.
+  int32_t highest = 0;
+  std::vector<TName> names;
+  std::vector<int32_t> numbers;
+  // `write`: the second walk, which puts the names' numbers into the operands.
+  auto walk = [&](bool write) {
+    ForEachOperand(s, true, [&](TStatementOperand& op, const TStatement* st, int slot) {
+      int32_t* target = nullptr;
+      if (op.OperandForm == kReference || op.OperandForm == kAttribute) {
+        if (op.Ref.IsParam) {
+          if (IsBlankName(op.Ref.Name)) {
+            highest = std::max<int32_t>(highest, op.Ref.ParamNumber);
+            return;
+          }
+          if (!write) {
+            if (std::find(names.begin(), names.end(), op.Ref.Name) == names.end())
+              names.push_back(op.Ref.Name);
+            return;
+          }
+          const size_t i = std::find(names.begin(), names.end(), op.Ref.Name) - names.begin();
+          op.Ref.ParamNumber = static_cast<uint8_t>(numbers[i]);
+          return;
+        }
+        const bool parameter = (op.OperandForm == kAttribute && op.AttrCode == kAttrP) ||
+                               (op.OperandForm == kReference && st != nullptr && slot == 0 &&
+                                (st->Kind == kAssign || st->Kind == kMark));
+        if (parameter) target = &op.Ref.Number;
+      } else if (op.OperandForm == kConstant && st != nullptr && st->Kind == kLink && slot == 1 &&
+                 op.Value <= kParamCount) {
+        highest = std::max(highest, op.Value);
+      }
+      if (target == nullptr) return;
+      if (IsBlankName(op.Ref.Name)) {
+        if (*target <= kParamCount) highest = std::max(highest, *target);
+        return;
+      }
+      const auto it = std::find(names.begin(), names.end(), op.Ref.Name);
+      if (!write) {
+        if (it == names.end()) names.push_back(op.Ref.Name);
+        return;
+      }
+      *target = numbers[static_cast<size_t>(it - names.begin())];
+    });
+  };
+  walk(false);
+  if (names.empty()) return;
+  // Names given a number by EQU keep it; the others follow the highest number in use.
+  std::set<int32_t> used;
+  for (const TName& name : names) {
+    const AssemblerState::Equate* q = EquateOf(s, name, kEquParameterBit);
+    numbers.push_back(q != nullptr ? q->Number : 0);
+    if (q != nullptr) used.insert(q->Number);
+  }
+  int32_t candidate = highest + 1;
+  for (int32_t& n : numbers) {
+    if (n != 0) continue;
+    while (used.count(candidate)) ++candidate;
+    n = candidate++;
+  }
+  for (int32_t n : numbers)
+    if (n > kParamCount) return ReportError(s, kAsmParamNumber);
+  walk(true);
 }
 
 }  // namespace orvela

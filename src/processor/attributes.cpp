@@ -22,6 +22,48 @@ struct DepthGuard {
   int& depth_;
 };
 
+/// Y of point k of an E or M function: its attribute's value now, or its number.
+double PointValue(ProcessorState& s, TFunction& f, int k) {
+  TOperand& y = f.Values[static_cast<size_t>(k)];
+  return y.Form == kAttribute ? EvaluateOperand(s, y) : f.Points[static_cast<size_t>(k)].Y;
+}
+
+/// The extended function types at argument x (f has points): L takes the point at position
+/// x; E and M find x's interval as D and C do, then read the Y values they need.
+[[gnu::noinline]] void EvaluateExtendedFunction(ProcessorState& s, TFunction& f, double x) {
+  const int n = f.PointCount;
+  if (f.Type == kFunctionList) {
+    const double position = std::trunc(x);
+    if (!(position >= 1 && position <= n)) {
+      ErrorStop(s, kErrListArgument);
+      return;
+    }
+    f.Value = f.Points[static_cast<size_t>(position) - 1].Y;
+    return;
+  }
+  const auto& p = f.Points;
+  int k = 0;  // the point of x: the first, the last, or the upper end of x's interval
+  if (x > p[0].X) {
+    k = n - 1;
+    for (int i = 1; i < n; ++i) {
+      if (x <= p[static_cast<size_t>(i)].X) {
+        k = i;
+        break;
+      }
+    }
+  }
+  const bool between = k > 0 && x > p[0].X && x <= p[static_cast<size_t>(n - 1)].X;
+  if (f.Type == kFunctionAttributeDiscrete || !between) {
+    f.Value = PointValue(s, f, k);
+    return;
+  }
+  const TFunctionPoint& a = p[static_cast<size_t>(k - 1)];
+  const TFunctionPoint& b = p[static_cast<size_t>(k)];
+  const double ya = PointValue(s, f, k - 1);
+  const double yb = PointValue(s, f, k);
+  f.Value = ya + (yb - ya) * (x - a.X) / (b.X - a.X);
+}
+
 }  // namespace
 
 int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
@@ -204,6 +246,7 @@ void EvaluateFunction(ProcessorState& s, TFunction& f) {
     ErrorStop(s, kErrEmptyFunction);
     return;
   }
+  if (f.Type != kFunctionByPoints) return EvaluateExtendedFunction(s, f, x);
   const auto& p = f.Points;
   if (!(x > p[0].X)) {
     f.Value = p[0].Y;

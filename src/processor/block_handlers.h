@@ -93,6 +93,9 @@ void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
 /// The handler of blocks of `kind` (0: no block; it stops the run). `general`: ADVANCE
 /// and TERMINATE always on their general path, as the straightforward scan takes them.
 BlockHandler HandlerOf(uint8_t kind, bool general);
+/// The handler of an extended model's block: a variant for the operand forms the classic
+/// dialect does not have, else `classic`. Chosen once, when blocks are decoded.
+BlockHandler ExtendedHandlerOf(const TBlock& block, BlockHandler classic);
 
 // Flow blocks (flow_blocks.cpp).
 bool HandleAdvance(ProcessorState& s, const TStep& step, int n);
@@ -103,6 +106,8 @@ bool HandleLogic(ProcessorState& s, const TStep& step, int n);
 bool HandleAssign(ProcessorState& s, const TStep& step, int n);
 bool HandleSavevalue(ProcessorState& s, const TStep& step, int n);
 bool HandleMark(ProcessorState& s, const TStep& step, int n);
+/// Extended MARK A: parameter A takes the absolute clock.
+bool HandleMarkParameter(ProcessorState& s, const TStep& step, int n);
 bool HandleTerminate(ProcessorState& s, const TStep& step, int n);
 /// ADVANCE and TERMINATE on the path that serves every case; HandleAdvance and
 /// HandleTerminate keep a path of their own for plain operands.
@@ -114,6 +119,9 @@ bool HandleSeize(ProcessorState& s, const TStep& step, int n);
 bool HandleRelease(ProcessorState& s, const TStep& step, int n);
 bool HandleEnter(ProcessorState& s, const TStep& step, int n);
 bool HandleLeave(ProcessorState& s, const TStep& step, int n);
+/// Extended ENTER A,B and LEAVE A,B with B other than 1.
+bool HandleEnterUnits(ProcessorState& s, const TStep& step, int n);
+bool HandleLeaveUnits(ProcessorState& s, const TStep& step, int n);
 bool HandleQueue(ProcessorState& s, const TStep& step, int n);
 bool HandleDepart(ProcessorState& s, const TStep& step, int n);
 bool HandleLink(ProcessorState& s, const TStep& step, int n);

@@ -51,6 +51,12 @@ void DefineFunction(ProcessorState& s, int n) {
   }
   f.Discrete = c > 0 ? 0 : 1;
   f.PointCount = static_cast<int32_t>(count);
+  f.Type = ConstantOperand(s, 3);
+  const auto& values = s.Image->FunctionValueTable;
+  if (static_cast<size_t>(n) < values.size()) {
+    const auto& ys = values[static_cast<size_t>(n)];
+    for (size_t k = 0; k < ys.size() && k < f.Values.size(); ++k) DecodeOperand(ys[k], f.Values[k]);
+  }
   // Numbers without a slot in the point table have no points.
   if (n < static_cast<int>(s.Image->FunctionPointTable.size())) {
     const auto& points = s.Image->FunctionPointTable[static_cast<size_t>(n)];
@@ -79,13 +85,21 @@ void DefineStorage(ProcessorState& s, int n) {
   DecodeOperand(StatementOperand(s, 1), a);
   int32_t capacity = 0;
   if (!TruncToInt(s, EvaluateOperand(s, a), capacity)) return;
-  TStorage& st = s.Storages[n];
-  // A storage defined again between runs keeps the transactions parked behind it.
-  const TChain waiters = st.Waiters;
-  st = TStorage{};
-  st.Waiters = waiters;
-  st.Exists = 1;
-  st.Capacity = capacity;
+  // Extended: operand B, a reference, is the last storage of a range.
+  TOperand b;
+  DecodeOperand(StatementOperand(s, 2), b);
+  const int32_t last = b.Form == kReference ? b.Value : n;
+  for (int k = n;; ++k) {
+    if (k != n && !DefinedEntity(s, s.Storages, k)) return;
+    TStorage& st = s.Storages[k];
+    // A storage defined again between runs keeps the transactions parked behind it.
+    const TChain waiters = st.Waiters;
+    st = TStorage{};
+    st.Waiters = waiters;
+    st.Exists = 1;
+    st.Capacity = capacity;
+    if (k >= last) break;
+  }
 }
 
 void DefineTable(ProcessorState& s, int n) {

@@ -147,6 +147,8 @@ void DecodeBlocks(ProcessorState& s) {
     step.Kind = b.Exists ? b.Kind : uint8_t{0};
     // The straightforward scan keeps every block on its general path.
     step.Enter = HandlerOf(step.Kind, s.StraightforwardScan);
+    if (s.Image->Language == Dialect::kExtended && b.Exists)
+      step.Enter = ExtendedHandlerOf(b, step.Enter);
     step.Block = &b;
     if (!s.StraightforwardScan) DecodeEntityOf(s, b, step);
     s.Steps[static_cast<size_t>(n)] = step;

@@ -324,6 +324,58 @@ bool HandleLeave(ProcessorState& s, const TStep& step, int n) {
   return EntityBlock<TStorage, StorageNumber, Leave>(s, step, n, s.Storages);
 }
 
+namespace {
+
+/// Operand B of an extended ENTER or LEAVE: the units, 1 up to the capacity; false after an
+/// error stop.
+bool StorageUnits(ProcessorState& s, const TStep& step, const TStorage& st, int32_t& units) {
+  if (!st.Exists) return RefuseWithError(s, kErrNoStorage);
+  if (!TruncToInt(s, EvaluateOperand(s, step.Block->Operands[1]), units)) return Refuse(s);
+  if (units < 1 || units > st.Capacity) return RefuseWithError(s, kErrStorageUnits);
+  return true;
+}
+
+/// ENTER A,B: B units at once, or wait until B are free. Such a transaction is tried again
+/// at every scan rather than parked: a change that frees fewer units than it needs would
+/// wake it for nothing, and one that frees enough must not pass it by.
+bool EnterUnits(ProcessorState& s, const TStep& step, int n, TStorage& st, int32_t /*k*/) {
+  int32_t units = 0;
+  if (!StorageUnits(s, step, st, units)) return false;
+  TimeWeightedContents& use = st.Stats;
+  if (use.Contents > st.Capacity - units) return Refuse(s);
+  use.UpdateArea(s.RelativeClock);
+  if (use.Entries > INT32_MAX - units) return RefuseOverflow(s);
+  use.Entries += units;
+  use.Contents += units;
+  if (use.Contents > use.MaxContents) use.MaxContents = use.Contents;
+  if (st.Waiters.First != nullptr) return WakeAndAccept(s, st.Waiters, step, n);
+  return Accept(s, step, n);
+}
+
+/// LEAVE A,B: B units back, no more than the storage holds.
+bool LeaveUnits(ProcessorState& s, const TStep& step, int n, TStorage& st, int32_t /*k*/) {
+  int32_t units = 0;
+  if (!StorageUnits(s, step, st, units)) return false;
+  TimeWeightedContents& use = st.Stats;
+  if (units > use.Contents) return RefuseWithError(s, kErrStorageUnits);
+  use.UpdateArea(s.RelativeClock);
+  use.Contents -= units;
+  Accept(s, step, n);
+  s.RestartScan = true;
+  if (st.Waiters.First != nullptr) return WakeAndRestart(s, st.Waiters);
+  return false;
+}
+
+}  // namespace
+
+bool HandleEnterUnits(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TStorage, StorageNumber, EnterUnits>(s, step, n, s.Storages);
+}
+
+bool HandleLeaveUnits(ProcessorState& s, const TStep& step, int n) {
+  return EntityBlock<TStorage, StorageNumber, LeaveUnits>(s, step, n, s.Storages);
+}
+
 bool HandleQueue(ProcessorState& s, const TStep& step, int n) {
   return EntityBlock<TQueue, QueueNumber, Queue>(s, step, n, s.Queues);
 }

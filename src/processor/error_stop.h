@@ -61,6 +61,8 @@ enum ProcessorError : int {
   kErrClockRange = 48,           ///< the clock would leave the int range
   kErrCountRange = 49,           ///< a count or a value kept as an int overflows
   kErrRecursiveDefinition = 50,  ///< a FUNCTION or VARIABLE that needs its own value
+  kErrStorageUnits = 51,  ///< extended ENTER/LEAVE: units below 1, above the capacity or held
+  kErrListArgument = 52,  ///< extended L function: the argument is no point's position
 };
 
 /// Raises run-time error n. Where it happened is read from the state, at no cost to the

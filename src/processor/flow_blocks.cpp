@@ -73,7 +73,12 @@ bool EntryTest(ProcessorState& s, int b) {
       ErrorStop(s, kErrNoStorage);
       return false;
     }
-    return st.Stats.Contents < st.Capacity;
+    // Extended ENTER A,B: B units (a classic ENTER's B is the constant 0).
+    TOperand& units = s.Blocks[b].Operands[1];
+    if (PlainNumber(units) && units.Value <= 1) return st.Stats.Contents < st.Capacity;
+    int32_t u = 0;
+    if (!TruncToInt(s, EvaluateOperand(s, units), u)) return false;
+    return static_cast<int64_t>(st.Stats.Contents) + u <= st.Capacity;
   }
   if (n < 0 || n > s.Facilities.Capacity()) {
     ErrorStop(s, kErrFacilityRange);
@@ -364,6 +369,15 @@ bool HandleMark(ProcessorState& s, const TStep& step, int n) {
   return Accept(s, step, n);
 }
 
+bool HandleMarkParameter(ProcessorState& s, const TStep& step, int n) {
+  TTransaction* t = s.ActiveTransaction;
+  const int32_t p = step.Block->Operands[0].Value;
+  if (p < 1 || p > kParamCount) return RefuseWithError(s, kErrParamNumber);
+  if (t->Params == nullptr) t->Params = s.Pool.TakeParams();
+  t->Params[p] = s.AbsoluteClock;
+  return Accept(s, step, n);
+}
+
 namespace {
 
 template <bool plain>
@@ -456,8 +470,9 @@ template <bool priming, bool plain>
   if (interval < 0) return ArrivalError(s, kErrNegativeInterval, g);
   int64_t moveTime = static_cast<int64_t>(timeBase) + interval;
   if (!InClockRange(moveTime)) return ArrivalError(s, kErrClockRange, g);
-  if (priming && interval == 0) {
-    // No arrival at the very instant a simulation starts.
+  if (priming && interval == 0 && s.Image->Language == Dialect::kClassic) {
+    // No arrival at the very instant a simulation starts (extended: GENERATE ,,,n makes its
+    // transactions at that instant).
     if (!InClockRange(++moveTime)) return ArrivalError(s, kErrClockRange, g);
   }
   if (!priming && interval == 0) {

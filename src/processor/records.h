@@ -249,6 +249,9 @@ struct TFunction {
   uint8_t Discrete = 0;
   int32_t PointCount = 0;
   std::array<TFunctionPoint, kMaxFunctionPoints> Points;
+  int32_t Type = kFunctionByPoints;  ///< a FunctionType: extended L, E and M read Values
+  /// E and M: the Y value of a point as an attribute (Form kAttribute), else Points[k].Y.
+  std::array<TOperand, kMaxFunctionPoints> Values;
 };
 
 struct TVariableToken {

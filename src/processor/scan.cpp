@@ -137,6 +137,23 @@ BlockHandler HandlerOf(uint8_t kind, bool general) {
   }
 }
 
+BlockHandler ExtendedHandlerOf(const TBlock& block, BlockHandler classic) {
+  const TOperand& a = block.Operands[0];
+  const TOperand& b = block.Operands[1];
+  switch (block.Kind) {
+    case kMark:
+      // A MARK without an operand has the constant 0 there.
+      return a.Form == kReference ? HandleMarkParameter : classic;
+    case kEnter:
+    case kLeave:
+      // One unit (B left out, or 1) is the classic block.
+      if (PlainNumber(b) && b.Value <= 1) return classic;
+      return block.Kind == kEnter ? HandleEnterUnits : HandleLeaveUnits;
+    default:
+      return classic;
+  }
+}
+
 void MoveTransaction(ProcessorState& s) {
   DecodeBlocks(s);
   Move(s);

@@ -48,6 +48,7 @@ const char* kContext =
 struct SlotCase {
   std::string card;
   std::vector<std::string> slots;
+  bool extended = false;  ///< read in the extended dialect
 };
 
 class OperandSlots : public testing::TestWithParam<SlotCase> {};
@@ -56,7 +57,10 @@ TEST_P(OperandSlots, HoldWhatTheCardSays) {
   const SlotCase& c = GetParam();
   ModelImage image;
   TMSLst listing;
-  ASSERT_EQ(test::AssembleSource(std::string(kContext) + c.card + "\n END\n", image, listing), 0)
+  ASSERT_EQ(
+      Assemble(std::string(kContext) + c.card + "\n END\n", test::AssemblerMessages(), image,
+               listing, AssemblerOptions{c.extended ? Dialect::kExtended : Dialect::kClassic}),
+      0)
       << listing.Text();
   ASSERT_EQ(image.StatementCount(), 14);
   EXPECT_EQ(Slots(image.Statement(13), c.slots.size()), c.slots) << c.card;
@@ -109,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(Statements, OperandSlots,
                              {"SST STORAGE 4", {"C4"}},
                              {"ARR FUNCTION RN1,D0", {"A25:1", "C0"}},
                              {"SUM VARIABLE X$TOT+S$STO", {"C3"}},
+                             // Extended operand forms.
+                             {" GENERATE ,,,4", {"C0", "C0", "C0", "C4", "C0"}, true},
+                             {" ENTER STO,3", {"R1", "C3"}, true},
+                             {" ENTER STO,", {"R1", "C1"}, true},
+                             {" LEAVE STO,P1", {"R1", "A15:1"}, true},
+                             {" LEAVE STO", {"R1", "-"}, true},
+                             {" MARK 3", {"R3"}, true},
+                             {" MARK TIMEIN", {"R1"}, true},
+                             {" ASSIGN SIZE+,P*1", {"R2", "C1", "A15:*1"}, true},
+                             {"CNT FUNCTION P1,L2\n1,5/2,6", {"A15:1", "C2", "C1"}, true},
+                             {"PIK FUNCTION P1,E1\n1,X$TOT", {"A15:1", "C-1", "C2"}, true},
+                             {"RMP FUNCTION P1,M1\n1,X$TOT", {"A15:1", "C1", "C3"}, true},
                          }),
                          [](const auto& info) { return "row" + std::to_string(info.index); });
 
