@@ -15,7 +15,7 @@ namespace {
 // it. Captures only grow between RESETs, so the divisor kept here stands for every earlier
 // update too.
 [[gnu::always_inline]] inline void UpdateFacility(ProcessorState& s, TFacility& f) {
-  f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
+  f.BusyArea += (s.RelativeClock - f.LastChange) * f.Busy;
   f.AreaCaptures = f.Captures;
   f.LastChange = s.RelativeClock;
 }
@@ -217,9 +217,8 @@ namespace {
 [[gnu::noinline]] bool ReleaseToPreempted(ProcessorState& s, const TStep& step, int n,
                                           TFacility& f) {
   TTransaction* r = f.InterruptChain;
-  int32_t moveTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime))
-    return Refuse(s);
+  TTime moveTime = 0;
+  if (!ClockTime(s, r->MoveTime + s.RelativeClock, moveTime)) return Refuse(s);
   f.InterruptChain = r->Next;
   r->MoveTime = moveTime;
   InsertFuture(s, r);
