@@ -92,7 +92,8 @@ void ScheduleArrival(ProcessorState& s, int g, TTime timeBase, bool priming);
 
 /// The handler of blocks of `kind` (0: no block; it stops the run). `general`: ADVANCE
 /// and TERMINATE always on their general path, as the straightforward scan takes them.
-/// `realClock`: the extended dialect's ADVANCE, which keeps the delay's fraction.
+/// `realClock`: the extended dialect's ADVANCE, which keeps the delay's fraction, and
+/// TABULATE, which classes real arguments exactly.
 BlockHandler HandlerOf(uint8_t kind, bool general, bool realClock);
 
 // Flow blocks (flow_blocks.cpp).
@@ -123,5 +124,7 @@ bool HandleDepart(ProcessorState& s, const TStep& step, int n);
 bool HandleLink(ProcessorState& s, const TStep& step, int n);
 bool HandleUnlink(ProcessorState& s, const TStep& step, int n);
 bool HandleTabulate(ProcessorState& s, const TStep& step, int n);
+/// TABULATE of the real clock: classes real arguments exactly.
+bool HandleTabulateReal(ProcessorState& s, const TStep& step, int n);
 
 }  // namespace orvela

@@ -124,7 +124,7 @@ BlockHandler HandlerOf(uint8_t kind, bool general, bool realClock) {
     case kSeize:
       return HandleSeize;
     case kTabulate:
-      return HandleTabulate;
+      return realClock ? HandleTabulateReal : HandleTabulate;
     case kTerminate:
       return general ? TerminateInGeneral : HandleTerminate;
     case kTest:

@@ -154,5 +154,51 @@ TEST(RealClock, AFunctionsRealValueIsNotTruncated) {
   EXPECT_EQ(RunIn(Dialect::kClassic, model).Output.RelativeClock, 4);
 }
 
+// A transit time of 2.0005 lies above the second class's upper limit 2 (classes of width 1
+// from 1): the real clock classes it in the third, (2, 3]; the classic rule, made for whole
+// numbers, in the second.
+TEST(RealClock, TabulateClassesARealArgumentExactly) {
+  const std::string model =
+      "         SIMULATE\n"
+      "1        TABLE M1,1,1,5\n"
+      "         GENERATE 1,,,1\n"
+      "         ADVANCE 2.0005\n"
+      "         TABULATE 1\n"
+      "         TERMINATE 1\n"
+      "         START 1\n"
+      "         END\n";
+  const DialectRun run = RunIn(Dialect::kExtended, model);
+  const ResultTable* table = nullptr;
+  for (const ResultTable& t : run.Output.ResultTables)
+    if (t.Caption == "Tabela1") table = &t;
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->Rows.size(), 3u);
+  EXPECT_EQ(table->Rows[1][0], "2");
+  EXPECT_EQ(table->Rows[1][1], "0");
+  EXPECT_EQ(table->Rows[2][0], "3");
+  EXPECT_EQ(table->Rows[2][1], "1");
+}
+
+// An error stop's location gives the real clock's times with three decimals: the one
+// transaction leaves at 2.5 and the future events chain is empty (error 20).
+TEST(RealClock, AnErrorStopSaysWhenWithThreeDecimals) {
+  ModelImage image;
+  TMSLst listing;
+  AssemblerOptions options;
+  options.Language = Dialect::kExtended;
+  ASSERT_EQ(Assemble("         SIMULATE\n         GENERATE 2.5,,,1\n         TERMINATE\n"
+                     "         START 1\n         END\n",
+                     AssemblerMessages(), image, listing, options),
+            0);
+  DialectRun run;
+  RunSimulation(image, ProcessorMessages(), run.Host, run.Output);
+  EXPECT_EQ(run.Output.ErrorNumber, 20);
+  EXPECT_EQ(run.Output.Error.RelativeClock, 2.5);
+  EXPECT_NE(
+      ErrorLocationText(run.Output.Error, 0).find("relativno vreme 2.500, apsolutno vreme 2.500"),
+      std::string::npos)
+      << ErrorLocationText(run.Output.Error, 0);
+}
+
 }  // namespace
 }  // namespace orvela::test
