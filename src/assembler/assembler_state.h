@@ -128,6 +128,9 @@ int32_t ReadInteger(AssemblerState& s, IntegerMode mode);
 double ReadReal(AssemblerState& s);
 TEntityRef ReadReference(AssemblerState& s, bool afterAttribute);
 void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target);
+/// Extended: TRANSFER's selection factor, a fraction (.2, 0.25) or thousandths (200), as
+/// thousandths (a fraction beyond the third decimal stays a real constant).
+TStatementOperand ReadSelection(AssemblerState& s);
 TStatementOperand ConstantOperand(int32_t value);
 TStatementOperand ExitOperand(int32_t block);
 

@@ -285,7 +285,11 @@ void EncodeTransfer(AssemblerState& s) {
     ops[2] = ExitOperand(0);
     return;
   }
-  if (c == '.') {
+  if (s.Options.Language == Dialect::kExtended && (c == '.' || IsDigit(c))) {
+    ops[0] = ReadSelection(s);
+    if (s.StopReading) return;
+    if (s.CurrentChar != ',') return ReportError(s, kAsmExpectedComma);
+  } else if (c == '.') {
     NextChar(s);
     if (s.StopReading) return;
     if (!IsDigit(s.CurrentChar)) return ReportError(s, kAsmExpectedDigit);

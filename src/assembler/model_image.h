@@ -321,6 +321,8 @@ enum OperandForm : uint8_t {
   kReference = 1,  ///< an entity or block number, given directly or by a parameter
   kAttribute = 2,  ///< a standard numerical attribute of an entity
   kAbsent = 3,     ///< left out in the source (the image only)
+  /// Real: a number with a fraction (the extended dialect only).
+  kRealConstant = 4,
 };
 
 struct TEntityRef {
@@ -334,6 +336,7 @@ struct TStatementOperand {
   uint8_t OperandForm = kAbsent;
   int32_t Value = 0;     ///< kConstant
   uint8_t AttrCode = 0;  ///< kAttribute: 1..37
+  double Real = 0;       ///< kRealConstant
   TEntityRef Ref;        ///< kReference, kAttribute
 };
 

@@ -1,7 +1,9 @@
 // Words, integers, reals, entity references and whole operands, read at the cursor.
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string>
 
 #include "assembler/assembler_state.h"
 
@@ -40,6 +42,66 @@ int AttributeOrName(const AssemblerState& s) {
 
 bool IsWordChar(char c) {
   return IsLetter(c) || IsDigit(c);
+}
+
+/// The digits of a decimal number as the extended dialect writes it: whole digits, then
+/// optionally a point and fraction digits ("2.5", ".5", "2.", "7"). False after an error.
+struct DecimalText {
+  std::string Whole;
+  std::string Fraction;
+  bool HasPoint = false;
+};
+bool ReadDecimal(AssemblerState& s, DecimalText& d) {
+  if (s.CurrentChar != '.') {
+    // The whole part keeps the classic reader's digit limit and messages.
+    d.Whole = std::to_string(ReadInteger(s, IntegerMode::kGeneral));
+    if (s.StopReading) return false;
+  }
+  if (s.CurrentChar != '.') return true;
+  d.HasPoint = true;
+  NextChar(s);
+  if (s.StopReading) return false;
+  while (IsDigit(s.CurrentChar) && !s.StopReading) {
+    d.Fraction.push_back(s.CurrentChar);
+    NextChar(s);
+  }
+  if (s.StopReading) return false;
+  if (d.Whole.empty() && d.Fraction.empty()) {
+    ReportError(s, kAsmExpectedDigit);
+    return false;
+  }
+  return true;
+}
+
+/// The decimal text as the nearest double (the text is digits and at most one point).
+double DecimalValue(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+/// A number that may have a fraction: a whole one stays a constant, one with a fraction
+/// other than zero becomes a real constant.
+TStatementOperand NumberOperand(const DecimalText& d) {
+  const std::string whole = d.Whole.empty() ? "0" : d.Whole;
+  if (d.Fraction.find_first_not_of('0') == std::string::npos && DecimalValue(whole) <= kIntMax)
+    return ConstantOperand(static_cast<int32_t>(DecimalValue(whole)));
+  TStatementOperand op;
+  op.OperandForm = kRealConstant;
+  op.Real = DecimalValue(whole + "." + d.Fraction);
+  return op;
+}
+
+/// A fraction with a point, in thousandths.
+TStatementOperand Thousandths(const DecimalText& d) {
+  // A fraction in thousandths: the point moves three places to the right in the text, so
+  // that .2 gives exactly 200.
+  std::string fraction = d.Fraction;
+  if (fraction.size() < 3) fraction.append(3 - fraction.size(), '0');
+  DecimalText thousandths;
+  thousandths.Whole = d.Whole + fraction.substr(0, 3);
+  thousandths.Fraction = fraction.substr(3);
+  return NumberOperand(thousandths);
 }
 
 }  // namespace
@@ -216,12 +278,28 @@ TEntityRef ReadReference(AssemblerState& s, bool afterAttribute) {
   return ref;
 }
 
+TStatementOperand ReadSelection(AssemblerState& s) {
+  DecimalText d;
+  if (!ReadDecimal(s, d)) return TStatementOperand{};
+  TStatementOperand op = d.HasPoint ? Thousandths(d) : NumberOperand(d);
+  // A certain C: 1000 itself is the code of BOTH, and no draw reaches 1001.
+  const double value = op.OperandForm == kRealConstant ? op.Real : op.Value;
+  if (value >= kTransferBoth) op = ConstantOperand(kTransferBoth + 1);
+  return op;
+}
+
 void ReadOperand(AssemblerState& s, OperandMode mode, TStatementOperand& target) {
   target = TStatementOperand{};
   if (s.StopReading) return;
   char c = s.CurrentChar;
   if (c == ' ' || c == ',') {
     target.OperandForm = kAbsent;
+    return;
+  }
+  if (mode == OperandMode::kValue && s.Options.Language == Dialect::kExtended &&
+      (IsDigit(c) || c == '.')) {
+    DecimalText d;
+    if (ReadDecimal(s, d)) target = NumberOperand(d);
     return;
   }
   if (IsDigit(c)) {

@@ -122,11 +122,16 @@ std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
   j["errorLabel"] = stopped && !where.Label.empty() ? Json(ToUtf8(where.Label)) : Json(nullptr);
   j["errorTransaction"] = numberOrNull(where.Transaction);
   j["errorCard"] = numberOrNull(errorCard);
-  j["errorClock"] = stopped ? Json(where.RelativeClock) : Json(nullptr);
-  j["errorAbsoluteClock"] = stopped ? Json(where.AbsoluteClock) : Json(nullptr);
+  // The classic clock's times are integers; the real clock's (extended dialect) are numbers
+  // that may have a fraction.
+  const auto clock = [&run](double t) {
+    return run.RealClock ? Json(t) : Json(static_cast<long long>(t));
+  };
+  j["errorClock"] = stopped ? clock(where.RelativeClock) : Json(nullptr);
+  j["errorAbsoluteClock"] = stopped ? clock(where.AbsoluteClock) : Json(nullptr);
   j["cancelled"] = run.Cancelled;
-  j["relativeClock"] = run.RelativeClock;
-  j["absoluteClock"] = run.AbsoluteClock;
+  j["relativeClock"] = clock(run.RelativeClock);
+  j["absoluteClock"] = clock(run.AbsoluteClock);
   // One object per entity: its kind, number, name, then its statistics by name.
   Json entities = Json::array();
   for (const NumericStatistic& stat : run.Statistics) {

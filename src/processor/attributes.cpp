@@ -83,6 +83,7 @@ int32_t ResolveDirect(ProcessorState& s, uint8_t isParam, int32_t value) {
 
 double EvaluateReference(ProcessorState& s, TOperand& op) {
   if (op.Form == kReference) return ResolveDirect(s, op.IsParam, op.Value);
+  if (op.Form == kRealConstant) return op.Result;
   return ReadAttribute(s, op);
 }
 

@@ -88,11 +88,13 @@ inline bool RefuseIfStopped(ProcessorState& s) {
 bool EntryTest(ProcessorState& s, int b);
 /// The next arrival of GENERATE block g, on the future events chain; `priming`: the call
 /// made at START, when the time base is the relative clock.
-void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming);
+void ScheduleArrival(ProcessorState& s, int g, TTime timeBase, bool priming);
 
 /// The handler of blocks of `kind` (0: no block; it stops the run). `general`: ADVANCE
 /// and TERMINATE always on their general path, as the straightforward scan takes them.
-BlockHandler HandlerOf(uint8_t kind, bool general);
+/// `realClock`: the extended dialect's ADVANCE, which keeps the delay's fraction, and
+/// TABULATE, which classes real arguments exactly.
+BlockHandler HandlerOf(uint8_t kind, bool general, bool realClock);
 /// The handler of an extended model's block: a variant for the operand forms the classic
 /// dialect does not have, else `classic`. Chosen once, when blocks are decoded.
 BlockHandler ExtendedHandlerOf(const TBlock& block, BlockHandler classic);
@@ -112,6 +114,9 @@ bool HandleTerminate(ProcessorState& s, const TStep& step, int n);
 /// ADVANCE and TERMINATE on the path that serves every case; HandleAdvance and
 /// HandleTerminate keep a path of their own for plain operands.
 [[gnu::noinline]] bool AdvanceInGeneral(ProcessorState& s, const TStep& step, int n);
+/// ADVANCE of the real clock: its plain and general paths.
+bool HandleAdvanceReal(ProcessorState& s, const TStep& step, int n);
+[[gnu::noinline]] bool AdvanceInGeneralReal(ProcessorState& s, const TStep& step, int n);
 [[gnu::noinline]] bool TerminateInGeneral(ProcessorState& s, const TStep& step, int n);
 
 // Equipment blocks (equipment_blocks.cpp).
@@ -127,5 +132,7 @@ bool HandleDepart(ProcessorState& s, const TStep& step, int n);
 bool HandleLink(ProcessorState& s, const TStep& step, int n);
 bool HandleUnlink(ProcessorState& s, const TStep& step, int n);
 bool HandleTabulate(ProcessorState& s, const TStep& step, int n);
+/// TABULATE of the real clock: classes real arguments exactly.
+bool HandleTabulateReal(ProcessorState& s, const TStep& step, int n);
 
 }  // namespace orvela

@@ -10,6 +10,8 @@ namespace orvela {
 void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
                          const MessageFile& messages, SimulationOutput& output) {
   s.Image = &image;
+  // The clock's kind, settled once for the run.
+  s.RealClock = image.Language == Dialect::kExtended;
   s.UserInterface = &host;
   s.Messages = &messages;
   s.Output = &output;
@@ -47,6 +49,11 @@ void DecodeOperand(const TStatementOperand& source, TOperand& target) {
       target = TOperand{};
       target.Form = kConstant;
       target.Value = source.Value;
+      break;
+    case kRealConstant:
+      target = TOperand{};
+      target.Form = kRealConstant;
+      target.Result = source.Real;
       break;
     case kReference:
       target = TOperand{};
@@ -90,10 +97,12 @@ void CreateBlock(ProcessorState& s, int n) {
     s.OperandIndex = i + 1;
     DecodeOperand(st.Operands[static_cast<size_t>(i)], b.Operands[static_cast<size_t>(i)]);
   }
-  b.AllPlain = 1;
+  b.AllPlain = s.RealClock && b.Kind == kGenerate ? kPlainRealArrival : kPlainClassic;
   for (size_t i = 0; i < b.Operands.size(); ++i) {
-    if (!PlainNumber(b.Operands[i])) b.AllPlain = 0;
-    b.PlainValues[i] = b.Operands[i].Value;
+    const TOperand& op = b.Operands[i];
+    const bool real = op.Form == kRealConstant;
+    if (!PlainNumber(op) && !real) b.AllPlain = kNotPlain;
+    b.PlainValues[i] = real ? op.Result : op.Value;
   }
   b.TotalCount = 0;
   b.CurrentCount = 0;
@@ -146,7 +155,7 @@ void DecodeBlocks(ProcessorState& s) {
     TStep step;
     step.Kind = b.Exists ? b.Kind : uint8_t{0};
     // The straightforward scan keeps every block on its general path.
-    step.Enter = HandlerOf(step.Kind, s.StraightforwardScan);
+    step.Enter = HandlerOf(step.Kind, s.StraightforwardScan, s.RealClock);
     if (s.Image->Language == Dialect::kExtended && b.Exists)
       step.Enter = ExtendedHandlerOf(b, step.Enter);
     step.Block = &b;

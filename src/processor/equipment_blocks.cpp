@@ -15,7 +15,7 @@ namespace {
 // it. Captures only grow between RESETs, so the divisor kept here stands for every earlier
 // update too.
 [[gnu::always_inline]] inline void UpdateFacility(ProcessorState& s, TFacility& f) {
-  f.BusyArea += static_cast<double>(s.RelativeClock - f.LastChange) * f.Busy;
+  f.BusyArea += (s.RelativeClock - f.LastChange) * f.Busy;
   f.AreaCaptures = f.Captures;
   f.LastChange = s.RelativeClock;
 }
@@ -217,9 +217,8 @@ namespace {
 [[gnu::noinline]] bool ReleaseToPreempted(ProcessorState& s, const TStep& step, int n,
                                           TFacility& f) {
   TTransaction* r = f.InterruptChain;
-  int32_t moveTime = 0;
-  if (!ClockTime(s, static_cast<int64_t>(r->MoveTime) + s.RelativeClock, moveTime))
-    return Refuse(s);
+  TTime moveTime = 0;
+  if (!ClockTime(s, r->MoveTime + s.RelativeClock, moveTime)) return Refuse(s);
   f.InterruptChain = r->Next;
   r->MoveTime = moveTime;
   InsertFuture(s, r);
@@ -454,7 +453,13 @@ bool HandleUnlink(ProcessorState& s, const TStep& step, int n) {
   return false;
 }
 
-bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
+namespace {
+
+/// `real`: the real clock's arguments are classed exactly (a class holds the values above
+/// the one before's upper limit up to its own); the classic rule, made for whole numbers,
+/// puts a value within a thousandth of a width above a limit into the class below.
+template <bool real>
+bool Tabulate(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   if (!EntityOperand(s, n, k) || !PrepareEntity(s, s.Tables, k)) return Refuse(s);
   TTable& tb = s.Tables[k];
@@ -465,7 +470,8 @@ bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
   tb.Mean = tb.Sum / tb.Count;
   tb.MeanSquare += (x * x - tb.MeanSquare) / tb.Count;
   // Decided on the real value, so a far-off argument never overflows the class number.
-  const double q = std::trunc((x - tb.Classes[1].UpperLimit) / tb.Width + 1.999);
+  const double ratio = (x - tb.Classes[1].UpperLimit) / tb.Width;
+  const double q = real ? std::ceil(ratio) + 1 : std::trunc(ratio + 1.999);
   int k2 = 1;
   if (q > tb.ClassCount) {
     k2 = tb.ClassCount + 1;
@@ -475,6 +481,16 @@ bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
   }
   if (!AddChecked(s, tb.Classes[static_cast<size_t>(k2)].Frequency, 1)) return Refuse(s);
   return Accept(s, step, n);
+}
+
+}  // namespace
+
+bool HandleTabulate(ProcessorState& s, const TStep& step, int n) {
+  return Tabulate<false>(s, step, n);
+}
+
+bool HandleTabulateReal(ProcessorState& s, const TStep& step, int n) {
+  return Tabulate<true>(s, step, n);
 }
 
 }  // namespace orvela

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "processor/result_tables.h"
+
 namespace orvela {
 
 namespace {
@@ -38,6 +40,7 @@ ErrorLocation Located(const ProcessorState& s, int block, const TTransaction* t)
   ErrorLocation where;
   where.RelativeClock = s.RelativeClock;
   where.AbsoluteClock = s.AbsoluteClock;
+  where.RealClock = s.RealClock;
   if (t != nullptr) where.Transaction = t->Serial;
   if (IsBlock(s, block)) {
     where.Block = block;
@@ -101,8 +104,9 @@ std::string ErrorLocationText(const ErrorLocation& where, int card) {
     text += "naredba " + std::to_string(where.Statement) + ", ";
   }
   if (where.Transaction != 0) text += "transakcija " + std::to_string(where.Transaction) + ", ";
-  text += "relativno vreme " + std::to_string(where.RelativeClock) + ", apsolutno vreme " +
-          std::to_string(where.AbsoluteClock);
+  const TimeFormat time = TimeFormatOf(where.RealClock);
+  text += "relativno vreme " + time(where.RelativeClock) + ", apsolutno vreme " +
+          time(where.AbsoluteClock);
   return text;
 }
 
@@ -115,7 +119,7 @@ std::string ErrorStopLine(const std::string& message) {
 void PollProgress(ProcessorState& s) {
   s.ProgressCountdown = kProgressInterval;
   if (s.StopFlag) return;
-  if (!s.UserInterface->Progress(s.RelativeClock, s.TerminationCount)) {
+  if (!s.UserInterface->Progress(static_cast<int>(s.RelativeClock), s.TerminationCount)) {
     // The user's stop ends the run like an error stop, but without beeps or an error box.
     s.Cancelled = true;
     s.StopFlag = true;

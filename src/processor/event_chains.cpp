@@ -54,9 +54,9 @@ void AdvanceClock(ProcessorState& s) {
     ErrorStop(s, kErrNoFutureEvents);
     return;
   }
-  const int32_t t = s.FutureEventsChain.First->MoveTime;
-  int32_t absolute = 0;
-  if (!ClockTime(s, static_cast<int64_t>(s.AbsoluteClock) + t - s.RelativeClock, absolute)) return;
+  const TTime t = s.FutureEventsChain.First->MoveTime;
+  TTime absolute = 0;
+  if (!ClockTime(s, s.AbsoluteClock + t - s.RelativeClock, absolute)) return;
   s.AbsoluteClock = absolute;
   s.RelativeClock = t;
   CountEvent(s);

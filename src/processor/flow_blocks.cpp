@@ -104,11 +104,10 @@ inline bool InIntRange(double x) {
 inline bool InTruncRange(double x) {
   return __builtin_expect(x > -2147483649.0 && x < 2147483648.0, 1);
 }
-inline bool InClockRange(int64_t t) {
-  return __builtin_expect(t >= INT32_MIN && t <= INT32_MAX, 1);
-}
 
-template <bool plain>
+/// `real`: the extended dialect's real clock keeps the delay's fraction; the classic one
+/// rounds it to a whole number.
+template <bool plain, bool real>
 [[gnu::always_inline]] inline bool Advance(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   TBlock& block = *step.Block;
@@ -129,14 +128,15 @@ template <bool plain>
       StepGenerator(gen);
     }
   }
-  const double delay = RoundHalfEven(a + spread * (gen.Sample - 500) * 0.002);
+  double delay = a + spread * (gen.Sample - 500) * 0.002;
+  if constexpr (!real) delay = RoundHalfEven(delay);
   if (!InIntRange(delay)) return RefuseWithError(s, kErrIntRange);
   if (delay < 0) return RefuseWithError(s, kErrNegativeDelay);
-  const int64_t moveTime = static_cast<int64_t>(s.RelativeClock) + static_cast<int32_t>(delay);
+  const TTime moveTime = s.RelativeClock + delay;
   if (!InClockRange(moveTime)) return RefuseWithError(s, kErrClockRange);
   // Not tried again before its move time, and then as a new attempt.
   t->EntryAccepted = 0;
-  t->MoveTime = static_cast<int32_t>(moveTime);
+  t->MoveTime = moveTime;
   if constexpr (plain) {
     Unlink(s.ReadyList, t);
   } else {
@@ -157,12 +157,23 @@ inline bool PlainCase(const ProcessorState& s, const TStep& step, const TRandomG
 }  // namespace
 
 bool AdvanceInGeneral(ProcessorState& s, const TStep& step, int n) {
-  return Advance<false>(s, step, n);
+  return Advance<false, false>(s, step, n);
 }
 
 bool HandleAdvance(ProcessorState& s, const TStep& step, int n) {
-  if (PlainCase(s, step, &s.BlockGenerators[kAdvanceSpread])) return Advance<true>(s, step, n);
+  if (PlainCase(s, step, &s.BlockGenerators[kAdvanceSpread]))
+    return Advance<true, false>(s, step, n);
   return AdvanceInGeneral(s, step, n);
+}
+
+bool AdvanceInGeneralReal(ProcessorState& s, const TStep& step, int n) {
+  return Advance<false, true>(s, step, n);
+}
+
+bool HandleAdvanceReal(ProcessorState& s, const TStep& step, int n) {
+  if (PlainCase(s, step, &s.BlockGenerators[kAdvanceSpread]))
+    return Advance<true, true>(s, step, n);
+  return AdvanceInGeneralReal(s, step, n);
 }
 
 bool HandleTransfer(ProcessorState& s, const TStep& step, int n) {
@@ -422,10 +433,12 @@ namespace {
 /// ScheduleArrival for one value of `priming`: the arrivals during a run, by far the most
 /// frequent, then test none of the priming cases. `plain`: a run's arrival from a block of
 /// plain numbers, drawn from the classic generator into a record the pool has ready; it
-/// calls nothing but, as its last step, an error stop, so it needs no stack frame.
-template <bool priming, bool plain>
+/// calls nothing but, as its last step, an error stop, so it needs no stack frame. `real`:
+/// the extended dialect's real clock keeps the interval's fraction; the classic one
+/// truncates it.
+template <bool priming, bool plain, bool real>
 [[gnu::always_inline]] inline void ScheduleArrivalOf(ProcessorState& s, TBlock& block, int g,
-                                                     int32_t timeBase) {
+                                                     TTime timeBase) {
   static_assert(!(priming && plain));
   // An error stop while the operands are evaluated is this block's: no transaction has
   // come of the arrival yet.
@@ -466,9 +479,10 @@ template <bool priming, bool plain>
     intervalValue = (gen.Sample - 500) * 0.002 * spread + a;
   }
   if (!InTruncRange(intervalValue)) return ArrivalError(s, kErrIntRange, g);
-  const int32_t interval = static_cast<int32_t>(intervalValue);
+  // Trunc, by the conversion (the value is in range).
+  const TTime interval = real ? intervalValue : static_cast<int32_t>(intervalValue);
   if (interval < 0) return ArrivalError(s, kErrNegativeInterval, g);
-  int64_t moveTime = static_cast<int64_t>(timeBase) + interval;
+  TTime moveTime = timeBase + interval;
   if (!InClockRange(moveTime)) return ArrivalError(s, kErrClockRange, g);
   if (priming && interval == 0 && s.Image->Language == Dialect::kClassic) {
     // No arrival at the very instant a simulation starts (extended: GENERATE ,,,n makes its
@@ -485,34 +499,49 @@ template <bool priming, bool plain>
     if (block.InstantArrivals > kMaxArrivalsPerInstant)
       return ArrivalError(s, kErrEndlessArrivals, g);
   }
-  const int64_t markTime = moveTime + s.AbsoluteClock - s.RelativeClock;
+  const TTime markTime = moveTime + s.AbsoluteClock - s.RelativeClock;
   if (!InClockRange(markTime)) return ArrivalError(s, kErrClockRange, g);
   TTransaction* t = NewTransaction(s);
   t->CurrentBlock = g;
   t->NextBlock = g + 1;
   t->Priority = priority;
   t->EntryAccepted = 1;
-  t->MoveTime = static_cast<int32_t>(moveTime);
-  t->MarkTime = static_cast<int32_t>(markTime);
+  t->MoveTime = moveTime;
+  t->MarkTime = markTime;
   ++block.Uncounted;
   s.ActiveTransaction = t;
   InsertFuture(s, t);
 }
 
+/// Whether a run's arrival from block may take the plain instance.
+inline bool PlainArrival(const ProcessorState& s, const TBlock& block) {
+  return block.AllPlain && s.BlockGenerators[kGenerateSpread].Stream == 0 && s.Pool.HasFree() &&
+         !s.StraightforwardScan;
+}
+
+/// Every arrival the classic plain instance does not take. The real clock's arrivals all
+/// come here (their blocks are decoded without AllPlain's classic mark), and take their
+/// own plain instance when they may.
 template <bool priming>
 [[gnu::noinline]] void ScheduleArrivalInGeneral(ProcessorState& s, TBlock& block, int g,
-                                                int32_t timeBase) {
-  ScheduleArrivalOf<priming, false>(s, block, g, timeBase);
+                                                TTime timeBase) {
+  if (!s.RealClock) return ScheduleArrivalOf<priming, false, false>(s, block, g, timeBase);
+  if constexpr (!priming) {
+    if (block.AllPlain == kPlainRealArrival && PlainArrival(s, block))
+      return ScheduleArrivalOf<false, true, true>(s, block, g, timeBase);
+  }
+  ScheduleArrivalOf<priming, false, true>(s, block, g, timeBase);
 }
 
 }  // namespace
 
-void ScheduleArrival(ProcessorState& s, int g, int32_t timeBase, bool priming) {
+void ScheduleArrival(ProcessorState& s, int g, TTime timeBase, bool priming) {
   TBlock& block = s.Blocks[g];
   if (priming) return ScheduleArrivalInGeneral<true>(s, block, g, timeBase);
-  if (block.AllPlain && s.BlockGenerators[kGenerateSpread].Stream == 0 && s.Pool.HasFree() &&
-      !s.StraightforwardScan) {
-    return ScheduleArrivalOf<false, true>(s, block, g, timeBase);
+  // A GENERATE block of the real clock is never kPlainClassic, so this takes none of them.
+  if (block.AllPlain == kPlainClassic && s.BlockGenerators[kGenerateSpread].Stream == 0 &&
+      s.Pool.HasFree() && !s.StraightforwardScan) {
+    return ScheduleArrivalOf<false, true, false>(s, block, g, timeBase);
   }
   ScheduleArrivalInGeneral<false>(s, block, g, timeBase);
 }

@@ -62,10 +62,14 @@ inline bool CountOne(ProcessorState& s, int32_t& count, int error = kErrCountRan
   ++count;
   return true;
 }
+/// Whether time t lies in the clock's range, the int range (in both dialects).
+inline bool InClockRange(TTime t) {
+  return __builtin_expect(t >= -2147483648.0 && t <= 2147483647.0, 1);
+}
 /// A new time on the relative clock; false (after error 48) when it leaves the int range.
-inline bool ClockTime(ProcessorState& s, int64_t t, int32_t& out) {
-  if (t < INT32_MIN || t > INT32_MAX) return ClockRangeError(s);
-  out = static_cast<int32_t>(t);
+inline bool ClockTime(ProcessorState& s, TTime t, TTime& out) {
+  if (!InClockRange(t)) return ClockRangeError(s);
+  out = t;
   return true;
 }
 

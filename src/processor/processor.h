@@ -21,8 +21,9 @@ struct ErrorLocation {
   std::string Label;         ///< that block's label, empty when it has none
   uint32_t Transaction = 0;  ///< its number (in order of creation)
   int Statement = 0;         ///< the statement (1-based) processed, or that defined Block
-  int RelativeClock = 0;
-  int AbsoluteClock = 0;
+  double RelativeClock = 0;  ///< whole numbers in the classic dialect
+  double AbsoluteClock = 0;
+  bool RealClock = false;  ///< the extended dialect's real clock: the clocks have fractions
 };
 
 /// The location as one line of text, "Mesto greske: blok 3 (RACUN), kartica 7, ...";
@@ -71,8 +72,9 @@ struct SimulationOutput {
   bool Cancelled = false;    ///< the host asked to stop through Progress
 
   // The state at the end of the run, for callers that want more than the report text.
-  int RelativeClock = 0;
-  int AbsoluteClock = 0;
+  double RelativeClock = 0;  ///< whole numbers in the classic dialect
+  double AbsoluteClock = 0;
+  bool RealClock = false;  ///< the extended dialect's real clock: the clocks have fractions
   struct BlockCount {
     int Block = 0;
     int Current = 0;

@@ -20,6 +20,11 @@ namespace orvela {
 
 inline constexpr int kMaxTableClasses = 99;  ///< regular classes; class 100 is the overflow
 
+/// A time on a clock, an interval or a delay. One type for both dialects: the classic run
+/// keeps whole numbers in it (it truncates and rounds where it always did, and whole numbers
+/// below 2^53 add and compare exactly), the extended run keeps the fraction.
+using TTime = double;
+
 /// A decoded operand; a cleared one is the constant 0. Also the argument record of tables
 /// and functions (attribute form). Form is never kAbsent: an absent operand decodes as a
 /// constant 0.
@@ -33,9 +38,10 @@ struct TOperand {
   double Result = 0;  ///< the attribute's last value
 };
 
-/// A constant, or a reference that names no parameter: its value is Value itself.
+/// A constant, or a reference that names no parameter: its value is Value itself. A real
+/// constant (extended) keeps its value in Result and goes the general way.
 inline bool PlainNumber(const TOperand& op) {
-  return op.Form != kAttribute && !op.IsParam;
+  return op.Form <= kReference && !op.IsParam;
 }
 
 enum TChainCode : uint8_t {
@@ -58,29 +64,37 @@ struct TTransaction {
   TTransaction* Next = nullptr;
   TTransaction* Prev = nullptr;
   uint64_t CecSeq = 0;  ///< order of insertion into the current events chain
-  int32_t MarkTime = 0;
-  int32_t MoveTime = 0;
+  TTime MarkTime = 0;
+  TTime MoveTime = 0;
+  TTime QueueTime = 0;
   int32_t CurrentBlock = 0;
   int32_t NextBlock = 0;
-  int32_t QueueTime = 0;
   int32_t Priority = 0;
+  int32_t WaitIndex = 0;  ///< the facility or storage waited for
+  uint32_t Serial = 0;    ///< tells a live record from a reused one
   /// 1 when the last entry attempt was accepted (or none was made yet) and the scan still
   /// has to count it; a handler sets 0 to refuse.
   uint8_t EntryAccepted = 0;
   uint8_t Chain = 0;
   uint8_t Wait = kReady;
-  int32_t WaitIndex = 0;  ///< the facility or storage waited for
   /// P1..P25 at 1..25, in a block of the pool's own: null until the first ASSIGN, so a
   /// transaction that never takes a parameter stays small.
   int32_t* Params = nullptr;
-  uint32_t Serial = 0;  ///< tells a live record from a reused one
+};
+
+/// TBlock::AllPlain: whether every operand is a plain number (or a real constant), kept
+/// ready in PlainValues.
+enum TPlainOperands : uint8_t {
+  kNotPlain = 0,
+  kPlainClassic = 1,      ///< plain, for every block but a GENERATE of the real clock
+  kPlainRealArrival = 2,  ///< plain, a GENERATE block of the real clock (its own instance)
 };
 
 struct TBlock {
   uint8_t Exists = 0;
   uint8_t Kind = 0;
   std::array<TOperand, 5> Operands;
-  uint8_t AllPlain = 0;  ///< every operand a plain number, kept ready in PlainValues
+  uint8_t AllPlain = 0;  ///< a TPlainOperands
   std::array<double, 5> PlainValues{};
   int32_t TotalCount = 0;
   int32_t CurrentCount = 0;
@@ -88,7 +102,7 @@ struct TBlock {
   // arrivals at one instant (the endless zero-interval guard).
   int32_t Uncounted = 0;
   int32_t InstantArrivals = 0;
-  int32_t InstantClock = 0;  ///< the instant of the run InstantArrivals counts (when above 0)
+  TTime InstantClock = 0;  ///< the instant of the run InstantArrivals counts (when above 0)
 };
 
 /// Time-weighted statistics keep the area and the divisors in force when the area was last
@@ -96,7 +110,7 @@ struct TBlock {
 /// something reads them, which gives the very numbers dividing at every change would.
 /// The clock divisor is LastChange: at relative clock 0 no time has passed and the
 /// averages are 0.
-inline double AreaAverage(double area, int32_t divisor) {
+inline double AreaAverage(double area, double divisor) {
   return divisor > 0 ? area / divisor : 0;
 }
 
@@ -106,20 +120,21 @@ struct TimeWeightedContents {
   int32_t Contents = 0;
   int32_t Entries = 0;
   int32_t MaxContents = 0;
-  int32_t LastChange = 0;
+  TTime LastChange = 0;
   int32_t AreaEntries = 0;  ///< Entries when Area was last brought up to date
   double Area = 0;          ///< the area under Contents up to LastChange
 
   /// Brings the area up to `clock`; called before every change of Contents.
-  [[gnu::always_inline]] void UpdateArea(int32_t clock) {
-    Area += static_cast<double>(clock - LastChange) * Contents;
+  [[gnu::always_inline]] void UpdateArea(TTime clock) {
+    Area += (clock - LastChange) * Contents;
     AreaEntries = Entries;
     LastChange = clock;
   }
   /// RESET: the statistics start again from the contents there are now.
   void Restart() {
     Area = 0;
-    MaxContents = LastChange = AreaEntries = 0;
+    MaxContents = AreaEntries = 0;
+    LastChange = 0;
     Entries = Contents;
   }
   double AvgContents() const { return AreaAverage(Area, LastChange); }
@@ -135,7 +150,7 @@ struct TFacility {
   uint8_t Exists = 0;
   uint8_t Busy = 0;
   int32_t Captures = 0;
-  int32_t LastChange = 0;
+  TTime LastChange = 0;
   int32_t AreaCaptures = 0;  ///< Captures when BusyArea was last brought up to date
   double BusyArea = 0;
   TTransaction* Owner = nullptr;

@@ -257,10 +257,11 @@ void WriteReport(ProcessorState& s) {
     r.WriteLn();
     s.ReportHeaderWritten = true;
   }
+  const TimeFormat time = TimeFormatOf(s.RealClock);
   std::string clock = "Relative clock";
-  AppendRight(clock, Int(s.RelativeClock), 12);
+  AppendRight(clock, time(s.RelativeClock), 12);
   clock += "  Absolute clock";
-  AppendRight(clock, Int(s.AbsoluteClock), 12);
+  AppendRight(clock, time(s.AbsoluteClock), 12);
   r.WriteLn(clock);
   WriteBlockCounts(s, r);
   WriteStorages(s, r, grids);

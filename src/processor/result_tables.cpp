@@ -20,6 +20,18 @@ std::string FormatReal(double v) {
   return text;
 }
 
+namespace {
+
+std::string FormatWholeTime(double t) {
+  return std::to_string(static_cast<int64_t>(t));
+}
+
+}  // namespace
+
+TimeFormat TimeFormatOf(bool realClock) {
+  return realClock ? FormatReal : FormatWholeTime;
+}
+
 void AppendRight(std::string& line, std::string_view text, int w) {
   if (static_cast<int>(text.size()) <= w) line.append(w - text.size() + 1, ' ');
   line.append(text);

@@ -12,6 +12,10 @@ namespace orvela {
 
 /// ".000": three decimals, no digit before the point when the integer part is 0.
 std::string FormatReal(double v);
+/// How the report writes a time: the classic clock's whole numbers as integers, the real
+/// clock's with three decimals (FormatReal). Chosen once per report.
+using TimeFormat = std::string (*)(double t);
+TimeFormat TimeFormatOf(bool realClock);
 /// Appends `text` right-aligned to width w: w - length + 1 spaces before it, none when longer.
 void AppendRight(std::string& line, std::string_view text, int w);
 /// A grid cell: rounded to `decimals` (half to even), shortest form, no trailing zeros.

@@ -90,11 +90,12 @@ bool EnterUnknownBlock(ProcessorState& s, const TStep& /*step*/, int /*n*/) {
 
 }  // namespace
 
-BlockHandler HandlerOf(uint8_t kind, bool general) {
+BlockHandler HandlerOf(uint8_t kind, bool general, bool realClock) {
   switch (kind) {
     case 0:
       return EnterMissingBlock;
     case kAdvance:
+      if (realClock) return general ? AdvanceInGeneralReal : HandleAdvanceReal;
       return general ? AdvanceInGeneral : HandleAdvance;
     case kAssign:
       return HandleAssign;
@@ -123,7 +124,7 @@ BlockHandler HandlerOf(uint8_t kind, bool general) {
     case kSeize:
       return HandleSeize;
     case kTabulate:
-      return HandleTabulate;
+      return realClock ? HandleTabulateReal : HandleTabulate;
     case kTerminate:
       return general ? TerminateInGeneral : HandleTerminate;
     case kTest:

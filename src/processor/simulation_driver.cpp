@@ -176,6 +176,7 @@ void FillOutput(ProcessorState& s, SimulationOutput& output) {
   output.Cancelled = s.Cancelled;
   output.RelativeClock = s.RelativeClock;
   output.AbsoluteClock = s.AbsoluteClock;
+  output.RealClock = s.RealClock;
   output.BlockCounts.clear();
   for (int k = 1; k <= s.LastBlock; ++k) {
     const TBlock& b = s.Blocks[k];

@@ -46,8 +46,12 @@ struct ProcessorState {
   EntityTable<TRandomGenerator> RandomGenerators;
   std::array<TRandomGenerator, 21> BlockGenerators;  ///< 1..20
 
-  int32_t AbsoluteClock = 0;
-  int32_t RelativeClock = 0;
+  TTime AbsoluteClock = 0;
+  TTime RelativeClock = 0;
+  /// The extended dialect's real clock: intervals and delays keep their fractions. Settled
+  /// once per run from the image; the handlers and arrivals read it only where they were
+  /// decoded for it (their instance), never per entry.
+  bool RealClock = false;
   int32_t TerminationCount = 0;
   TTransaction* ActiveTransaction = nullptr;
   TChain FutureEventsChain;

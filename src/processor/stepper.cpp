@@ -46,8 +46,9 @@ TransactionView ViewOf(const TTransaction& t) {
   v.Priority = t.Priority;
   v.CurrentBlock = t.CurrentBlock;
   v.NextBlock = t.NextBlock;
-  v.MoveTime = t.MoveTime;
-  v.MarkTime = t.MarkTime;
+  // The view's times are whole numbers (the real clock's fraction is not shown yet).
+  v.MoveTime = static_cast<int>(t.MoveTime);
+  v.MarkTime = static_cast<int>(t.MarkTime);
   switch (t.Chain) {
     case kOnFutureChain:
       v.Chain = ChainKind::kFuture;
@@ -154,8 +155,8 @@ Stepper::Did Stepper::Attempt() {
   }
   TTransaction* t = s.ActiveTransaction;
   TraceEvent e;
-  e.RelativeClock = s.RelativeClock;
-  e.AbsoluteClock = s.AbsoluteClock;
+  e.RelativeClock = static_cast<int>(s.RelativeClock);
+  e.AbsoluteClock = static_cast<int>(s.AbsoluteClock);
   e.Transaction = t->Serial;
   e.From = t->CurrentBlock;
   e.Block = t->NextBlock;
@@ -237,8 +238,8 @@ Stepper::Did Stepper::Advance() {
 
 Pause Stepper::Run(Goal goal, const Breakpoints& breakpoints, int64_t budget) {
   ProcessorState& s = *state_;
-  const int startRelative = s.RelativeClock;
-  const int startAbsolute = s.AbsoluteClock;
+  const TTime startRelative = s.RelativeClock;
+  const TTime startAbsolute = s.AbsoluteClock;
   for (int64_t done = 0;; ++done) {
     if (phase_ == Phase::kDone) return Pause::kFinished;
     if (budget > 0 && done >= budget) return Pause::kBudget;
@@ -246,8 +247,8 @@ Pause Stepper::Run(Goal goal, const Breakpoints& breakpoints, int64_t budget) {
         cursor_ != nullptr && !s.StopFlag && cursor_->Serial == breakpoints.Transaction) {
       return Pause::kTransaction;
     }
-    const int clockBefore = s.RelativeClock;
-    const int absoluteBefore = s.AbsoluteClock;
+    const TTime clockBefore = s.RelativeClock;
+    const TTime absoluteBefore = s.AbsoluteClock;
     const int errorBefore = s.ErrorNumber;
     const Did did = Advance();
     if (did == Did::kFinish) return Pause::kFinished;
@@ -319,8 +320,8 @@ void Stepper::Stop() {
 RunView Stepper::View() const {
   const ProcessorState& s = *state_;
   RunView v;
-  v.RelativeClock = s.RelativeClock;
-  v.AbsoluteClock = s.AbsoluteClock;
+  v.RelativeClock = static_cast<int>(s.RelativeClock);
+  v.AbsoluteClock = static_cast<int>(s.AbsoluteClock);
   v.TerminationCount = s.TerminationCount;
   v.ErrorNumber = s.ErrorNumber;
   v.Error = s.ErrorAt;

@@ -248,5 +248,65 @@ TEST(Statements, ControlRecordsAndLabels) {
   EXPECT_EQ(image.Statement(1).Number, 1);
 }
 
+// Numbers with a fraction: the extended dialect reads them in every operand that takes a
+// number (a fraction other than zero makes a real constant); TRANSFER's selection is a
+// fraction or thousandths. The classic dialect keeps its integers and thousandths.
+struct NumberCase {
+  const char* card;
+  Dialect language;
+  size_t slot;
+  uint8_t form;  ///< kConstant or kRealConstant; kAbsent: the card is an error
+  double value;
+};
+
+class Numbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(Numbers, AreReadByTheDialect) {
+  const NumberCase& c = GetParam();
+  const std::string source = std::string("         SIMULATE\n") + c.card +
+                             "\n         TERMINATE 1\n         START 1\n         END\n";
+  ModelImage image;
+  TMSLst listing;
+  AssemblerOptions options;
+  options.Language = c.language;
+  const int result = Assemble(source, test::AssemblerMessages(), image, listing, options);
+  if (c.form == kAbsent) {
+    EXPECT_EQ(result, 1) << c.card;
+    return;
+  }
+  ASSERT_EQ(result, 0) << c.card;
+  const TStatementOperand& op = image.Statement(2).Operands[c.slot];
+  EXPECT_EQ(op.OperandForm, c.form) << c.card;
+  EXPECT_EQ(op.OperandForm == kRealConstant ? op.Real : op.Value, c.value) << c.card;
+}
+
+constexpr Dialect kX = Dialect::kExtended;
+constexpr Dialect kC = Dialect::kClassic;
+INSTANTIATE_TEST_SUITE_P(
+    RealOperands, Numbers,
+    ::testing::Values(NumberCase{"         GENERATE 444.444,0.5", kX, 0, kRealConstant, 444.444},
+                      NumberCase{"         GENERATE 444.444,0.5", kX, 1, kRealConstant, 0.5},
+                      NumberCase{"         ADVANCE 2.5,.25", kX, 0, kRealConstant, 2.5},
+                      NumberCase{"         ADVANCE 2.5,.25", kX, 1, kRealConstant, 0.25},
+                      NumberCase{"         ADVANCE 3.000", kX, 0, kConstant, 3},
+                      NumberCase{"         ADVANCE 7.", kX, 0, kConstant, 7},
+                      NumberCase{"         ADVANCE 16", kX, 0, kConstant, 16},
+                      NumberCase{"         TERMINATE 1.5", kX, 0, kRealConstant, 1.5},
+                      NumberCase{"         TEST L C1,12.75,3", kX, 2, kRealConstant, 12.75},
+                      // the selection, in thousandths
+                      NumberCase{"         TRANSFER 0.2,,3", kX, 0, kConstant, 200},
+                      NumberCase{"         TRANSFER .2,,3", kX, 0, kConstant, 200},
+                      NumberCase{"         TRANSFER .2345,,3", kX, 0, kRealConstant, 234.5},
+                      NumberCase{"         TRANSFER 250,,3", kX, 0, kConstant, 250},
+                      // 1000 is BOTH's code: a certain C is beyond every draw
+                      NumberCase{"         TRANSFER 1.0,,3", kX, 0, kConstant, 1001},
+                      NumberCase{"         ADVANCE .", kX, 0, kAbsent, 0},
+                      // classic: integers, and thousandths to the third decimal
+                      NumberCase{"         ADVANCE 2.5", kC, 0, kAbsent, 0},
+                      NumberCase{"         GENERATE 444.444", kC, 0, kAbsent, 0},
+                      NumberCase{"         TRANSFER 0.2,,3", kC, 0, kAbsent, 0},
+                      NumberCase{"         TRANSFER .2345,,3", kC, 0, kConstant, 234},
+                      NumberCase{"         TRANSFER .2,,3", kC, 0, kConstant, 200}));
+
 }  // namespace
 }  // namespace orvela

@@ -74,6 +74,21 @@ TEST(ResultsJson, RunHasEntitiesWithNumberNameAndNumbers) {
   EXPECT_EQ(j["resultTables"][0]["rows"][1][1], "0.667");
 }
 
+TEST(ResultsJson, ClocksAreIntegersClassicAndNumbersOnTheRealClock) {
+  SimulationOutput run = SampleRun();
+  json j = json::parse(RunJson(run, "m.gps", "00ff", std::nullopt, ""));
+  EXPECT_TRUE(j["relativeClock"].is_number_integer());
+  EXPECT_EQ(j["absoluteClock"], 130);
+  run.RealClock = true;
+  run.RelativeClock = 12.5;
+  run.AbsoluteClock = 10;
+  const std::string text = RunJson(run, "m.gps", "00ff", std::nullopt, "");
+  j = json::parse(text);
+  EXPECT_EQ(j["relativeClock"], 12.5);
+  EXPECT_TRUE(j["absoluteClock"].is_number_float());
+  EXPECT_NE(text.find("\"absoluteClock\": 10.0"), std::string::npos) << text;
+}
+
 TEST(ResultsJson, ReplicationFileReadsBackExactly) {
   const SimulationOutput run = SampleRun();
   const std::string text = RunJson(run, "m.gps", "00ff", ReplicationTag{9, 4, 0.9}, "");

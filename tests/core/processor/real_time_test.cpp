@@ -1,0 +1,204 @@
+// The extended dialect's real clock: intervals, delays, mark and transit times and queue
+// times keep their fractions, and the report writes times with three decimals; the
+// classic dialect truncates and rounds the same models as it always did.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "assembler/assembler.h"
+#include "core/shipped_messages.h"
+#include "test_support.h"
+
+namespace orvela::test {
+namespace {
+
+struct DialectRun {
+  SimulationOutput Output;
+  RecordingHost Host;
+};
+
+DialectRun RunIn(Dialect language, const std::string& text) {
+  ModelImage image;
+  TMSLst listing;
+  AssemblerOptions options;
+  options.Language = language;
+  DialectRun run;
+  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing, options), 0) << text;
+  RunSimulation(image, ProcessorMessages(), run.Host, run.Output);
+  EXPECT_EQ(run.Output.ErrorNumber, 0) << run.Output.ErrorMessage;
+  return run;
+}
+
+bool HasLine(const SimulationOutput& out, const std::string& line) {
+  for (const std::string& l : out.Report.Lines)
+    if (l == line) return true;
+  return false;
+}
+
+double Statistic(const SimulationOutput& out, const std::string& entity, const std::string& name) {
+  for (const NumericStatistic& st : out.Statistics)
+    if (st.Id.Entity == entity && st.Id.Statistic == name) return st.Value;
+  ADD_FAILURE() << entity << " " << name;
+  return -1;
+}
+
+TEST(RealClock, IntervalsAndDelaysKeepTheirFractions) {
+  // Arrivals at 2.5, 5, 7.5, 10; each leaves 1.25 later: the fourth at 11.25.
+  const DialectRun run = RunIn(Dialect::kExtended,
+                               "         SIMULATE\n"
+                               "         GENERATE 2.5\n"
+                               "         ADVANCE 1.25\n"
+                               "         TERMINATE 1\n"
+                               "         START 4\n"
+                               "         END\n");
+  EXPECT_EQ(run.Output.RelativeClock, 11.25);
+  EXPECT_EQ(run.Output.AbsoluteClock, 11.25);
+  EXPECT_TRUE(run.Output.RealClock);
+  EXPECT_TRUE(HasLine(run.Output, "Relative clock       11.250  Absolute clock       11.250"));
+}
+
+// One server, arrivals every 1.5 from 1.5, service 2.25, a timer ends the run at 7:
+//   1.5 T1 seizes at once (wait 0)       3.75 T1 leaves (transit 2.25), T2 seizes (wait .75)
+//   3.0 T2 queues                        6.0  T2 leaves (transit 3), T3 seizes (wait 1.5),
+//   4.5 T3 queues                             T4 arrives and queues
+// The queue's area up to its last change (6.0) is .75 + 1.5 = 2.25 over 3 entries: an
+// average time of .75, an average contents of 2.25 / 6 = .375; 4 entries, 1 of them zero.
+// The facility was busy 4.5 of 6 (.750) over 2 completed holds (2.250), 3 captures.
+constexpr const char* kQueueModel =
+    "         SIMULATE\n"
+    "1        TABLE M1,1,1,5\n"
+    "         GENERATE 1.5\n"
+    "         QUEUE 1\n"
+    "         SEIZE 1\n"
+    "         DEPART 1\n"
+    "         ADVANCE 2.25\n"
+    "         RELEASE 1\n"
+    "         TABULATE 1\n"
+    "         TERMINATE\n"
+    "         GENERATE 7\n"
+    "         TERMINATE 1\n"
+    "         START 1\n"
+    "         END\n";
+
+TEST(RealClock, QueueAndTransitTimesAreReal) {
+  const DialectRun run = RunIn(Dialect::kExtended, kQueueModel);
+  const SimulationOutput& out = run.Output;
+  EXPECT_EQ(out.RelativeClock, 7);
+  EXPECT_TRUE(HasLine(out, "Relative clock        7.000  Absolute clock        7.000"));
+  // Queue: max 1, average contents .375, 4 entries, 1 zero (25%), .750 per entry, 1 now.
+  EXPECT_TRUE(HasLine(out,
+                      "     1        1       .375       4        1   25.000        .750"
+                      "          1"));
+  // Facility: utilisation .750, 3 entries, 2.250 per hold, 1 seizing, 0 preempting.
+  EXPECT_TRUE(HasLine(out, "     1         .750         3        2.250         1            0"));
+  EXPECT_DOUBLE_EQ(Statistic(out, "queue", "averageTime"), 0.75);
+  // Transit times (M1) 2.25 and 3.
+  EXPECT_EQ(Statistic(out, "table", "entries"), 2);
+  EXPECT_DOUBLE_EQ(Statistic(out, "table", "mean"), 2.625);
+}
+
+TEST(RealClock, TheClassicClockTruncatesTheSameModel) {
+  // Arrivals every 1 (1.5 truncated) from 1; service 2 (2.25 rounded); timer at 7.
+  const DialectRun run = RunIn(Dialect::kClassic,
+                               "         SIMULATE\n"
+                               "         GENERATE 1\n"
+                               "         ADVANCE 2\n"
+                               "         TERMINATE\n"
+                               "         GENERATE 7\n"
+                               "         TERMINATE 1\n"
+                               "         START 1\n"
+                               "         END\n");
+  EXPECT_FALSE(run.Output.RealClock);
+  EXPECT_TRUE(HasLine(run.Output, "Relative clock            7  Absolute clock            7"));
+}
+
+// A spread draws on the real interval; the classic clock truncates the arrival's interval
+// and rounds the delay drawn from the same generator.
+TEST(RealClock, SpreadsDrawOnTheRealInterval) {
+  const std::string arrival =
+      "         SIMULATE\n         GENERATE 10,5\n         TERMINATE 1\n"
+      "         START 1\n         END\n";
+  const double real = RunIn(Dialect::kExtended, arrival).Output.RelativeClock;
+  const double classic = RunIn(Dialect::kClassic, arrival).Output.RelativeClock;
+  EXPECT_GE(real, 5);
+  EXPECT_LT(real, 15);
+  EXPECT_NE(real, std::trunc(real));
+  EXPECT_EQ(classic, std::trunc(real));
+
+  const std::string delay =
+      "         SIMULATE\n         GENERATE 1\n         ADVANCE 10,5\n"
+      "         TERMINATE 1\n         START 1\n         END\n";
+  const double realDelay = RunIn(Dialect::kExtended, delay).Output.RelativeClock - 1;
+  const double classicDelay = RunIn(Dialect::kClassic, delay).Output.RelativeClock - 1;
+  EXPECT_NE(realDelay, std::trunc(realDelay));
+  EXPECT_EQ(classicDelay, std::nearbyint(realDelay));
+}
+
+// A*FN: FN1 rises from .5 at clock 0 to 3.5 at 10. Intervals 2 * FN1(now):
+//   real:    1 (at 0), 1.6 (at 1), 2.56 (at 2.6): the third arrival at 5.16
+//   classic: 1, 1 (1.6), 2 (2.2 at 2): the third arrival at 4
+TEST(RealClock, AFunctionsRealValueIsNotTruncated) {
+  const std::string model =
+      "         SIMULATE\n"
+      "1        FUNCTION C1,C2\n"
+      "0,.5/10,3.5\n"
+      "         GENERATE 2,FN1\n"
+      "         TERMINATE 1\n"
+      "         START 3\n"
+      "         END\n";
+  const DialectRun real = RunIn(Dialect::kExtended, model);
+  EXPECT_NEAR(real.Output.RelativeClock, 5.16, 1e-9);
+  EXPECT_TRUE(HasLine(real.Output, "Relative clock        5.160  Absolute clock        5.160"));
+  EXPECT_EQ(RunIn(Dialect::kClassic, model).Output.RelativeClock, 4);
+}
+
+// A transit time of 2.0005 lies above the second class's upper limit 2 (classes of width 1
+// from 1): the real clock classes it in the third, (2, 3]; the classic rule, made for whole
+// numbers, in the second.
+TEST(RealClock, TabulateClassesARealArgumentExactly) {
+  const std::string model =
+      "         SIMULATE\n"
+      "1        TABLE M1,1,1,5\n"
+      "         GENERATE 1,,,1\n"
+      "         ADVANCE 2.0005\n"
+      "         TABULATE 1\n"
+      "         TERMINATE 1\n"
+      "         START 1\n"
+      "         END\n";
+  const DialectRun run = RunIn(Dialect::kExtended, model);
+  const ResultTable* table = nullptr;
+  for (const ResultTable& t : run.Output.ResultTables)
+    if (t.Caption == "Tabela1") table = &t;
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->Rows.size(), 3u);
+  EXPECT_EQ(table->Rows[1][0], "2");
+  EXPECT_EQ(table->Rows[1][1], "0");
+  EXPECT_EQ(table->Rows[2][0], "3");
+  EXPECT_EQ(table->Rows[2][1], "1");
+}
+
+// An error stop's location gives the real clock's times with three decimals: the one
+// transaction leaves at 2.5 and the future events chain is empty (error 20).
+TEST(RealClock, AnErrorStopSaysWhenWithThreeDecimals) {
+  ModelImage image;
+  TMSLst listing;
+  AssemblerOptions options;
+  options.Language = Dialect::kExtended;
+  ASSERT_EQ(Assemble("         SIMULATE\n         GENERATE 2.5,,,1\n         TERMINATE\n"
+                     "         START 1\n         END\n",
+                     AssemblerMessages(), image, listing, options),
+            0);
+  DialectRun run;
+  RunSimulation(image, ProcessorMessages(), run.Host, run.Output);
+  EXPECT_EQ(run.Output.ErrorNumber, 20);
+  EXPECT_EQ(run.Output.Error.RelativeClock, 2.5);
+  EXPECT_NE(
+      ErrorLocationText(run.Output.Error, 0).find("relativno vreme 2.500, apsolutno vreme 2.500"),
+      std::string::npos)
+      << ErrorLocationText(run.Output.Error, 0);
+}
+
+}  // namespace
+}  // namespace orvela::test
