@@ -94,6 +94,12 @@ size_t CopyPoints(std::string_view card, size_t i, ClassicForm& out) {
   return i;
 }
 
+bool TakesModeWord(std::string_view operation) {
+  std::string word(operation);
+  for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return word == "GATE" || word == "LOGIC" || word == "TEST";
+}
+
 /// The classic form of the statement card `card` (TABs already blanks): the label or a
 /// blank, one blank, the operation, one blank, the operands; the comment dropped.
 ClassicForm StatementForm(std::string_view card) {
@@ -107,7 +113,17 @@ ClassicForm StatementForm(std::string_view card) {
   }
   i = SkipBlanks(card, i);
   if (i < card.size() && card[i] != ';') {
+    const size_t operation = out.Card.size();
     i = CopyWord(card, i, out);
+    // GATE, LOGIC and TEST take their mode or relation as a word of its own before the
+    // operands, as in the classic card.
+    if (TakesModeWord(std::string_view(out.Card).substr(operation))) {
+      const size_t mode = SkipBlanks(card, i);
+      if (mode < card.size() && card[mode] != ';') {
+        out.Push(' ', static_cast<int>(mode));
+        i = CopyWord(card, mode, out);
+      }
+    }
     const size_t operands = SkipBlanks(card, i);
     if (operands < card.size() && card[operands] != ';') {
       out.Push(' ', static_cast<int>(operands));

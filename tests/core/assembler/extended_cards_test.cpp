@@ -41,6 +41,9 @@ std::vector<FormCase> FormCases() {
       {"IndentedSemicolonCard", "   ; a comment", "*"},
       {"StarCommentCard", "* a comment", "* a comment"},
       {"BlankCard", " \t ", ""},
+      {"TestRelationWord", "\tTEST   L\tC1, 12 ; wait", " TEST L C1,12"},
+      {"GateModeWord", " gate  U  BOX", " gate U BOX"},
+      {"LogicModeWord", "SW LOGIC S   SW1 done", "SW LOGIC S SW1"},
   };
 }
 

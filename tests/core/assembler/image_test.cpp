@@ -59,10 +59,11 @@ TEST_P(OperandSlots, HoldWhatTheCardSays) {
   TMSLst listing;
   ASSERT_EQ(
       Assemble(std::string(kContext) + c.card + "\n END\n", test::AssemblerMessages(), image,
-               listing, AssemblerOptions{c.extended ? Dialect::kExtended : Dialect::kClassic}),
+               listing, AssemblerOptions{c.extended ? Dialect::kExtended : Dialect::kClassic, 1}),
       0)
       << listing.Text();
-  ASSERT_EQ(image.StatementCount(), 14);
+  // An extended model without SIMULATE and START gets both after its cards.
+  ASSERT_EQ(image.StatementCount(), c.extended ? 16 : 14);
   EXPECT_EQ(Slots(image.Statement(13), c.slots.size()), c.slots) << c.card;
 }
 

@@ -176,7 +176,7 @@ TEST(ExtendedOperands, ParameterNamesAreNumberedAfterTheNumbersUsed) {
   ModelImage image;
   TMSLst listing;
   ASSERT_EQ(Assemble("KEEP EQU 9,P\n SIMULATE\n GENERATE 1\n ASSIGN LATER,1\n ASSIGN KEEP,1\n"
-                     " ASSIGN EARLY,P3\n SAVEVALUE 1,P$LATER\n TERMINATE 1\n END\n",
+                     " ASSIGN EARLY,P3\n SAVEVALUE 1,P$LATER\n TERMINATE 1\n START 1\n END\n",
                      AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}),
             0)
       << listing.Text();
@@ -189,7 +189,7 @@ TEST(ExtendedOperands, ParameterNamesAreNumberedAfterTheNumbersUsed) {
 TEST(ExtendedOperands, MoreThanTwentyFiveParametersIsAnError) {
   std::string model = " SIMULATE\n GENERATE 1\n ASSIGN 24,1\n";
   for (char c : std::string("ABC")) model += " ASSIGN PAR" + std::string(1, c) + ",1\n";
-  model += " TERMINATE 1\n END\n";
+  model += " TERMINATE 1\n START 1\n END\n";
   ModelImage image;
   TMSLst listing;
   EXPECT_EQ(
