@@ -23,6 +23,36 @@ struct TSymbolEntry {
   TName Name = MakeName("");
 };
 
+/// The limits an assembly checks, chosen once from the dialect: the classic ones, or the
+/// extended dialect's generous bounds (its tables grow with the model up to them).
+struct AssemblerLimits {
+  int32_t Statements;
+  int32_t FunctionPoints;    ///< points of one function
+  int32_t ClearedSavevalue;  ///< the highest savevalue CLEAR may name
+  int32_t NameLength;        ///< characters of a name
+  /// The highest entity number and the most entities of each class (ORDER SYMBOL: row =
+  /// class - 1, blocks last).
+  std::array<int32_t, kBlockSymbols> Entities;
+};
+
+inline constexpr AssemblerLimits kClassicLimits = {
+    kMaxStatements,
+    kMaxFunctionPoints,
+    250,
+    kNameLength,
+    {50, 50, kMaxFunctions, 250, 250, 50, 50, 50, kMaxVariables, kMaxBlocks}};
+
+/// Entities of one class an extended model may number; the processor's tables hold them.
+inline constexpr int32_t kExtendedEntityLimit = 10000;
+inline constexpr AssemblerLimits kExtendedLimits = {
+    kMaxSourceCards,
+    kExtendedEntityLimit,
+    kExtendedEntityLimit,
+    kExtendedNameLength,
+    {kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit,
+     kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit,
+     kExtendedEntityLimit, kMaxSourceCards}};
+
 /// The model text as lines.
 struct SourceText {
   std::string_view Text;
@@ -38,6 +68,7 @@ struct AssemblerState {
   TMSLst* Listing = nullptr;
   const MessageFile* Messages = nullptr;  ///< GPSSASM.ERR
   AssemblerOptions Options;
+  const AssemblerLimits* Limits = &kClassicLimits;  ///< from Options.Language
   SourceText Source;
 
   // Card reader.
@@ -72,6 +103,7 @@ struct AssemblerState {
   TStatement& Statement() { return Image->StatementTable.back(); }
   int BlockCount() const { return static_cast<int>(BlockLabels.size()); }
   std::vector<TSymbolEntry>& Table(int symbolClass) { return Symbols[symbolClass - 1]; }
+  int32_t Limit(int symbolClass) const { return Limits->Entities[symbolClass - 1]; }
 };
 
 // Card reader (card_reader.cpp).

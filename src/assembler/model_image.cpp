@@ -27,14 +27,13 @@ static_assert(kParamCount < kLinkFifo && kParamCount < kLinkLifo);
 }  // namespace
 
 TName MakeName(std::string_view text) {
-  TName name;
-  name.fill(' ');
-  for (size_t i = 0; i < text.size() && i < name.size(); ++i) name[i] = text[i];
+  TName name(text);
+  if (name.size() < static_cast<size_t>(kNameLength)) name.resize(kNameLength, ' ');
   return name;
 }
 
 std::string NameText(const TName& name) {
-  std::string s(name.begin(), name.end());
+  std::string s = name;
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -47,8 +46,12 @@ bool IsBlankName(const TName& name) {
 
 void ModelImage::Clear() {
   StatementTable.clear();
-  for (auto& f : FunctionPointTable) f.fill(TFunctionPoint{});
+  // Back to the classic shape; a table an extended model enlarged shrinks again.
+  FunctionPointTable.resize(kMaxFunctions + 1);
+  for (auto& f : FunctionPointTable) f.assign(kMaxFunctionPoints, TFunctionPoint{});
+  ExpressionTable.resize(kMaxVariables + 1);
   for (auto& e : ExpressionTable) e.fill(TExpressionToken{});
+  HighestNumber.fill(0);
   for (auto& names : EntityNames) names.clear();
   Language = Dialect::kClassic;
 }

@@ -16,7 +16,8 @@
 
 namespace orvela {
 
-inline constexpr int kNameLength = 12;
+inline constexpr int kNameLength = 12;  ///< a classic name's characters; names are padded to it
+inline constexpr int kExtendedNameLength = 250;  ///< an extended name's characters
 inline constexpr int kMaxStatements = 1500;
 inline constexpr int kMaxBlocks = 1500;
 inline constexpr int kMaxFunctions = 30;
@@ -31,9 +32,12 @@ inline constexpr int32_t kIntMax = 2147483647;
 /// time). Settled once per assembly and carried by the image, so a run settles its clock once.
 enum class Dialect : uint8_t { kClassic, kExtended };
 
-/// Symbolic name: 12 characters, upper case, blank-padded; all blanks = given by number.
-using TName = std::array<char, kNameLength>;
+/// Symbolic name, upper case, blank-padded to 12 characters; all blanks = given by number. A
+/// classic name has at most 12 characters; an extended one is longer and then unpadded. Short
+/// names stay in the string's own buffer, so a classic assembly allocates nothing for them.
+using TName = std::string;
 
+/// `text` as a name: blank-padded to kNameLength, a longer text kept whole.
 TName MakeName(std::string_view text);
 /// The name without its padding blanks.
 std::string NameText(const TName& name);
@@ -316,7 +320,7 @@ struct TEntityRef {
   uint8_t IsParam = 0;      ///< 1: entity number is parameter ParamNumber of the moving transaction
   uint8_t ParamNumber = 0;  ///< 1..25 when IsParam
   int32_t Number = 0;       ///< entity or block number; 0 = none (omitted exit)
-  TName Name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  TName Name = TName(kNameLength, ' ');
 };
 
 struct TStatementOperand {
@@ -329,7 +333,7 @@ struct TStatementOperand {
 struct TStatement {
   uint8_t StatementClass = 0;
   int32_t Number = 0;  ///< block number, or the defined entity's number, or 0
-  TName Label{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  TName Label = TName(kNameLength, ' ');
   int32_t Kind = 0;
   std::array<TStatementOperand, 5> Operands;  ///< A..E
 };
@@ -348,10 +352,17 @@ struct TExpressionToken {
 /// One assembly's result. Side tables are indexed by entity number (1-based; slot 0 unused).
 struct ModelImage {
   std::vector<TStatement> StatementTable;  ///< statement i is StatementTable[i - 1]
-  std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>> FunctionPointTable =
-      std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>>(kMaxFunctions + 1);
+  /// The points of function n, zero-padded to at least kMaxFunctionPoints; slots 0..30 at
+  /// least, more when an extended model numbers its functions higher.
+  std::vector<std::vector<TFunctionPoint>> FunctionPointTable =
+      std::vector<std::vector<TFunctionPoint>>(kMaxFunctions + 1,
+                                               std::vector<TFunctionPoint>(kMaxFunctionPoints));
+  /// The tokens of variable n; slots 0..50 at least, more in an extended model.
   std::vector<std::array<TExpressionToken, kMaxExpressionTokens>> ExpressionTable =
       std::vector<std::array<TExpressionToken, kMaxExpressionTokens>>(kMaxVariables + 1);
+  /// The highest number the model gives an entity of each class (blocks: the block count), by
+  /// name or directly; an extended run sizes its tables to hold them.
+  std::array<int32_t, kBlockSymbols + 1> HighestNumber{};
   /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
   /// results that show JOE rather than 1; the run itself never reads them.
   std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;

@@ -248,7 +248,8 @@ struct TFunction {
   TOperand Argument;
   uint8_t Discrete = 0;
   int32_t PointCount = 0;
-  std::array<TFunctionPoint, kMaxFunctionPoints> Points;
+  /// The points in the image (which outlives the run); as many as an extended model gives.
+  const TFunctionPoint* Points = nullptr;
 };
 
 struct TVariableToken {
