@@ -85,7 +85,7 @@ void StatementStep(AssemblerState& s) {
 void CardStep(AssemblerState& s) {
   if (s.StopReading) return;
   s.LabelNumber = 0;
-  s.LabelName.assign(kNameLength, ' ');
+  s.LabelName = MakeName("");
   s.StatementKind = 0;
   NextChar(s);
   // Comment and blank cards, in any order.

@@ -93,8 +93,9 @@ struct AssemblerState {
 
   // Symbol tables, index = class - 1 (classes 1..9); blocks live in BlockLabels.
   std::array<std::vector<TSymbolEntry>, kEntitySymbolClasses> Symbols;
-  std::vector<TName> BlockLabels;                     ///< entry b-1 = label of block b
-  std::unordered_map<std::string, int> BlockByLabel;  ///< non-blank label -> block number
+  std::vector<TName> BlockLabels;                         ///< entry b-1 = label of block b
+  std::unordered_map<std::string, int> BlockByLabel;      ///< non-blank label -> block number
+  std::unordered_map<std::string, size_t> LongNameIndex;  ///< long name -> its index in LongNames
 
   // Side data collected in order of definition, parallel to the function and variable tables.
   std::vector<std::vector<TFunctionPoint>> FunctionPoints;

@@ -27,13 +27,14 @@ static_assert(kParamCount < kLinkFifo && kParamCount < kLinkLifo);
 }  // namespace
 
 TName MakeName(std::string_view text) {
-  TName name(text);
-  if (name.size() < static_cast<size_t>(kNameLength)) name.resize(kNameLength, ' ');
+  TName name;
+  name.fill(' ');
+  for (size_t i = 0; i < text.size() && i < name.size(); ++i) name[i] = text[i];
   return name;
 }
 
 std::string NameText(const TName& name) {
-  std::string s = name;
+  std::string s(name.begin(), name.end());
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -52,8 +53,25 @@ void ModelImage::Clear() {
   ExpressionTable.resize(kMaxVariables + 1);
   for (auto& e : ExpressionTable) e.fill(TExpressionToken{});
   HighestNumber.fill(0);
+  LongNames.clear();
   for (auto& names : EntityNames) names.clear();
   Language = Dialect::kClassic;
+}
+
+TName ModelImage::LongName(size_t index) {
+  TName name;
+  name.fill('0');
+  name[0] = kLongNameMark;
+  for (size_t i = name.size() - 1; i > 0 && index > 0; --i, index /= 10)
+    name[i] = static_cast<char>('0' + index % 10);
+  return name;
+}
+
+std::string ModelImage::FullName(const TName& name) const {
+  if (name[0] != kLongNameMark) return NameText(name);
+  size_t index = 0;
+  for (size_t i = 1; i < name.size(); ++i) index = 10 * index + static_cast<size_t>(name[i] - '0');
+  return index < LongNames.size() ? LongNames[index] : std::string();
 }
 
 const std::string& ModelImage::EntityName(SymbolClass symbolClass, int number) const {

@@ -16,7 +16,7 @@
 
 namespace orvela {
 
-inline constexpr int kNameLength = 12;  ///< a classic name's characters; names are padded to it
+inline constexpr int kNameLength = 12;
 inline constexpr int kExtendedNameLength = 250;  ///< an extended name's characters
 inline constexpr int kMaxStatements = 1500;
 inline constexpr int kMaxBlocks = 1500;
@@ -32,12 +32,12 @@ inline constexpr int32_t kIntMax = 2147483647;
 /// time). Settled once per assembly and carried by the image, so a run settles its clock once.
 enum class Dialect : uint8_t { kClassic, kExtended };
 
-/// Symbolic name, upper case, blank-padded to 12 characters; all blanks = given by number. A
-/// classic name has at most 12 characters; an extended one is longer and then unpadded. Short
-/// names stay in the string's own buffer, so a classic assembly allocates nothing for them.
-using TName = std::string;
+/// Symbolic name: 12 characters, upper case, blank-padded; all blanks = given by number.
+/// An extended name longer than 12 characters is kept in the image (`LongNames`); its TName is
+/// kLongNameMark and the index there, so names still compare as 12 characters.
+using TName = std::array<char, kNameLength>;
+inline constexpr char kLongNameMark = '\x01';
 
-/// `text` as a name: blank-padded to kNameLength, a longer text kept whole.
 TName MakeName(std::string_view text);
 /// The name without its padding blanks.
 std::string NameText(const TName& name);
@@ -320,7 +320,7 @@ struct TEntityRef {
   uint8_t IsParam = 0;      ///< 1: entity number is parameter ParamNumber of the moving transaction
   uint8_t ParamNumber = 0;  ///< 1..25 when IsParam
   int32_t Number = 0;       ///< entity or block number; 0 = none (omitted exit)
-  TName Name = TName(kNameLength, ' ');
+  TName Name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 struct TStatementOperand {
@@ -333,7 +333,7 @@ struct TStatementOperand {
 struct TStatement {
   uint8_t StatementClass = 0;
   int32_t Number = 0;  ///< block number, or the defined entity's number, or 0
-  TName Label = TName(kNameLength, ' ');
+  TName Label{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   int32_t Kind = 0;
   std::array<TStatementOperand, 5> Operands;  ///< A..E
 };
@@ -363,10 +363,17 @@ struct ModelImage {
   /// The highest number the model gives an entity of each class (blocks: the block count), by
   /// name or directly; an extended run sizes its tables to hold them.
   std::array<int32_t, kBlockSymbols + 1> HighestNumber{};
+  /// The extended names of more than 12 characters, in order of first reading.
+  std::vector<std::string> LongNames;
   /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
   /// results that show JOE rather than 1; the run itself never reads them.
   std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;
   Dialect Language = Dialect::kClassic;
+
+  /// A name as the model writes it, without padding: a long name in full.
+  std::string FullName(const TName& name) const;
+  /// The TName that stands for LongNames[index].
+  static TName LongName(size_t index);
 
   /// The model's name of entity `number` of `symbolClass`; empty when it has none.
   const std::string& EntityName(SymbolClass symbolClass, int number) const;

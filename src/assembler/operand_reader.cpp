@@ -96,7 +96,14 @@ int ReadExtendedWord(AssemblerState& s) {
     return 0;
   }
   word.resize(consumed);
-  s.Word = MakeName(word);
+  if (word.size() <= static_cast<size_t>(kNameLength)) {
+    s.Word = MakeName(word);
+    return result;
+  }
+  // A long name is kept once in the image; its TName stands for it.
+  auto [it, added] = s.LongNameIndex.emplace(word, s.Image->LongNames.size());
+  if (added) s.Image->LongNames.push_back(word);
+  s.Word = ModelImage::LongName(it->second);
   return result;
 }
 
@@ -117,7 +124,7 @@ TStatementOperand ExitOperand(int32_t block) {
 }
 
 int ReadWord(AssemblerState& s) {
-  s.Word.assign(kNameLength, ' ');
+  s.Word.fill(' ');
   if (s.StopReading) return 0;
   if (s.Options.Language == Dialect::kExtended) return ReadExtendedWord(s);
   if (!IsLetter(s.CurrentChar)) {

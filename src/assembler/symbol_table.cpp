@@ -9,6 +9,10 @@ namespace orvela {
 
 namespace {
 
+std::string Key(const TName& name) {
+  return std::string(name.begin(), name.end());
+}
+
 struct ClassErrors {
   AssemblerError LimitError;
   AssemblerError DuplicateError;
@@ -77,7 +81,7 @@ int ReferenceClass(const TStatement& st, int slot) {
 void ResolveName(AssemblerState& s, int symbolClass, const TName& name, int32_t& number) {
   if (number != 0) return;
   if (symbolClass == kBlockSymbols) {
-    auto it = s.BlockByLabel.find(name);
+    auto it = s.BlockByLabel.find(Key(name));
     if (it != s.BlockByLabel.end()) {
       number = it->second;
       return;
@@ -113,7 +117,7 @@ void ResolveOperand(AssemblerState& s, TStatementOperand& op, int referenceClass
 void BlockLabelStep(AssemblerState& s) {
   TStatement& st = s.Statement();
   if (!IsBlankName(s.LabelName)) {
-    auto it = s.BlockByLabel.find(s.LabelName);
+    auto it = s.BlockByLabel.find(Key(s.LabelName));
     if (it != s.BlockByLabel.end()) {
       if (!s.StartSeen) {
         ReportError(s, kAsmBlockLabelTwice);
@@ -133,7 +137,7 @@ void BlockLabelStep(AssemblerState& s) {
     return;
   }
   s.BlockLabels.push_back(s.LabelName);
-  if (!IsBlankName(s.LabelName)) s.BlockByLabel.emplace(s.LabelName, s.BlockCount());
+  if (!IsBlankName(s.LabelName)) s.BlockByLabel.emplace(Key(s.LabelName), s.BlockCount());
   st.StatementClass = kBlockClass;
   st.Number = s.BlockCount();
 }
@@ -210,14 +214,14 @@ void NumberSymbols(AssemblerState& s) {
       NoteNumber(*s.Image, symbolClass, e.Number);
       if (IsBlankName(e.Name) || e.Number < 1) continue;
       if (names.size() <= static_cast<size_t>(e.Number)) names.resize(e.Number + 1);
-      names[e.Number] = NameText(e.Name);
+      names[e.Number] = s.Image->FullName(e.Name);
     }
   }
   NoteNumber(*s.Image, kBlockSymbols, s.BlockCount());
   auto& labels = s.Image->EntityNames[kBlockSymbols];
   labels.assign(s.BlockLabels.size() + 1, std::string());
   for (size_t b = 0; b < s.BlockLabels.size(); ++b)
-    if (!IsBlankName(s.BlockLabels[b])) labels[b + 1] = NameText(s.BlockLabels[b]);
+    if (!IsBlankName(s.BlockLabels[b])) labels[b + 1] = s.Image->FullName(s.BlockLabels[b]);
   // Side tables go under the entity numbers, now final; they grow to the highest number (only
   // an extended model numbers beyond their classic size).
   ModelImage& image = *s.Image;

@@ -60,7 +60,8 @@ TEST_P(NameRule, ReadsTheWordAsEachDialectSays) {
       EXPECT_EQ(a.OperandForm, kReference);
       EXPECT_EQ(a.Ref.Number, 1);
       EXPECT_TRUE(HasLine(listing, "   1:    " + shown)) << listing.Text();
-      EXPECT_EQ(image.EntityName(kQueueSymbols, 1), NameText(MakeName(shown)));
+      const size_t end = shown.find_last_not_of(' ');
+      EXPECT_EQ(image.EntityName(kQueueSymbols, 1), shown.substr(0, end + 1));
     }
   }
 }
@@ -90,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NameRule, AnExtendedNameHasAtMost250Characters) {
   for (const int length : {250, 251}) {
     TMSLst listing;
+    ModelImage image;
     AssemblerState s;
     s.Listing = &listing;
+    s.Image = &image;
     s.Options.Language = Dialect::kExtended;
     s.Limits = &kExtendedLimits;
     s.Card = std::string(static_cast<size_t>(length), 'B') + "   ";
@@ -100,7 +103,7 @@ TEST(NameRule, AnExtendedNameHasAtMost250Characters) {
     EXPECT_EQ(ReadWord(s), 0);
     if (length == 250) {
       EXPECT_FALSE(s.ErrorReported);
-      EXPECT_EQ(NameText(s.Word), std::string(250, 'B'));
+      EXPECT_EQ(image.FullName(s.Word), std::string(250, 'B'));
     } else {
       EXPECT_EQ(s.FirstError, kAsmCardEnded);
       EXPECT_EQ(s.Column, 251);
