@@ -188,6 +188,28 @@ TEST(ExtendedModel, RunsWithLongAndShortNamesShownInFull) {
   }
 }
 
+// An error stop names the block by its label as written, however long.
+TEST(ExtendedModel, ErrorStopShowsTheLongLabel) {
+  const std::string model =
+      " SIMULATE\n"
+      "RATIO_OF_NOTHING VARIABLE 1/0\n"
+      " GENERATE 1,,,1\n"
+      "WHERE_THE_DIVISION_HAPPENS SAVEVALUE 1,V$RATIO_OF_NOTHING\n"
+      " TERMINATE 1\n"
+      " START 1\n"
+      " END\n";
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(Assemble(model, test::AssemblerMessages(), image, listing, kExtended), 0)
+      << listing.Text();
+  SilentHost host;
+  SimulationOutput out;
+  RunSimulation(image, test::ProcessorMessages(), host, out);
+  EXPECT_EQ(out.ErrorNumber, 45);
+  EXPECT_EQ(out.Error.Block, 2);
+  EXPECT_EQ(out.Error.Label, "WHERE_THE_DIVISION_HAPPENS");
+}
+
 // Models beyond a classic limit: the classic error, and in extended a clean run whose
 // savevalue 1 (or last block count) says the large entity worked.
 struct LimitCase {
