@@ -9,10 +9,6 @@ namespace orvela {
 
 namespace {
 
-std::string Key(const TName& name) {
-  return std::string(name.begin(), name.end());
-}
-
 struct ClassErrors {
   AssemblerError LimitError;
   AssemblerError DuplicateError;
@@ -31,6 +27,10 @@ constexpr std::array<ClassErrors, kBlockSymbols> kClassErrors = {{
     {kAsmVariableLimit, kAsmVariableTwice},
     {kAsmBlockLimit, kAsmBlockLabelTwice},
 }};
+
+std::string Key(const TName& name) {
+  return std::string(name.begin(), name.end());
+}
 
 bool SameEntity(const TSymbolEntry& e, int32_t number, const TName& name) {
   if (!IsBlankName(name)) return e.Name == name;
