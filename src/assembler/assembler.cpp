@@ -57,7 +57,8 @@ void ListStatement(AssemblerState& s) {
 }
 
 void StatementStep(AssemblerState& s) {
-  if (s.Image->StatementCount() + 1 > kMaxStatements) return ReportError(s, kAsmStatementLimit);
+  if (s.Image->StatementCount() + 1 > s.Limits->Statements)
+    return ReportError(s, kAsmStatementLimit);
   s.Image->StatementTable.emplace_back();
   TStatement& st = s.Statement();
   st.Kind = s.StatementKind;
@@ -165,6 +166,7 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
   s.Messages = &messages;
   s.Options = options;
   s.Deck = options.Language == Dialect::kExtended ? &kExtendedDeck : &kClassicDeck;
+  s.Limits = options.Language == Dialect::kExtended ? &kExtendedLimits : &kClassicLimits;
   image.Language = options.Language;
   s.Source.Text = source;
 

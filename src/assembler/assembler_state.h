@@ -23,6 +23,36 @@ struct TSymbolEntry {
   TName Name = MakeName("");
 };
 
+/// The limits an assembly checks, chosen once from the dialect: the classic ones, or the
+/// extended dialect's generous bounds (its tables grow with the model up to them).
+struct AssemblerLimits {
+  int32_t Statements;
+  int32_t FunctionPoints;    ///< points of one function
+  int32_t ClearedSavevalue;  ///< the highest savevalue CLEAR may name
+  int32_t NameLength;        ///< characters of a name
+  /// The highest entity number and the most entities of each class (ORDER SYMBOL: row =
+  /// class - 1, blocks last).
+  std::array<int32_t, kBlockSymbols> Entities;
+};
+
+inline constexpr AssemblerLimits kClassicLimits = {
+    kMaxStatements,
+    kMaxFunctionPoints,
+    250,
+    kNameLength,
+    {50, 50, kMaxFunctions, 250, 250, 50, 50, 50, kMaxVariables, kMaxBlocks}};
+
+/// Entities of one class an extended model may number; the processor's tables hold them.
+inline constexpr int32_t kExtendedEntityLimit = 10000;
+inline constexpr AssemblerLimits kExtendedLimits = {
+    kMaxSourceCards,
+    kExtendedEntityLimit,
+    kExtendedEntityLimit,
+    kExtendedNameLength,
+    {kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit,
+     kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit, kExtendedEntityLimit,
+     kExtendedEntityLimit, kMaxSourceCards}};
+
 /// The model text as lines.
 struct SourceText {
   std::string_view Text;
@@ -53,6 +83,7 @@ struct AssemblerState {
   const MessageFile* Messages = nullptr;  ///< GPSSASM.ERR
   AssemblerOptions Options;
   const DeckFormat* Deck = &kClassicDeck;
+  const AssemblerLimits* Limits = &kClassicLimits;  ///< from Options.Language
   SourceText Source;
 
   // Card reader.
@@ -85,8 +116,9 @@ struct AssemblerState {
 
   // Symbol tables, index = class - 1 (classes 1..9); blocks live in BlockLabels.
   std::array<std::vector<TSymbolEntry>, kEntitySymbolClasses> Symbols;
-  std::vector<TName> BlockLabels;                     ///< entry b-1 = label of block b
-  std::unordered_map<std::string, int> BlockByLabel;  ///< non-blank label -> block number
+  std::vector<TName> BlockLabels;                         ///< entry b-1 = label of block b
+  std::unordered_map<std::string, int> BlockByLabel;      ///< non-blank label -> block number
+  std::unordered_map<std::string, size_t> LongNameIndex;  ///< long name -> its index in LongNames
 
   // Side data collected in order of definition, parallel to the function and variable tables.
   std::vector<std::vector<TFunctionPoint>> FunctionPoints;
@@ -106,6 +138,7 @@ struct AssemblerState {
   TStatement& Statement() { return Image->StatementTable.back(); }
   int BlockCount() const { return static_cast<int>(BlockLabels.size()); }
   std::vector<TSymbolEntry>& Table(int symbolClass) { return Symbols[symbolClass - 1]; }
+  int32_t Limit(int symbolClass) const { return Limits->Entities[symbolClass - 1]; }
 };
 
 // Card reader (card_reader.cpp; extended cards in extended_cards.cpp).

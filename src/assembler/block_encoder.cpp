@@ -72,7 +72,7 @@ void ReadExit(AssemblerState& s, TStatementOperand& slot, int32_t whenAbsent) {
   ReadOperand(s, OperandMode::kReference, slot);
   if (s.StopReading) return;
   if (slot.OperandForm == kAbsent) slot = ExitOperand(whenAbsent);
-  if (IsDirect(slot) && slot.Ref.Number > kMaxBlocks) ReportError(s, kAsmBlockLimit);
+  if (IsDirect(slot) && slot.Ref.Number > s.Limit(kBlockSymbols)) ReportError(s, kAsmBlockLimit);
 }
 
 void ExpectBlank(AssemblerState& s) {

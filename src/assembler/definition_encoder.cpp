@@ -11,8 +11,6 @@ namespace orvela {
 
 namespace {
 
-constexpr int32_t kMaxSavevalue = 250;
-
 bool RequireBlank(AssemblerState& s) {
   if (s.StopReading) return false;
   if (s.CurrentChar != ' ') {
@@ -97,7 +95,7 @@ void EncodeFunction(AssemblerState& s) {
   NextChar(s);
   int32_t n = ReadInteger(s, IntegerMode::kGeneral);
   if (s.StopReading) return;
-  if (n > kMaxFunctionPoints) return ReportError(s, kAsmPointLimit);
+  if (n > s.Limits->FunctionPoints) return ReportError(s, kAsmPointLimit);
   if (s.CurrentChar != ' ') return ReportError(s, kAsmExpectedBlank);
   ops[1] = ConstantOperand(type == 'D' || type == 'E' ? -n : n);
   if (extendedType != 0) ops[2] = ConstantOperand(extendedType);
@@ -368,7 +366,7 @@ void EncodeClear(AssemblerState& s) {
     TEntityRef ref = ReadReference(s, true);
     if (s.StopReading) return;
     if (ref.IsParam) return ReportError(s, kAsmClearParameter);
-    if (ref.Number > kMaxSavevalue) return ReportError(s, kAsmClearRange);
+    if (ref.Number > s.Limits->ClearedSavevalue) return ReportError(s, kAsmClearRange);
     if (s.CurrentChar != ' ' && s.CurrentChar != ',')
       return ReportError(s, kAsmExpectedBlankOrComma);
     ops[slot].OperandForm = kReference;

@@ -71,7 +71,10 @@ void WriteSymbolDump(AssemblerState& s, int symbolClass) {
     }
     s.Listing->Write(RightAligned(e.Number, 4));
     s.Listing->Write(":    ");
-    s.Listing->WriteLn(std::string_view(e.Name.data(), e.Name.size()));
+    if (e.Name[0] == kLongNameMark)
+      s.Listing->WriteLn(s.Image->FullName(e.Name));
+    else
+      s.Listing->WriteLn(std::string_view(e.Name.data(), e.Name.size()));
   }
 }
 
@@ -79,7 +82,9 @@ void WriteFatalLine(AssemblerState& s, int symbolClass, const TName& name) {
   s.Listing->WriteLn();
   s.Listing->Write("*** FATAL error * ");
   s.Listing->Write(kFatalWords[symbolClass - 1]);
-  s.Listing->WriteLn(" " + std::string(name.begin(), name.end()) + "  not specified");
+  const std::string text =
+      name[0] == kLongNameMark ? s.Image->FullName(name) : std::string(name.begin(), name.end());
+  s.Listing->WriteLn(" " + text + "  not specified");
   s.ErrorReported = true;
   s.Result = 1;
 }

@@ -47,11 +47,32 @@ bool IsBlankName(const TName& name) {
 
 void ModelImage::Clear() {
   StatementTable.clear();
-  for (auto& f : FunctionPointTable) f.fill(TFunctionPoint{});
+  // Back to the classic shape; a table an extended model enlarged shrinks again.
+  FunctionPointTable.resize(kMaxFunctions + 1);
+  for (auto& f : FunctionPointTable) f.assign(kMaxFunctionPoints, TFunctionPoint{});
+  ExpressionTable.resize(kMaxVariables + 1);
   for (auto& e : ExpressionTable) e.fill(TExpressionToken{});
+  HighestNumber.fill(0);
+  LongNames.clear();
   for (auto& names : EntityNames) names.clear();
   FunctionValueTable.clear();
   Language = Dialect::kClassic;
+}
+
+TName ModelImage::LongName(size_t index) {
+  TName name;
+  name.fill('0');
+  name[0] = kLongNameMark;
+  for (size_t i = name.size() - 1; i > 0 && index > 0; --i, index /= 10)
+    name[i] = static_cast<char>('0' + index % 10);
+  return name;
+}
+
+std::string ModelImage::FullName(const TName& name) const {
+  if (name[0] != kLongNameMark) return NameText(name);
+  size_t index = 0;
+  for (size_t i = 1; i < name.size(); ++i) index = 10 * index + static_cast<size_t>(name[i] - '0');
+  return index < LongNames.size() ? LongNames[index] : std::string();
 }
 
 const std::string& ModelImage::EntityName(SymbolClass symbolClass, int number) const {

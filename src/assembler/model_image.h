@@ -17,6 +17,7 @@
 namespace orvela {
 
 inline constexpr int kNameLength = 12;
+inline constexpr int kExtendedNameLength = 250;  ///< an extended name's characters
 inline constexpr int kMaxStatements = 1500;
 inline constexpr int kMaxBlocks = 1500;
 inline constexpr int kMaxFunctions = 30;
@@ -32,7 +33,10 @@ inline constexpr int32_t kIntMax = 2147483647;
 enum class Dialect : uint8_t { kClassic, kExtended };
 
 /// Symbolic name: 12 characters, upper case, blank-padded; all blanks = given by number.
+/// An extended name longer than 12 characters is kept in the image (`LongNames`); its TName is
+/// kLongNameMark and the index there, so names still compare as 12 characters.
 using TName = std::array<char, kNameLength>;
+inline constexpr char kLongNameMark = '\x01';
 
 TName MakeName(std::string_view text);
 /// The name without its padding blanks.
@@ -362,17 +366,31 @@ struct TExpressionToken {
 /// One assembly's result. Side tables are indexed by entity number (1-based; slot 0 unused).
 struct ModelImage {
   std::vector<TStatement> StatementTable;  ///< statement i is StatementTable[i - 1]
-  std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>> FunctionPointTable =
-      std::vector<std::array<TFunctionPoint, kMaxFunctionPoints>>(kMaxFunctions + 1);
+  /// The points of function n, zero-padded to at least kMaxFunctionPoints; slots 0..30 at
+  /// least, more when an extended model numbers its functions higher.
+  std::vector<std::vector<TFunctionPoint>> FunctionPointTable =
+      std::vector<std::vector<TFunctionPoint>>(kMaxFunctions + 1,
+                                               std::vector<TFunctionPoint>(kMaxFunctionPoints));
+  /// The tokens of variable n; slots 0..50 at least, more in an extended model.
   std::vector<std::array<TExpressionToken, kMaxExpressionTokens>> ExpressionTable =
       std::vector<std::array<TExpressionToken, kMaxExpressionTokens>>(kMaxVariables + 1);
   /// E and M functions: the Y operand of each point, by function number (empty otherwise);
   /// a constant Y stays in FunctionPointTable and its slot here is absent.
   std::vector<std::vector<TStatementOperand>> FunctionValueTable;
+  /// The highest number the model gives an entity of each class (blocks: the block count), by
+  /// name or directly; an extended run sizes its tables to hold them.
+  std::array<int32_t, kBlockSymbols + 1> HighestNumber{};
+  /// The extended names of more than 12 characters, in order of first reading.
+  std::vector<std::string> LongNames;
   /// The symbolic names by class and entity number (block labels under kBlockSymbols), for
   /// results that show JOE rather than 1; the run itself never reads them.
   std::array<std::vector<std::string>, kBlockSymbols + 1> EntityNames;
   Dialect Language = Dialect::kClassic;
+
+  /// A name as the model writes it, without padding: a long name in full.
+  std::string FullName(const TName& name) const;
+  /// The TName that stands for LongNames[index].
+  static TName LongName(size_t index);
 
   /// The model's name of entity `number` of `symbolClass`; empty when it has none.
   const std::string& EntityName(SymbolClass symbolClass, int number) const;

@@ -104,6 +104,71 @@ TStatementOperand Thousandths(const DecimalText& d) {
   return NumberOperand(thousandths);
 }
 
+// The extended dialect's name rule.
+
+bool IsExtendedWordChar(char c) {
+  return IsLetter(c) || IsDigit(c) || c == '_';
+}
+
+// The card's character `ahead` places after the cursor, upper case as NextChar gives it.
+char Peek(const AssemblerState& s, size_t ahead) {
+  const size_t i = static_cast<size_t>(s.Column - 1) + ahead;
+  if (s.Column < 1 || i >= s.Card.size()) return ' ';
+  const char c = s.Card[i];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The attribute code a whole word reads as (negative), or 0: a code without an argument
+// (C1, M1, MP, PR); a code before "$" or "*"; a code directly followed by digits (Q1, FN12),
+// of which only the code is `consumed`, the number being the reference that follows.
+int ExtendedAttribute(std::string_view word, char follower, size_t& consumed) {
+  consumed = word.size();
+  const int whole = LookUp(kAttributeTable, word);
+  if (whole != 0 && (!AttributeOf(whole).TakesArgument || follower == '$' || follower == '*'))
+    return -whole;
+  size_t letters = 0;
+  while (letters < word.size() && IsLetter(word[letters])) ++letters;
+  if (letters == word.size()) return 0;
+  for (size_t i = letters; i < word.size(); ++i)
+    if (!IsDigit(word[i])) return 0;
+  const int code = LookUp(kAttributeTable, word.substr(0, letters));
+  if (code == 0 || !AttributeOf(code).TakesArgument) return 0;
+  consumed = letters;
+  return -code;
+}
+
+// Extended: a word is letters, digits and "_" from a letter, up to 250 characters, and it is a
+// name unless it reads as an attribute or names a statement. The word is looked at whole
+// before it is read, since an attribute code leaves its number to the reference.
+int ReadExtendedWord(AssemblerState& s) {
+  if (!IsLetter(s.CurrentChar)) {
+    ReportError(s, kAsmExpectedLetter);
+    return 0;
+  }
+  std::string word;
+  while (IsExtendedWordChar(Peek(s, word.size()))) word.push_back(Peek(s, word.size()));
+  const size_t limit = static_cast<size_t>(s.Limits->NameLength);
+  size_t consumed = 0;
+  int result = ExtendedAttribute(word, Peek(s, word.size()), consumed);
+  if (result == 0) result = LookUp(kStatementTable, word);
+  for (size_t i = 0; i < consumed && i < limit && !s.StopReading; ++i) NextChar(s);
+  if (s.StopReading) return 0;
+  if (consumed > limit) {
+    ReportError(s, kAsmCardEnded);
+    return 0;
+  }
+  word.resize(consumed);
+  if (word.size() <= static_cast<size_t>(kNameLength)) {
+    s.Word = MakeName(word);
+    return result;
+  }
+  // A long name is kept once in the image; its TName stands for it.
+  auto [it, added] = s.LongNameIndex.emplace(word, s.Image->LongNames.size());
+  if (added) s.Image->LongNames.push_back(word);
+  s.Word = ModelImage::LongName(it->second);
+  return result;
+}
+
 }  // namespace
 
 TStatementOperand ConstantOperand(int32_t value) {
@@ -123,6 +188,7 @@ TStatementOperand ExitOperand(int32_t block) {
 int ReadWord(AssemblerState& s) {
   s.Word.fill(' ');
   if (s.StopReading) return 0;
+  if (s.Options.Language == Dialect::kExtended) return ReadExtendedWord(s);
   if (!IsLetter(s.CurrentChar)) {
     ReportError(s, kAsmExpectedLetter);
     return 0;

@@ -10,24 +10,23 @@ namespace orvela {
 
 namespace {
 
-struct ClassLimits {
-  int32_t Capacity;
+struct ClassErrors {
   AssemblerError LimitError;
   AssemblerError DuplicateError;
 };
 
-// ORDER SYMBOL: row = class - 1.
-constexpr std::array<ClassLimits, kBlockSymbols> kLimits = {{
-    {50, kAsmChainLimit, kAsmNone},
-    {50, kAsmFacilityLimit, kAsmNone},
-    {kMaxFunctions, kAsmFunctionLimit, kAsmFunctionTwice},
-    {250, kAsmSwitchLimit, kAsmNone},
-    {250, kAsmSavevalueLimit, kAsmStorageOrSavevalueTwice},
-    {50, kAsmStorageLimit, kAsmStorageOrSavevalueTwice},
-    {50, kAsmQueueLimit, kAsmNone},
-    {50, kAsmTableLimit, kAsmTableTwice},
-    {kMaxVariables, kAsmVariableLimit, kAsmVariableTwice},
-    {kMaxBlocks, kAsmBlockLimit, kAsmBlockLabelTwice},
+// ORDER SYMBOL: row = class - 1. The limits themselves are the dialect's (AssemblerLimits).
+constexpr std::array<ClassErrors, kBlockSymbols> kClassErrors = {{
+    {kAsmChainLimit, kAsmNone},
+    {kAsmFacilityLimit, kAsmNone},
+    {kAsmFunctionLimit, kAsmFunctionTwice},
+    {kAsmSwitchLimit, kAsmNone},
+    {kAsmSavevalueLimit, kAsmStorageOrSavevalueTwice},
+    {kAsmStorageLimit, kAsmStorageOrSavevalueTwice},
+    {kAsmQueueLimit, kAsmNone},
+    {kAsmTableLimit, kAsmTableTwice},
+    {kAsmVariableLimit, kAsmVariableTwice},
+    {kAsmBlockLimit, kAsmBlockLabelTwice},
 }};
 
 std::string Key(const TName& name) {
@@ -100,14 +99,19 @@ void ResolveName(AssemblerState& s, int symbolClass, const TName& name, int32_t&
   WriteFatalLine(s, symbolClass, name);
 }
 
+void NoteNumber(ModelImage& image, int symbolClass, int32_t number) {
+  int32_t& highest = image.HighestNumber[static_cast<size_t>(symbolClass)];
+  if (number > highest) highest = number;
+}
+
 void ResolveOperand(AssemblerState& s, TStatementOperand& op, int referenceClass) {
-  if (op.Ref.IsParam != 0 || IsBlankName(op.Ref.Name)) return;
-  if (op.OperandForm == kReference) {
-    ResolveName(s, referenceClass, op.Ref.Name, op.Ref.Number);
-  } else if (op.OperandForm == kAttribute) {
-    const int attributeClass = AttributeOf(op.AttrCode).Entity;
-    if (attributeClass != kNoSymbols) ResolveName(s, attributeClass, op.Ref.Name, op.Ref.Number);
-  }
+  if (op.Ref.IsParam != 0) return;
+  int symbolClass = kNoSymbols;
+  if (op.OperandForm == kReference) symbolClass = referenceClass;
+  if (op.OperandForm == kAttribute) symbolClass = AttributeOf(op.AttrCode).Entity;
+  if (symbolClass == kNoSymbols) return;
+  if (!IsBlankName(op.Ref.Name)) ResolveName(s, symbolClass, op.Ref.Name, op.Ref.Number);
+  NoteNumber(*s.Image, symbolClass, op.Ref.Number);
 }
 
 // The latest EQU of `name` that covers the class `bit`; null when none.
@@ -125,8 +129,8 @@ void GiveEquatedNumbers(AssemblerState& s, int symbolClass, std::vector<TSymbolE
     if (e.Number != 0 || IsBlankName(e.Name)) continue;
     const AssemblerState::Equate* q = EquateOf(s, e.Name, 1u << symbolClass);
     if (q == nullptr) continue;
-    if (q->Number > kLimits[symbolClass - 1].Capacity)
-      return ReportError(s, kLimits[symbolClass - 1].LimitError);
+    if (q->Number > s.Limit(symbolClass))
+      return ReportError(s, kClassErrors[symbolClass - 1].LimitError);
     e.Number = q->Number;
   }
 }
@@ -171,7 +175,7 @@ void BlockLabelStep(AssemblerState& s) {
       return;
     }
   }
-  if (s.BlockCount() + 1 > kMaxBlocks) {
+  if (s.BlockCount() + 1 > s.Limit(kBlockSymbols)) {
     ReportError(s, kAsmBlockLimit);
     return;
   }
@@ -187,15 +191,16 @@ void BlockLabelStep(AssemblerState& s) {
 
 void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& operand) {
   if (s.StopReading || operand.OperandForm != kReference || operand.Ref.IsParam != 0) return;
-  const ClassLimits& limits = kLimits[symbolClass - 1];
-  if (operand.Ref.Number > limits.Capacity) {
-    ReportError(s, limits.LimitError);
+  const int32_t capacity = s.Limit(symbolClass);
+  const AssemblerError limitError = kClassErrors[symbolClass - 1].LimitError;
+  if (operand.Ref.Number > capacity) {
+    ReportError(s, limitError);
     return;
   }
   std::vector<TSymbolEntry>& table = s.Table(symbolClass);
   if (Find(table, operand.Ref.Number, operand.Ref.Name) >= 0) return;
-  if (static_cast<int32_t>(table.size()) + 1 > limits.Capacity) {
-    ReportError(s, limits.LimitError);
+  if (static_cast<int32_t>(table.size()) + 1 > capacity) {
+    ReportError(s, limitError);
     return;
   }
   table.push_back(
@@ -204,13 +209,14 @@ void EntityUse(AssemblerState& s, int symbolClass, const TStatementOperand& oper
 
 void RangeCheck(AssemblerState& s, const TStatementOperand& operand, int symbolClass) {
   if (s.StopReading || operand.OperandForm != kReference || operand.Ref.IsParam != 0) return;
-  const ClassLimits& limits = kLimits[symbolClass - 1];
-  if (operand.Ref.Number > limits.Capacity) ReportError(s, limits.LimitError);
+  if (operand.Ref.Number > s.Limit(symbolClass))
+    ReportError(s, kClassErrors[symbolClass - 1].LimitError);
 }
 
 int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const TName& name) {
   if (s.StopReading) return -1;
-  const ClassLimits& limits = kLimits[symbolClass - 1];
+  const ClassErrors& errors = kClassErrors[symbolClass - 1];
+  const int32_t capacity = s.Limit(symbolClass);
   if (number == 0 && IsBlankName(name) && symbolClass != kSavevalueSymbols) {
     ReportError(s, kAsmDefinitionLabel);
     return -1;
@@ -219,13 +225,13 @@ int EntityDefinition(AssemblerState& s, int symbolClass, int32_t number, const T
   int found = Find(table, number, name);
   if (found >= 0) {
     if (!s.StartSeen) {
-      ReportError(s, limits.DuplicateError);
+      ReportError(s, errors.DuplicateError);
       return -1;
     }
     return found;
   }
-  if (static_cast<int32_t>(table.size()) + 1 > limits.Capacity || number > limits.Capacity) {
-    ReportError(s, limits.LimitError);
+  if (static_cast<int32_t>(table.size()) + 1 > capacity || number > capacity) {
+    ReportError(s, errors.LimitError);
     return -1;
   }
   table.push_back(TSymbolEntry{IsBlankName(name) ? number : 0, name});
@@ -256,35 +262,44 @@ void NumberSymbols(AssemblerState& s) {
     WriteSymbolDump(s, symbolClass);
     auto& names = s.Image->EntityNames[symbolClass];
     for (const TSymbolEntry& e : table) {
+      NoteNumber(*s.Image, symbolClass, e.Number);
       if (IsBlankName(e.Name) || e.Number < 1) continue;
       if (names.size() <= static_cast<size_t>(e.Number)) names.resize(e.Number + 1);
-      names[e.Number] = NameText(e.Name);
+      names[e.Number] = s.Image->FullName(e.Name);
     }
   }
+  NoteNumber(*s.Image, kBlockSymbols, s.BlockCount());
   auto& labels = s.Image->EntityNames[kBlockSymbols];
   labels.assign(s.BlockLabels.size() + 1, std::string());
   for (size_t b = 0; b < s.BlockLabels.size(); ++b)
-    if (!IsBlankName(s.BlockLabels[b])) labels[b + 1] = NameText(s.BlockLabels[b]);
-  // Side tables go under the entity numbers, now final.
+    if (!IsBlankName(s.BlockLabels[b])) labels[b + 1] = s.Image->FullName(s.BlockLabels[b]);
+  // Side tables go under the entity numbers, now final; they grow to the highest number (only
+  // an extended model numbers beyond their classic size).
+  ModelImage& image = *s.Image;
   const auto& functions = s.Table(kFunctionSymbols);
   for (size_t i = 0; i < functions.size(); ++i) {
     int32_t n = functions[i].Number;
-    if (n < 1 || n > kMaxFunctions) continue;
-    auto& points = s.Image->FunctionPointTable[n];
-    points.fill(TFunctionPoint{});
-    for (size_t k = 0; k < s.FunctionPoints[i].size() && k < points.size(); ++k)
-      points[k] = s.FunctionPoints[i][k];
+    if (n < 1 || n > s.Limit(kFunctionSymbols)) continue;
+    if (static_cast<size_t>(n) >= image.FunctionPointTable.size())
+      image.FunctionPointTable.resize(static_cast<size_t>(n) + 1,
+                                      std::vector<TFunctionPoint>(kMaxFunctionPoints));
+    auto& points = image.FunctionPointTable[n];
+    points.assign(std::max<size_t>(kMaxFunctionPoints, s.FunctionPoints[i].size()),
+                  TFunctionPoint{});
+    std::copy(s.FunctionPoints[i].begin(), s.FunctionPoints[i].end(), points.begin());
     if (!s.FunctionValues[i].empty()) {
-      auto& values = s.Image->FunctionValueTable;
-      if (values.size() < static_cast<size_t>(kMaxFunctions) + 1) values.resize(kMaxFunctions + 1);
+      auto& values = image.FunctionValueTable;
+      if (values.size() < image.FunctionPointTable.size()) values.resize(image.FunctionPointTable.size());
       values[static_cast<size_t>(n)] = s.FunctionValues[i];
     }
   }
   const auto& variables = s.Table(kVariableSymbols);
   for (size_t i = 0; i < variables.size(); ++i) {
     int32_t n = variables[i].Number;
-    if (n < 1 || n > kMaxVariables) continue;
-    auto& tokens = s.Image->ExpressionTable[n];
+    if (n < 1 || n > s.Limit(kVariableSymbols)) continue;
+    if (static_cast<size_t>(n) >= image.ExpressionTable.size())
+      image.ExpressionTable.resize(static_cast<size_t>(n) + 1);
+    auto& tokens = image.ExpressionTable[n];
     tokens.fill(TExpressionToken{});
     for (size_t k = 0; k < s.VariableTokens[i].size() && k < tokens.size(); ++k)
       tokens[k] = s.VariableTokens[i][k];
@@ -311,7 +326,8 @@ void ResolveReferences(AssemblerState& s) {
         break;
     }
     // A variable defined again after START shares its tokens: resolve them once.
-    if (st.Kind == kVariable && st.Number >= 1 && st.Number <= kMaxVariables &&
+    if (st.Kind == kVariable && st.Number >= 1 &&
+        st.Number < static_cast<int32_t>(s.Image->ExpressionTable.size()) &&
         variablesDone.insert(st.Number).second) {
       auto& tokens = s.Image->ExpressionTable[st.Number];
       int count = std::min<int>(st.Operands[0].Value, kMaxExpressionTokens);
@@ -329,7 +345,7 @@ void ResolveReferences(AssemblerState& s) {
 }
 
 void DeclareUsedSavevalues(AssemblerState& s) {
-  const ClassLimits& limits = kLimits[kSavevalueSymbols - 1];
+  const int32_t capacity = s.Limit(kSavevalueSymbols);
   std::vector<TSymbolEntry>& table = s.Table(kSavevalueSymbols);
   ForEachOperand(s, false, [&](TStatementOperand& op, const TStatement* st, int slot) {
     if (op.Ref.IsParam || IsBlankName(op.Ref.Name)) return;
@@ -337,8 +353,8 @@ void DeclareUsedSavevalues(AssemblerState& s) {
                        (op.OperandForm == kReference && st != nullptr &&
                         ((st->Kind == kSavevalue && slot == 0) || st->Kind == kClear));
     if (!named || Find(table, 0, op.Ref.Name) >= 0) return;
-    if (static_cast<int32_t>(table.size()) + 1 > limits.Capacity)
-      return ReportError(s, limits.LimitError);
+    if (static_cast<int32_t>(table.size()) + 1 > capacity)
+      return ReportError(s, kClassErrors[kSavevalueSymbols - 1].LimitError);
     table.push_back(TSymbolEntry{0, op.Ref.Name});
   });
 }

@@ -24,8 +24,9 @@ struct DepthGuard {
 
 /// Y of point k of an E or M function: its attribute's value now, or its number.
 double PointValue(ProcessorState& s, TFunction& f, int k) {
-  TOperand& y = f.Values[static_cast<size_t>(k)];
-  return y.Form == kAttribute ? EvaluateOperand(s, y) : f.Points[static_cast<size_t>(k)].Y;
+  const auto i = static_cast<size_t>(k);
+  if (i < f.Values.size() && f.Values[i].Form == kAttribute) return EvaluateOperand(s, f.Values[i]);
+  return f.Points[i].Y;
 }
 
 /// The extended function types at argument x (f has points): L takes the point at position

@@ -2,7 +2,9 @@
 
 #include "processor/definitions.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "processor/attributes.h"
 #include "processor/entity_tables.h"
@@ -45,25 +47,28 @@ void DefineFunction(ProcessorState& s, int n) {
   DecodeOperand(StatementOperand(s, 1), f.Argument);
   const int32_t c = ConstantOperand(s, 2);
   const int64_t count = c < 0 ? -static_cast<int64_t>(c) : c;
-  if (count > kMaxFunctionPoints) {
+  // Numbers without a slot in the point table have no points; a slot holds at least
+  // kMaxFunctionPoints, more for an extended function with more.
+  const bool hasSlot = n < static_cast<int>(s.Image->FunctionPointTable.size());
+  const auto* points = hasSlot ? &s.Image->FunctionPointTable[static_cast<size_t>(n)] : nullptr;
+  const int64_t room =
+      points != nullptr && static_cast<int64_t>(points->size()) > kMaxFunctionPoints
+          ? static_cast<int64_t>(points->size())
+          : kMaxFunctionPoints;
+  if (count > room) {
     ErrorStop(s, kErrFunctionPoints);
     return;
   }
   f.Discrete = c > 0 ? 0 : 1;
-  f.PointCount = static_cast<int32_t>(count);
+  f.PointCount =
+      points != nullptr ? static_cast<int32_t>(std::min<int64_t>(count, points->size())) : 0;
+  f.Points = points != nullptr ? points->data() : nullptr;
   f.Type = ConstantOperand(s, 3);
   const auto& values = s.Image->FunctionValueTable;
   if (static_cast<size_t>(n) < values.size()) {
     const auto& ys = values[static_cast<size_t>(n)];
-    for (size_t k = 0; k < ys.size() && k < f.Values.size(); ++k) DecodeOperand(ys[k], f.Values[k]);
-  }
-  // Numbers without a slot in the point table have no points.
-  if (n < static_cast<int>(s.Image->FunctionPointTable.size())) {
-    const auto& points = s.Image->FunctionPointTable[static_cast<size_t>(n)];
-    for (int k = 0; k < f.PointCount; ++k)
-      f.Points[static_cast<size_t>(k)] = points[static_cast<size_t>(k)];
-  } else {
-    f.PointCount = 0;
+    f.Values.resize(ys.size());
+    for (size_t k = 0; k < ys.size(); ++k) DecodeOperand(ys[k], f.Values[k]);
   }
 }
 
@@ -227,13 +232,16 @@ void ResetStatistics(ProcessorState& s) {
 }
 
 void ClearModel(ProcessorState& s) {
-  std::array<bool, 256> preserved{};
+  // Classic CLEAR keeps savevalues 1..255; an extended one any savevalue of the table.
+  const int keepable =
+      s.Image->Language == Dialect::kExtended ? std::max(255, s.SaveValues.Capacity()) : 255;
+  std::vector<bool> preserved(static_cast<size_t>(keepable) + 1);
   for (int i = 1; i <= 5; ++i) {
     TOperand op;
     DecodeOperand(StatementOperand(s, i), op);
     if (op.Form != kReference) continue;
     const int32_t k = ResolveDirect(s, op.IsParam, op.Value);
-    if (k >= 1 && k <= 255) preserved[static_cast<size_t>(k)] = true;
+    if (k >= 1 && k <= keepable) preserved[static_cast<size_t>(k)] = true;
   }
   // RESET has moved the whole current events chain to the future events chain.
   ResetStatistics(s);
@@ -268,7 +276,7 @@ void ClearModel(ProcessorState& s) {
   for (TStorage& st : s.Storages.Slots) st.Stats.Contents = st.Stats.Entries = 0;
   for (TQueue& q : s.Queues.Slots) q.Stats.Contents = q.Stats.Entries = 0;
   for (int k = 0; k <= s.SaveValues.Capacity(); ++k) {
-    if (k > 255 || !preserved[static_cast<size_t>(k)]) s.SaveValues[k] = 0;
+    if (k > keepable || !preserved[static_cast<size_t>(k)]) s.SaveValues[k] = 0;
   }
 }
 

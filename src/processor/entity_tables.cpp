@@ -2,6 +2,8 @@
 
 #include "processor/entity_tables.h"
 
+#include <algorithm>
+
 #include "processor/attributes.h"
 #include "processor/block_handlers.h"
 
@@ -17,17 +19,25 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.Output = &output;
   s.StatementIndex = 0;
   s.OperandIndex = 0;
-  s.Blocks.Init(3000, kErrBlockTable);
+  // The classic sizes; an extended model's tables hold every number it names and as many
+  // again as the classic size, for numbers computed at run time.
+  const auto size = [&image](int classic, SymbolClass symbols) {
+    const int highest = image.HighestNumber[symbols];
+    return image.Language == Dialect::kExtended && highest > 0
+               ? std::max(classic, highest + classic)
+               : classic;
+  };
+  s.Blocks.Init(size(3000, kBlockSymbols), kErrBlockTable);
   s.LastBlock = 0;
-  s.Facilities.Init(100, kErrFacilityTable);
-  s.Storages.Init(100, kErrStorageTable);
-  s.Queues.Init(100, kErrQueueTable);
-  s.UserChains.Init(100, kErrChainTable);
-  s.Tables.Init(100, kErrTableTable);
-  s.Functions.Init(100, kErrFunctionTable);
-  s.Variables.Init(100, kErrVariableTable);
-  s.SaveValues.Init(500, kErrSavevalueTable);
-  s.LogicSwitches.Init(500, kErrSwitchTable);
+  s.Facilities.Init(size(100, kFacilitySymbols), kErrFacilityTable);
+  s.Storages.Init(size(100, kStorageSymbols), kErrStorageTable);
+  s.Queues.Init(size(100, kQueueSymbols), kErrQueueTable);
+  s.UserChains.Init(size(100, kChainSymbols), kErrChainTable);
+  s.Tables.Init(size(100, kTableSymbols), kErrTableTable);
+  s.Functions.Init(size(100, kFunctionSymbols), kErrFunctionTable);
+  s.Variables.Init(size(100, kVariableSymbols), kErrVariableTable);
+  s.SaveValues.Init(size(500, kSavevalueSymbols), kErrSavevalueTable);
+  s.LogicSwitches.Init(size(500, kLogicSymbols), kErrSwitchTable);
   s.RandomGenerators.Init(30, kErrGeneratorTable);
   s.AbsoluteClock = s.RelativeClock = s.TerminationCount = 0;
   s.StatementKind = 0;

@@ -45,7 +45,8 @@ ErrorLocation Located(const ProcessorState& s, int block, const TTransaction* t)
   if (IsBlock(s, block)) {
     where.Block = block;
     where.Statement = StatementOfBlock(s, block);
-    if (where.Statement != 0) where.Label = NameText(s.Image->Statement(where.Statement).Label);
+    if (where.Statement != 0)
+      where.Label = s.Image->FullName(s.Image->Statement(where.Statement).Label);
   }
   return where;
 }

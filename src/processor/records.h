@@ -263,10 +263,12 @@ struct TFunction {
   TOperand Argument;
   uint8_t Discrete = 0;
   int32_t PointCount = 0;
-  std::array<TFunctionPoint, kMaxFunctionPoints> Points;
+  /// The points in the image (which outlives the run); as many as an extended model gives.
+  const TFunctionPoint* Points = nullptr;
   int32_t Type = kFunctionByPoints;  ///< a FunctionType: extended L, E and M read Values
-  /// E and M: the Y value of a point as an attribute (Form kAttribute), else Points[k].Y.
-  std::array<TOperand, kMaxFunctionPoints> Values;
+  /// E and M: the Y value of a point as an attribute (Form kAttribute), else Points[k].Y;
+  /// one per point, empty for the other types.
+  std::vector<TOperand> Values;
 };
 
 struct TVariableToken {

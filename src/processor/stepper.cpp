@@ -94,7 +94,7 @@ Stepper::Stepper(const ModelImage& image, const MessageFile& messages, Host& hos
     const TStatement& st = image.Statement(i);
     if (ClassOfKind(st.Kind) == kBlockClass && st.Number > 0) {
       if (labels_.size() <= static_cast<size_t>(st.Number)) labels_.resize(st.Number + 1);
-      labels_[st.Number] = NameText(st.Label);
+      labels_[st.Number] = image.FullName(st.Label);
     }
     switch (st.Kind) {
       case kLogic:

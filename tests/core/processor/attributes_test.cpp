@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "processor/definitions.h"
@@ -23,6 +24,7 @@ struct State {
   RecordingHost host;
   SimulationOutput output;
   std::unique_ptr<ProcessorState> s = std::make_unique<ProcessorState>();
+  std::map<int, std::vector<TFunctionPoint>> pointsOf;
   State() { InitialiseProcessor(*s, image, host, ProcessorMessages(), output); }
   double Read(int code, int index, int indexIsParam = 0) {
     TOperand op;
@@ -39,7 +41,9 @@ struct State {
     f.Exists = 1;
     f.Discrete = discrete;
     f.PointCount = static_cast<int32_t>(points.size());
-    for (size_t k = 0; k < points.size(); ++k) f.Points[k] = points[k];
+    // The points live beside the records, as a run's live in the image.
+    pointsOf[n] = std::move(points);
+    f.Points = pointsOf[n].data();
     f.Argument.Form = kAttribute;
     f.Argument.AttrCode = code;
     f.Argument.Index = index;
