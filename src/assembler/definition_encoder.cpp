@@ -179,7 +179,8 @@ void EncodeStorageList(AssemblerState& s) {
   if (!RequireBlank(s)) return;
   for (bool first = true;; first = false) {
     if (!first) {
-      if (s.Image->StatementCount() + 1 > kMaxStatements) return ReportError(s, kAsmStatementLimit);
+      if (s.Image->StatementCount() + 1 > s.Limits->Statements)
+        return ReportError(s, kAsmStatementLimit);
       s.Image->StatementTable.emplace_back();
       s.Statement().Kind = kStorage;
       s.Statement().StatementClass = kDefinitionClass;

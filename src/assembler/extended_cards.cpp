@@ -263,7 +263,7 @@ void CloseExtendedModel(AssemblerState& s) {
   if (std::none_of(table.begin(), firstStart, kindIs(kSimulate)))
     table.insert(firstStart, ControlStatement(kSimulate));
   if (!hasEnd) table.push_back(ControlStatement(kEnd));
-  if (static_cast<int>(table.size()) > kMaxStatements) {
+  if (static_cast<int>(table.size()) > s.Limits->Statements) {
     ++s.CardCounter;
     s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
     s.Card.clear();

@@ -289,7 +289,8 @@ void NumberSymbols(AssemblerState& s) {
     std::copy(s.FunctionPoints[i].begin(), s.FunctionPoints[i].end(), points.begin());
     if (!s.FunctionValues[i].empty()) {
       auto& values = image.FunctionValueTable;
-      if (values.size() < image.FunctionPointTable.size()) values.resize(image.FunctionPointTable.size());
+      if (values.size() < image.FunctionPointTable.size())
+        values.resize(image.FunctionPointTable.size());
       values[static_cast<size_t>(n)] = s.FunctionValues[i];
     }
   }

@@ -25,7 +25,10 @@ struct DepthGuard {
 /// Y of point k of an E or M function: its attribute's value now, or its number.
 double PointValue(ProcessorState& s, TFunction& f, int k) {
   const auto i = static_cast<size_t>(k);
-  if (i < f.Values.size() && f.Values[i].Form == kAttribute) return EvaluateOperand(s, f.Values[i]);
+  if (k < f.ValueCount && f.Values[i].Form == kAttribute) {
+    TOperand y = f.Values[i];  // the attribute may redefine the function it is read for
+    return EvaluateOperand(s, y);
+  }
   return f.Points[i].Y;
 }
 

@@ -67,8 +67,13 @@ void DefineFunction(ProcessorState& s, int n) {
   const auto& values = s.Image->FunctionValueTable;
   if (static_cast<size_t>(n) < values.size()) {
     const auto& ys = values[static_cast<size_t>(n)];
-    f.Values.resize(ys.size());
-    for (size_t k = 0; k < ys.size(); ++k) DecodeOperand(ys[k], f.Values[k]);
+    if (s.FunctionYValues.size() <= static_cast<size_t>(n))
+      s.FunctionYValues.resize(static_cast<size_t>(n) + 1);
+    auto& decoded = s.FunctionYValues[static_cast<size_t>(n)];
+    decoded.assign(ys.size(), TOperand{});
+    for (size_t k = 0; k < ys.size(); ++k) DecodeOperand(ys[k], decoded[k]);
+    f.Values = decoded.data();
+    f.ValueCount = static_cast<int32_t>(decoded.size());
   }
 }
 

@@ -267,8 +267,9 @@ struct TFunction {
   const TFunctionPoint* Points = nullptr;
   int32_t Type = kFunctionByPoints;  ///< a FunctionType: extended L, E and M read Values
   /// E and M: the Y value of a point as an attribute (Form kAttribute), else Points[k].Y;
-  /// one per point, empty for the other types.
-  std::vector<TOperand> Values;
+  /// ValueCount of them (ProcessorState::FunctionYValues), none for the other types.
+  const TOperand* Values = nullptr;
+  int32_t ValueCount = 0;
 };
 
 struct TVariableToken {

@@ -40,6 +40,9 @@ struct ProcessorState {
   EntityTable<TUserChain> UserChains;
   EntityTable<TTable> Tables;
   EntityTable<TFunction> Functions;
+  /// The decoded Y operands of extended E and M functions, by function number; TFunction's
+  /// Values points into them (records stay plain data).
+  std::vector<std::vector<TOperand>> FunctionYValues;
   EntityTable<TVariable> Variables;
   EntityTable<int32_t> SaveValues;
   EntityTable<uint8_t> LogicSwitches;

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, ExtendedErrorColumn,
     testing::Values(
         // "MA" is neither a name nor an attribute: the mark stands after it, on the ";".
-        ColumnCase{"AfterWordBeforeComment", "  SEIZE   MA;comment", 13, 13},
+        ColumnCase{"AfterWordBeforeComment", "  SEIZE   MA);comment", 9, 13},
         // TABs count five columns: the digits are columns 18 to 27.
         ColumnCase{"AfterTabs", "\tADVANCE\t1234567890", 16, 28},
         // A statement name in column 1 is a label: "100" is then the operation.
@@ -227,7 +227,7 @@ TEST(ExtendedFraming, MissingStartIsAnErrorTheCallerCanAskAbout) {
       lines.end());
 
   // Any other error comes first and is no missing START.
-  EXPECT_EQ(AssembleExtended(" SEIZE MA\n", image, listing, 0, &notes), 1);
+  EXPECT_EQ(AssembleExtended(" SEIZE MA)\n", image, listing, 0, &notes), 1);
   EXPECT_FALSE(notes.MissingStart);
 }
 

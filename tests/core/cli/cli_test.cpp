@@ -193,7 +193,7 @@ TEST(Cli, ExtendedModelWithoutStartNeedsTheStartOption) {
   CliResult run = RunCli(
       dir, {"--dialect=extended", "--start", "5", "--report", "/dev/null", "--json", "-", "m.gps"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\"relativeClock\": 65,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"relativeClock\": 65.0,"), std::string::npos) << run.out;
 }
 
 TEST(Cli, ClassicFailureSaysWhenTheModelIsExtended) {
@@ -215,7 +215,8 @@ TEST(Cli, ClassicFailureSaysWhenTheModelIsExtended) {
   EXPECT_NE(noStart.err.find(hint + " --start N\n"), std::string::npos) << noStart.err;
 
   // A model wrong in both dialects gets no hint.
-  WriteFile(dir / "b.gps", kBrokenModel);
+  WriteFile(dir / "b.gps",
+            "       GENERATE 1\n       SEIZE CHAIR)\n       TERMINATE 1\n       START 1\n");
   CliResult broken = RunCli(dir, {"b.gps"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.err.find("extended"), std::string::npos) << broken.err;
