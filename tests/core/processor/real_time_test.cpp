@@ -202,3 +202,73 @@ TEST(RealClock, AnErrorStopSaysWhenWithThreeDecimals) {
 
 }  // namespace
 }  // namespace orvela::test
+
+namespace orvela::test {
+namespace {
+
+// A model as users of other GPSS systems write it: free format with ";" comments, short
+// names, real times, GENERATE ,,,1, ENTER A,2, no SIMULATE and no END. Worked by hand:
+// the inspector holds one place of A over 0..1.5. Customers come every 2.5 and hold two
+// places for 4: the first enters at 2.5, each next one when the one before leaves (6.5,
+// 10.5, 14.5, 18.5). The fourth termination is at 18.5, where the fifth customer, woken by
+// that LEAVE at the same instant, still enters. A's area: 1.5 + 4 * 8 = 33.5 (average
+// 33.5 / 18.5 = 1.811, 11 units entered, the time per unit over the 9 entered when the area
+// was last taken: 3.722). WT holds 1 over 5..6.5 and 7.5..10, 2 over 10..10.5, 1 to 12.5,
+// 2 to 14.5, 1 to 15, 2 to 17.5, 3 to 18.5: area 19.5, average 1.054, 7 entries, one
+// without waiting, 19.5 / 7 = 2.786 per entry; 2 still wait.
+constexpr const char* kShop =
+    "* A small shop in free format: customers take two of three places\n"
+    "A\tSTORAGE\t3\t\t; three places\n"
+    "\tGENERATE\t2.5\t\t; a customer every 2.5 minutes\n"
+    "\tQUEUE\tWT\n"
+    "\tENTER\tA,2\t\t; takes two places\n"
+    "\tDEPART\tWT\n"
+    "\tADVANCE\t4.0\n"
+    "\tLEAVE\tA,2\n"
+    "\tTERMINATE\t1\n"
+    "\tGENERATE\t,,,1\t; one inspector at time 0\n"
+    "\tENTER A, 1\n"
+    "\tADVANCE 1.5\n"
+    "\tLEAVE A\n"
+    "\tTERMINATE 0\n"
+    "\tSTART\t4\n";
+
+constexpr const char* kShopReport =
+    "ORVELA/ZUK Ver. 4.0, Simulating results\n"
+    "\n"
+    "Relative clock       18.500  Absolute clock       18.500\n"
+    "Block counts\n"
+    "Block Current Total\n"
+    "   1         0       7\n"
+    "   2         2       7\n"
+    "   3         0       5\n"
+    "   4         0       5\n"
+    "   5         1       5\n"
+    "   6         0       4\n"
+    "   7         0       4\n"
+    "   8         0       1\n"
+    "   9         0       1\n"
+    "  10         0       1\n"
+    "  11         0       1\n"
+    "  12         0       1\n"
+    "\n"
+    "Storage Capacity  Average   Average   Entries  Average  Current  Maximum\n"
+    "                 Contents Utilisation         Time/tran Contents Contents\n"
+    "     1           3     1.811         .604       11      3.722         2         2\n"
+    "\n"
+    "\n"
+    "Queue Maximum  Average   Total    Zero  Percent   Average   Current\n"
+    "      contents contents entries entries   zeros  time/trans contents\n"
+    "     1        3      1.054       7        1   14.286       2.786          2\n"
+    "\n"
+    "\n";
+
+TEST(RealClock, AFreeFormatModelWithoutFramingGivesTheHandWorkedReport) {
+  const DialectRun run = RunIn(Dialect::kExtended, kShop);
+  std::string report;
+  for (const std::string& line : run.Output.Report.Lines) report += line + "\n";
+  EXPECT_EQ(report, kShopReport);
+}
+
+}  // namespace
+}  // namespace orvela::test
