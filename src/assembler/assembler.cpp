@@ -59,7 +59,18 @@ void ListStatement(AssemblerState& s) {
 void StatementStep(AssemblerState& s) {
   if (s.Image->StatementCount() + 1 > s.Limits->Statements)
     return ReportError(s, kAsmStatementLimit);
+  const size_t first = s.Image->StatementTable.size();
   s.Image->StatementTable.emplace_back();
+  s.Statement().Card = s.CardCounter;  // before a FUNCTION reads its point cards
+  // Statements a card adds beside its own (an extended STORAGE list) come from it too.
+  struct CardOfStatements {
+    AssemblerState& S;
+    size_t First;
+    ~CardOfStatements() {
+      auto& table = S.Image->StatementTable;
+      for (size_t i = First + 1; i < table.size(); ++i) table[i].Card = table[First].Card;
+    }
+  } card{s, first};
   TStatement& st = s.Statement();
   st.Kind = s.StatementKind;
   st.Label = s.LabelName;

@@ -350,6 +350,9 @@ struct TStatement {
   TName Label{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   int32_t Kind = 0;
   std::array<TStatementOperand, 5> Operands;  ///< A..E
+  /// The source card the statement was read from; 0 for one the assembler added (an
+  /// extended model's SIMULATE, START or END).
+  int32_t Card = 0;
 };
 
 struct TFunctionPoint {

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include "assembler/listing_cards.h"
 #include "cli/output_file.h"
 #include "cli/stop_signal.h"
 
@@ -38,7 +37,7 @@ void CliHost::ShowMessage(const std::string& text) {
 
 void CliHost::ShowErrorStop(const std::string& text, const ErrorLocation& where) {
   ShowMessage(text);
-  const int card = Listing != nullptr ? StatementCard(*Listing, where.Statement) : 0;
+  const int card = where.Card;
   ShowMessage(ErrorLocationText(where, card));
 }
 

@@ -24,10 +24,6 @@ class CliHost : public Host {
   /// The last error stop's line of GPSS.ERR, for the JSON output.
   const std::string& ErrorText() const { return errorText_; }
 
-  /// The listing of the model run, for the card an error stop names; it outlives the run
-  /// (null: no card).
-  const std::vector<std::string>* Listing = nullptr;
-
  private:
   bool beep_;
   std::string errorText_;

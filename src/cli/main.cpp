@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "assembler/assembler.h"
-#include "assembler/listing_cards.h"
 #include "cli/cli_host.h"
 #include "cli/model_source.h"
 #include "cli/output_file.h"
@@ -502,7 +501,6 @@ int Run(int argc, char** argv) {
   const MessageFile assemblerMessages = MessageFile::Read(messageFolder, kAssemblerMessageFile);
   const int assembled = Assemble(model.Text(), assemblerMessages, image, listing, assembly, notes);
   const std::string listingText = listing.Text("\n");
-  host.Listing = &listing.Lines;
 
   if (assembled != 0) {
     // The listing is what tells the user where the error is, so it is never dropped.
@@ -588,7 +586,7 @@ int Run(int argc, char** argv) {
     if (run.ErrorNumber != 0) {
       PrintError("replication " + std::to_string(*settings.Only) + " ended in error stop " +
                  std::to_string(run.ErrorNumber) + ": " + errorText + "; " +
-                 ErrorLocationText(run.Error, StatementCard(listing.Lines, run.Error.Statement)));
+                 ErrorLocationText(run.Error, run.Error.Card));
     }
     // The batch's host is silent; alone, the replication ends as a plain run does.
     host.ShowMessage(run.ErrorNumber != 0 || run.Cancelled ? "Simulacija je prekinuta"
@@ -621,9 +619,8 @@ int Run(int argc, char** argv) {
       writeFailed = true;
     }
   }
-  if (options.json && !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText,
-                                               StatementCard(listing.Lines, run.Error.Statement)),
-                                       error)) {
+  if (options.json &&
+      !jsonFile.Commit(RunJson(run, modelPath, digest, tag, errorText, run.Error.Card), error)) {
     PrintError(error);
     writeFailed = true;
   }

@@ -32,7 +32,7 @@ struct ReplicationTag {
 };
 
 /// One run as JSON (ends with a line feed). `errorCard`: the source card of the error
-/// stop's statement (StatementCard), 0 when unknown.
+/// stop's statement (ErrorLocation::Card), 0 when unknown.
 std::string RunJson(const SimulationOutput& run, const std::string& modelFile,
                     const std::string& digest, const std::optional<ReplicationTag>& replication,
                     const std::string& errorText, int errorCard = 0);

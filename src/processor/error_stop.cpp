@@ -64,7 +64,9 @@ ErrorLocation LocationNow(const ProcessorState& s) {
   return Located(s, IsBlock(s, t->NextBlock) ? t->NextBlock : t->CurrentBlock, t);
 }
 
-void Stop(ProcessorState& s, int n, const ErrorLocation& where) {
+void Stop(ProcessorState& s, int n, ErrorLocation where) {
+  if (where.Statement >= 1 && where.Statement <= s.Image->StatementCount())
+    where.Card = s.Image->Statement(where.Statement).Card;
   for (int i = 0; i < 4; ++i) s.UserInterface->Beep();
   s.ErrorNumber = n;
   s.StopFlag = true;

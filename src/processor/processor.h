@@ -21,6 +21,7 @@ struct ErrorLocation {
   std::string Label;         ///< that block's label, empty when it has none
   uint32_t Transaction = 0;  ///< its number (in order of creation)
   int Statement = 0;         ///< the statement (1-based) processed, or that defined Block
+  int Card = 0;              ///< that statement's source card, 0 when none
   double RelativeClock = 0;  ///< whole numbers in the classic dialect
   double AbsoluteClock = 0;
   bool RealClock = false;  ///< the extended dialect's real clock: the clocks have fractions

@@ -6,7 +6,6 @@
 #include <QProgressDialog>
 #include <algorithm>
 
-#include "assembler/listing_cards.h"
 #include "assembler/model_image.h"
 #include "gui_common/dialogs.h"
 
@@ -43,7 +42,7 @@ void GuiHost::ShowMessage(const std::string& text) {
 }
 
 void GuiHost::ShowErrorStop(const std::string& text, const ErrorLocation& where) {
-  ShowMessage(text + "\r" + ErrorLocationText(where, StatementCard(Listing, where.Statement)));
+  ShowMessage(text + "\r" + ErrorLocationText(where, where.Card));
 }
 
 bool GuiHost::Progress(int relativeClock, int terminationCount) {

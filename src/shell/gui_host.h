@@ -31,8 +31,6 @@ class GuiHost : public Host {
   bool Progress(int relativeClock, int terminationCount) override;
 
   int ProgressDelayMs = 500;
-  /// The listing of the model run, for the card an error stop names.
-  std::vector<std::string> Listing;
   /// The START counts of the model (StartTerminationCounts); without them the count at the
   /// first report of a START stands for its whole.
   std::vector<int> StartCounts;

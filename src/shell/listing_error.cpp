@@ -7,7 +7,6 @@
 #include <string>
 
 #include "assembler/card_fields.h"
-#include "assembler/listing_cards.h"
 #include "processor/processor.h"
 #include "shell/code_editor.h"
 
@@ -111,14 +110,13 @@ QString ShowListingError(const QStringList& listing, CodeEditor* editor) {
       .arg(error.Text);
 }
 
-QStringList RunErrorLines(const SimulationOutput& output, const std::vector<std::string>& listing) {
+QStringList RunErrorLines(const SimulationOutput& output) {
   if (output.ErrorNumber == 0) return {};
   QString message = QString::fromStdString(output.ErrorMessage);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = message.split(QLatin1Char('\n'));
-  lines << QString::fromStdString(
-      ErrorLocationText(output.Error, StatementCard(listing, output.Error.Statement)));
+  lines << QString::fromStdString(ErrorLocationText(output.Error, output.Error.Card));
   return lines;
 }
 

@@ -35,9 +35,9 @@ class CodeEditor;
 QString ShowListingError(const QStringList& listing, CodeEditor* editor);
 
 /// The lines the Results view shows after the report of a run that ended in an error stop:
-/// the message's two lines and where the stop happened (with the card, read from the run's
-/// listing). Empty for a run without an error stop.
-QStringList RunErrorLines(const SimulationOutput& output, const std::vector<std::string>& listing);
+/// the message's two lines and where the stop happened, with its card. Empty for a run
+/// without an error stop.
+QStringList RunErrorLines(const SimulationOutput& output);
 
 /// The error stop that the Results view reports (the lines of RunErrorLines), read back.
 struct RunError {

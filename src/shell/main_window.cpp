@@ -571,13 +571,12 @@ void TAForm::Simuliraj1Click() {
     {
       GuiHost host(this);
       host.ProgressDelayMs = KasnjenjeNapretkaMs;
-      host.Listing = listing.Lines;
       host.StartCounts = StartTerminationCounts(*prevedeniModel_);
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
     }
-    PrikaziIshod(output, listing.Lines);
+    PrikaziIshod(output);
     QFile::remove(scratch);
     PageControl->setCurrentWidget(TabRezultati);
   }
@@ -586,12 +585,12 @@ void TAForm::Simuliraj1Click() {
   activateWindow();
 }
 
-void TAForm::PrikaziIshod(const SimulationOutput& output, const std::vector<std::string>& listing) {
+void TAForm::PrikaziIshod(const SimulationOutput& output) {
   // The hidden host page is never laid out; its page control carries the window's width.
   straniceRezultata_ = CreateResultGridPages(TabSenka, output.ResultTables, pcSenka->width());
   QStringList linije = ToQStringList(output.Report.Lines);
   // After the report, the error stop that ended the run and where it happened.
-  if (const QStringList greska = RunErrorLines(output, listing); !greska.isEmpty()) {
+  if (const QStringList greska = RunErrorLines(output); !greska.isEmpty()) {
     if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
     if (!linije.isEmpty()) linije << QString();
     linije << greska;
@@ -633,9 +632,9 @@ void TAForm::KorakPoKorak1Click() {
   prozorKoraka_ = new StepWindow(
       *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
       ToQStringList(listing.Lines), this);
-  prozorKoraka_->OnFinished = [this, linije = listing.Lines](const SimulationOutput& output) {
+  prozorKoraka_->OnFinished = [this](const SimulationOutput& output) {
     UnistiStraniceRezultata();
-    PrikaziIshod(output, linije);
+    PrikaziIshod(output);
     PageControl->setCurrentWidget(TabRezultati);
     OsveziSpisakTabela();
     Grafikoni->ShowFirstTable();

@@ -191,8 +191,8 @@ class TAForm : public QMainWindow {
   /// The run's last steps: the listing shown, the table list refilled, the first table shown.
   void ZavrsiPrevod(const TMSLst& listing);
   /// The report and the grid pages of a finished run, and its error stop with where it
-  /// happened (the card from the run's `listing`).
-  void PrikaziIshod(const SimulationOutput& output, const std::vector<std::string>& listing);
+  /// happened.
+  void PrikaziIshod(const SimulationOutput& output);
   void PrikaziPonavljanja(const BatchResult& batch, const ReplicationChoice& izbor);
   void UnistiStraniceRezultata();
   void PostaviNaslov(const QString& naziv);

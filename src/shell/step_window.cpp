@@ -24,7 +24,6 @@
 #include <climits>
 #include <utility>
 
-#include "assembler/listing_cards.h"
 #include "gui_common/dialogs.h"
 #include "shell/gui_host.h"
 
@@ -151,7 +150,6 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   setAttribute(Qt::WA_DeleteOnClose);
   // The window runs in slices of its own; the plain run's progress window never shows.
   host_->ProgressDelayMs = INT_MAX;
-  for (const QString& linija : listing) host_->Listing.push_back(linija.toStdString());
 
   Korak = new QPushButton(QStringLiteral("Korak (F7)"));
   SledeciTrenutak = new QPushButton(QStringLiteral("Sledeci trenutak (F8)"));
@@ -458,8 +456,7 @@ void StepWindow::Osvezi() {
     // The error stop, where it happened, stays in view to the end.
     stanje = QStringLiteral("    Greska %1 - %2")
                  .arg(v.ErrorNumber)
-                 .arg(QString::fromStdString(
-                     ErrorLocationText(v.Error, StatementCard(host_->Listing, v.Error.Statement))));
+                 .arg(QString::fromStdString(ErrorLocationText(v.Error, v.Error.Card)));
   } else if (v.Finished) {
     stanje = QStringLiteral("    Simulacija je zavrsena");
   } else if (v.ActiveTransaction != 0) {

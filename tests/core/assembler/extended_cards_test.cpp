@@ -7,7 +7,6 @@
 
 #include "assemble_helpers.h"
 #include "assembler/assembler_state.h"
-#include "assembler/listing_cards.h"
 #include "core/shipped_messages.h"
 #include "processor/processor.h"
 
@@ -194,13 +193,19 @@ TEST(ExtendedFraming, ModelWithoutSimulateAndEndRuns) {
       RunExtended(std::string(kChairs) + "        START     5 ; five customers", 0));
 }
 
-TEST(ExtendedFraming, StatementCardsSkipSemicolonComments) {
+TEST(ExtendedFraming, StatementsKnowTheirCardsPastSemicolonComments) {
   ModelImage image;
   TMSLst listing;
   ASSERT_EQ(AssembleExtended(kChairs, image, listing, 5), 0);
   // Statement 3 is the ENTER block on card 4, after the comment card and two statements.
-  EXPECT_EQ(StatementCard(listing.Lines, 3), 4);
-  EXPECT_EQ(StatementCard(listing.Lines, 6), 7);
+  EXPECT_EQ(image.Statement(3).Card, 4);
+  EXPECT_EQ(image.Statement(6).Card, 7);
+  // The SIMULATE, START and END the model leaves out come from no card.
+  for (const TStatement& st : image.StatementTable) {
+    if (st.StatementClass == kControlClass) {
+      EXPECT_EQ(st.Card, 0) << st.Kind;
+    }
+  }
 }
 
 TEST(ExtendedFraming, StartBeforeTheBlocksRunsTheWholeModel) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "assembler/assembler.h"
-#include "assembler/listing_cards.h"
 #include "processor/stepper.h"
 #include "test_support.h"
 
@@ -119,7 +118,7 @@ TEST_P(ErrorLocationTest, NamesWhereTheRunStopped) {
   EXPECT_EQ(where.Label, c.Label);
   EXPECT_EQ(where.Transaction, c.Transaction);
   EXPECT_EQ(where.Statement, c.Statement);
-  EXPECT_EQ(StatementCard(listing.Lines, where.Statement), c.Card);
+  EXPECT_EQ(where.Card, c.Card);
   EXPECT_EQ(where.RelativeClock, c.RelativeClock);
   EXPECT_EQ(where.AbsoluteClock, c.AbsoluteClock);
   // The message itself is as it always was; a host that shows no location gets just that.
@@ -153,7 +152,7 @@ TEST(ErrorLocation, TextNamesWhatIsKnown) {
             "Mesto greske: relativno vreme 0, apsolutno vreme 0");
 }
 
-TEST(ErrorLocation, StatementCardsSkipCommentsBlanksAndFunctionPoints) {
+TEST(ErrorLocation, StatementsKnowTheirCardsPastCommentsBlanksAndFunctionPoints) {
   // Cards 1 comment, 2 blank, 3 SIMULATE, 4 FUNCTION with points on 5 and 6, 7 GENERATE
   // (block 1), 8 comment, 9 TERMINATE (block 2), 10 START, 11 END.
   const char* model =
@@ -171,9 +170,9 @@ TEST(ErrorLocation, StatementCardsSkipCommentsBlanksAndFunctionPoints) {
   ModelImage image;
   TMSLst listing;
   ASSERT_EQ(Assemble(model, AssemblerMessages(), image, listing), 0) << listing.Text();
-  const int cards[] = {0, 3, 4, 7, 9, 10, 11, 0};
-  for (int statement = 0; statement <= 7; ++statement)
-    EXPECT_EQ(StatementCard(listing.Lines, statement), cards[statement]) << statement;
+  const int cards[] = {3, 4, 7, 9, 10, 11};
+  for (int statement = 1; statement <= 6; ++statement)
+    EXPECT_EQ(image.Statement(statement).Card, cards[statement - 1]) << statement;
 }
 
 TEST(ErrorLocation, StepperPausesAtTheErrorWithItsPlace) {
