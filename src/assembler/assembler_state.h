@@ -146,6 +146,9 @@ void ReadCard(AssemblerState& s);
 /// Reads one source line as the classic reader does: TABs as five blanks, control bytes as
 /// "?", cut after kMaxSourceLine characters. False with the error reported when it is too long.
 bool ReadSourceCard(AssemblerState& s, const std::string& line, std::string& card);
+/// Counts the next card and starts its listing line; false, with the missing-END error, past the
+/// most cards a source may have.
+bool CountSourceCard(AssemblerState& s);
 /// The classic form the extended reader gives the statement or comment card `line`
 /// ("LAB SEIZE A,B" and three blanks); for the tests.
 std::string ExtendedCardForm(std::string_view line);

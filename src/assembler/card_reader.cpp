@@ -71,24 +71,26 @@ bool ReadSourceCard(AssemblerState& s, const std::string& line, std::string& car
   return true;
 }
 
+bool CountSourceCard(AssemblerState& s) {
+  ++s.CardCounter;
+  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+  if (s.CardCounter <= kMaxSourceCards) return true;
+  s.Listing->WriteLn();
+  s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
+                     " kartica; ostatak se ne cita");
+  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
+  ReportError(s, kAsmNoEnd);
+  return false;
+}
+
 namespace {
 
 void ReadClassicCard(AssemblerState& s) {
   if (s.StopReading) return;
   s.Column = 0;
-  ++s.CardCounter;
   s.Card.clear();
   s.CardLength = 0;
-  s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-
-  if (s.CardCounter > kMaxSourceCards) {
-    s.Listing->WriteLn();
-    s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
-                       " kartica; ostatak se ne cita");
-    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    ReportError(s, kAsmNoEnd);
-    return;
-  }
+  if (!CountSourceCard(s)) return;
   std::string line;
   if (!s.Source.ReadLine(line, kMaxSourceLineBytes)) {
     ReportError(s, kAsmNoEnd);

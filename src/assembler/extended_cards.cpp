@@ -165,16 +165,7 @@ void ReadExtendedCard(AssemblerState& s) {
       ReportError(s, kAsmCardEnded);
       return;
     }
-    ++s.CardCounter;
-    s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-    if (s.CardCounter > kMaxSourceCards) {
-      s.Listing->WriteLn();
-      s.Listing->WriteLn("*** Izvorni fajl ima vise od " + std::to_string(kMaxSourceCards) +
-                         " kartica; ostatak se ne cita");
-      s.Listing->Write(RightAligned(s.CardCounter, 4) + "|");
-      ReportError(s, kAsmNoEnd);
-      return;
-    }
+    if (!CountSourceCard(s)) return;
     s.Source.ReadLine(line, kMaxSourceLineBytes);
     if (!ReadSourceCard(s, line, card)) return;
     // Comment and blank cards between a FUNCTION's point cards are listed and passed over.
