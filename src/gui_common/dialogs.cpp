@@ -212,6 +212,20 @@ bool QtDialogs::ChooseFont(QWidget* parent, QFont& font, int maxSize) {
   return true;
 }
 
+namespace {
+
+/// "U redu" and "Otkazi", accepting and rejecting `dialog`.
+QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("U redu"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Otkazi"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
+}
+
+}  // namespace
+
 bool QtDialogs::ChooseImageSize(QWidget* parent, QSize& size) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Velicina slike"));
@@ -223,11 +237,7 @@ bool QtDialogs::ChooseImageSize(QWidget* parent, QSize& size) {
   }
   width->setValue(size.width());
   height->setValue(size.height());
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("U redu"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Otkazi"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* buttons = OkCancelButtons(dialog);
   auto* form = new QFormLayout(&dialog);
   form->addRow(QStringLiteral("&Sirina:"), width);
   form->addRow(QStringLiteral("&Visina:"), height);
@@ -253,11 +263,7 @@ bool QtDialogs::ChooseStartCount(QWidget* parent, int& count) {
   // A START's termination count: a whole number from 1 up.
   broj->setRange(1, std::numeric_limits<int32_t>::max());
   broj->setValue(std::max(count, 1));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("U redu"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Otkazi"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* buttons = OkCancelButtons(dialog);
   auto* form = new QFormLayout(&dialog);
   auto* objasnjenje = new QLabel(QStringLiteral("Model nema naredbu START. Simulacija traje dok "
                                                 "ne zavrsi zadati broj transakcija."),
