@@ -209,6 +209,7 @@ void ResetStatistics(ProcessorState& s) {
     t = next;
   }
   s.ActiveTransaction = nullptr;
+  s.ClockOffset = s.AbsoluteClock;
   s.RelativeClock = 0;
   // Slots above the last block were never used: nothing to restart there.
   for (int k = 0; k <= s.LastBlock; ++k) {

@@ -39,7 +39,7 @@ void InitialiseProcessor(ProcessorState& s, const ModelImage& image, Host& host,
   s.SaveValues.Init(size(500, kSavevalueSymbols), kErrSavevalueTable);
   s.LogicSwitches.Init(size(500, kLogicSymbols), kErrSwitchTable);
   s.RandomGenerators.Init(30, kErrGeneratorTable);
-  s.AbsoluteClock = s.RelativeClock = s.TerminationCount = 0;
+  s.AbsoluteClock = s.RelativeClock = s.ClockOffset = s.TerminationCount = 0;
   s.StatementKind = 0;
   s.ErrorNumber = 0;
   s.StopFlag = s.PrintReport = s.SimulateSeen = s.ReportHeaderWritten = false;

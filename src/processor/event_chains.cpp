@@ -56,7 +56,7 @@ void AdvanceClock(ProcessorState& s) {
   }
   const TTime t = s.FutureEventsChain.First->MoveTime;
   TTime absolute = 0;
-  if (!ClockTime(s, s.AbsoluteClock + t - s.RelativeClock, absolute)) return;
+  if (!ClockTime(s, s.ClockOffset + t, absolute)) return;
   s.AbsoluteClock = absolute;
   s.RelativeClock = t;
   CountEvent(s);

@@ -499,7 +499,7 @@ template <bool priming, bool plain, bool real>
     if (block.InstantArrivals > kMaxArrivalsPerInstant)
       return ArrivalError(s, kErrEndlessArrivals, g);
   }
-  const TTime markTime = moveTime + s.AbsoluteClock - s.RelativeClock;
+  const TTime markTime = s.ClockOffset + moveTime;
   if (!InClockRange(markTime)) return ArrivalError(s, kErrClockRange, g);
   TTransaction* t = NewTransaction(s);
   t->CurrentBlock = g;

@@ -51,6 +51,9 @@ struct ProcessorState {
 
   TTime AbsoluteClock = 0;
   TTime RelativeClock = 0;
+  /// AbsoluteClock - RelativeClock since the last RESET. The absolute clock is this plus the
+  /// relative one, never the sum of the steps, so a real clock gathers no rounding.
+  TTime ClockOffset = 0;
   /// The extended dialect's real clock: intervals and delays keep their fractions. Settled
   /// once per run from the image; the handlers and arrivals read it only where they were
   /// decoded for it (their instance), never per entry.

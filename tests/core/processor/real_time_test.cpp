@@ -272,3 +272,20 @@ TEST(RealClock, AFreeFormatModelWithoutFramingGivesTheHandWorkedReport) {
 
 }  // namespace
 }  // namespace orvela::test
+
+namespace orvela::test {
+namespace {
+
+// The absolute clock is the relative one plus what it stood at the last RESET, not the sum
+// of the steps, so a hundred steps of 0.1 leave the two clocks exactly equal.
+TEST(RealClock, TheAbsoluteClockFollowsTheRelativeOneExactly) {
+  const DialectRun run = RunIn(Dialect::kExtended,
+                               "\tGENERATE 0.1\n"
+                               "\tTERMINATE 1\n"
+                               "\tSTART 100\n");
+  EXPECT_NEAR(run.Output.RelativeClock, 10.0, 1e-9);
+  EXPECT_EQ(run.Output.AbsoluteClock, run.Output.RelativeClock);
+}
+
+}  // namespace
+}  // namespace orvela::test
