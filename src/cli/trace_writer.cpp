@@ -20,8 +20,14 @@ void TraceWriter::Add(const TraceEvent& e) {
   }
   // Ordered, so that the keys come in the documented order.
   nlohmann::ordered_json line;
-  line["relativeClock"] = e.RelativeClock;
-  line["absoluteClock"] = e.AbsoluteClock;
+  // The classic clock's times are integers, as they always were; the real clock's (extended
+  // dialect) are numbers that may have a fraction.
+  const auto clock = [&e](double t) {
+    return e.RealClock ? nlohmann::ordered_json(t)
+                       : nlohmann::ordered_json(static_cast<long long>(t));
+  };
+  line["relativeClock"] = clock(e.RelativeClock);
+  line["absoluteClock"] = clock(e.AbsoluteClock);
   line["transaction"] = e.Transaction;
   line["block"] = e.Block;
   const std::string label = label_(e.Block);

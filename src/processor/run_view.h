@@ -24,8 +24,8 @@ struct TransactionView {
   int Priority = 0;
   int CurrentBlock = 0;
   int NextBlock = 0;
-  int MoveTime = 0;
-  int MarkTime = 0;
+  double MoveTime = 0;  ///< a TTime: whole numbers unless the clock is real
+  double MarkTime = 0;
   ChainKind Chain = ChainKind::kCurrent;
   std::vector<int> Parameters;  ///< P1..P25, or empty before the first ASSIGN
 };
@@ -77,8 +77,9 @@ struct NumberedValue {
 };
 
 struct RunView {
-  int RelativeClock = 0;
-  int AbsoluteClock = 0;
+  double RelativeClock = 0;  ///< a TTime: whole numbers unless the clock is real
+  double AbsoluteClock = 0;
+  bool RealClock = false;          ///< the extended dialect's real clock: the times have fractions
   int TerminationCount = 0;        ///< what is left of the START count
   uint32_t ActiveTransaction = 0;  ///< the one that moves next, 0: none
   int ActiveBlock = 0;             ///< its current block
@@ -98,8 +99,9 @@ struct RunView {
 
 /// One block entry attempt, as the trace shows it.
 struct TraceEvent {
-  int RelativeClock = 0;
-  int AbsoluteClock = 0;
+  double RelativeClock = 0;  ///< a TTime: whole numbers unless the clock is real
+  double AbsoluteClock = 0;
+  bool RealClock = false;  ///< the extended dialect's real clock: the clocks have fractions
   uint32_t Transaction = 0;
   int Block = 0;
   int From = 0;  ///< 0: a new transaction entering its GENERATE block

@@ -46,9 +46,8 @@ TransactionView ViewOf(const TTransaction& t) {
   v.Priority = t.Priority;
   v.CurrentBlock = t.CurrentBlock;
   v.NextBlock = t.NextBlock;
-  // The view's times are whole numbers (the real clock's fraction is not shown yet).
-  v.MoveTime = static_cast<int>(t.MoveTime);
-  v.MarkTime = static_cast<int>(t.MarkTime);
+  v.MoveTime = t.MoveTime;
+  v.MarkTime = t.MarkTime;
   switch (t.Chain) {
     case kOnFutureChain:
       v.Chain = ChainKind::kFuture;
@@ -155,8 +154,9 @@ Stepper::Did Stepper::Attempt() {
   }
   TTransaction* t = s.ActiveTransaction;
   TraceEvent e;
-  e.RelativeClock = static_cast<int>(s.RelativeClock);
-  e.AbsoluteClock = static_cast<int>(s.AbsoluteClock);
+  e.RelativeClock = s.RelativeClock;
+  e.AbsoluteClock = s.AbsoluteClock;
+  e.RealClock = s.RealClock;
   e.Transaction = t->Serial;
   e.From = t->CurrentBlock;
   e.Block = t->NextBlock;
@@ -320,8 +320,9 @@ void Stepper::Stop() {
 RunView Stepper::View() const {
   const ProcessorState& s = *state_;
   RunView v;
-  v.RelativeClock = static_cast<int>(s.RelativeClock);
-  v.AbsoluteClock = static_cast<int>(s.AbsoluteClock);
+  v.RelativeClock = s.RelativeClock;
+  v.AbsoluteClock = s.AbsoluteClock;
+  v.RealClock = s.RealClock;
   v.TerminationCount = s.TerminationCount;
   v.ErrorNumber = s.ErrorNumber;
   v.Error = s.ErrorAt;

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "gui_common/dialogs.h"
+#include "processor/result_tables.h"
 #include "shell/gui_host.h"
 
 namespace orvela {
@@ -108,6 +109,12 @@ QString Brojevi(const std::vector<uint32_t>& brojevi) {
   return out.join(QStringLiteral(", "));
 }
 
+// A time as the report writes it: a whole number for the classic clock, three decimals for the
+// real one (never QString::arg(double), whose %g cuts a large clock to six digits).
+QString Vreme(double t, bool realClock) {
+  return QString::fromStdString(TimeFormatOf(realClock)(t));
+}
+
 QString Parametri(const std::vector<int>& p) {
   QStringList out;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -116,12 +123,12 @@ QString Parametri(const std::vector<int>& p) {
   return out.join(QStringLiteral(" "));
 }
 
-std::vector<QStringList> Lanac(const std::vector<TransactionView>& lanac) {
+std::vector<QStringList> Lanac(const std::vector<TransactionView>& lanac, bool realClock) {
   std::vector<QStringList> redovi;
   for (const TransactionView& t : lanac) {
     redovi.push_back({QString::number(t.Number), QString::number(t.Priority),
                       QString::number(t.CurrentBlock), QString::number(t.NextBlock),
-                      QString::number(t.MoveTime), Parametri(t.Parameters)});
+                      Vreme(t.MoveTime, realClock), Parametri(t.Parameters)});
   }
   return redovi;
 }
@@ -129,7 +136,7 @@ std::vector<QStringList> Lanac(const std::vector<TransactionView>& lanac) {
 QString TragLinija(const TraceEvent& e) {
   const QString od = e.From == 0 ? QStringLiteral("nova") : QString::number(e.From);
   return QStringLiteral("vreme %1  transakcija %2  %3 -> %4  %5")
-      .arg(e.RelativeClock)
+      .arg(Vreme(e.RelativeClock, e.RealClock))
       .arg(e.Transaction)
       .arg(od)
       .arg(e.Block)
@@ -357,8 +364,8 @@ void StepWindow::Parce() {
       const RunView v = stepper_->View();
       Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
                                      "Preostalo do kraja: %3    (u toku...)")
-                          .arg(v.RelativeClock)
-                          .arg(v.AbsoluteClock)
+                          .arg(Vreme(v.RelativeClock, v.RealClock))
+                          .arg(Vreme(v.AbsoluteClock, v.RealClock))
                           .arg(v.TerminationCount));
     }
     QTimer::singleShot(0, this, &StepWindow::Parce);
@@ -367,11 +374,12 @@ void StepWindow::Parce() {
   uToku_ = false;
   Posle(p);
   if (p == Pause::kStalled) {
+    const RunView v = stepper_->View();
     CurrentDialogs().Information(
         this, QStringLiteral("Vreme ne napreduje: model se vrti u vremenu %1 (%2 koraka bez "
                              "promene vremena). Mozete ici korak po korak, nastaviti ili "
                              "prekinuti simulaciju.")
-                  .arg(stepper_->View().RelativeClock)
+                  .arg(Vreme(v.RelativeClock, v.RealClock))
                   .arg(stepper_->StepsAtClock()));
   }
 }
@@ -467,8 +475,8 @@ void StepWindow::Osvezi() {
   if (uToku_) stanje += QStringLiteral("    (u toku...)");
   Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
                                  "Preostalo do kraja: %3")
-                      .arg(v.RelativeClock)
-                      .arg(v.AbsoluteClock)
+                      .arg(Vreme(v.RelativeClock, v.RealClock))
+                      .arg(Vreme(v.AbsoluteClock, v.RealClock))
                       .arg(v.TerminationCount) +
                   stanje);
 
@@ -496,8 +504,8 @@ void StepWindow::Osvezi() {
     Kartice->scrollToItem(Kartice->item(row, kKartica));
   }
 
-  PopuniTabelu(TekuciDogadjaji, Lanac(v.CurrentEvents));
-  PopuniTabelu(BuduciDogadjaji, Lanac(v.FutureEvents));
+  PopuniTabelu(TekuciDogadjaji, Lanac(v.CurrentEvents, v.RealClock));
+  PopuniTabelu(BuduciDogadjaji, Lanac(v.FutureEvents, v.RealClock));
 
   std::vector<QStringList> redovi;
   for (const FacilityView& f : v.Facilities) {

@@ -272,6 +272,55 @@ class ShellStepTest : public QObject {
     }
   }
 
+  void timesShowAsTheReportWritesThem() {
+    struct Slucaj {
+      bool prosireni;
+      QString model;
+      QString satovi;   // the clocks at the first arrival
+      QString trag;     // its first trace line
+      QString sledece;  // its move time after one step
+    };
+    const QList<Slucaj> slucajevi = {
+        // The real clock: arrival at 2.5, out of ADVANCE 1.25 at 3.75, three decimals.
+        {true,
+         QStringLiteral("         SIMULATE\n"
+                        "         GENERATE 2.5\n"
+                        "         ADVANCE 1.25\n"
+                        "         TERMINATE 1\n"
+                        "         START 2\n"
+                        "         END"),
+         QStringLiteral("Relativno vreme: 2.500    Apsolutno vreme: 2.500    "),
+         QStringLiteral("vreme 2.500  transakcija 1  nova -> 1  usla"), QStringLiteral("3.750")},
+        // The classic clock: whole numbers in full, past the six digits of %g; transaction 1
+        // leaves ADVANCE just before the second arrival.
+        {false,
+         QStringLiteral("         SIMULATE\n"
+                        "         GENERATE 999999999\n"
+                        "         ADVANCE 999999998\n"
+                        "         TERMINATE 1\n"
+                        "         START 1\n"
+                        "         END"),
+         QStringLiteral("Relativno vreme: 999999999    Apsolutno vreme: 999999999    "),
+         QStringLiteral("vreme 999999999  transakcija 1  nova -> 1  usla"),
+         QStringLiteral("1999999997")},
+    };
+    for (const Slucaj& c : slucajevi) {
+      FakeDialogs dialogs;
+      TAForm w(prog_);
+      if (c.prosireni) w.ProsireniGPSS1->trigger();
+      QCOMPARE(w.ProsireniGPSS1->isChecked(), c.prosireni);
+      StepWindow* s = Otvori(w, c.model);
+      QVERIFY(s != nullptr);
+      QTest::keyClick(s->windowHandle(), Qt::Key_F8);  // the clock to the first arrival
+      QTRY_VERIFY(!s->UToku());
+      QVERIFY2(s->Satovi->text().startsWith(c.satovi), qPrintable(s->Satovi->text()));
+      QTest::keyClick(s->windowHandle(), Qt::Key_F7);  // into GENERATE and ADVANCE
+      QVERIFY2(s->Trag->toPlainText().startsWith(c.trag), qPrintable(s->Trag->toPlainText()));
+      QCOMPARE(s->BuduciDogadjaji->item(0, 0)->text(), QStringLiteral("1"));
+      QCOMPARE(s->BuduciDogadjaji->item(0, 4)->text(), c.sledece);  // the move time
+    }
+  }
+
   void aLongRunRefreshesTheTablesBetweenSlices() {
     FakeDialogs dialogs;
     TAForm w(prog_);

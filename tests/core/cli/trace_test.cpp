@@ -99,5 +99,47 @@ TEST(CliTrace, LimitCutsTheTraceWithALineSayingSo) {
   }
 }
 
+TEST(CliTrace, RealClockLinesKeepTheirFractionsClassicOnesStayIntegers) {
+  struct Case {
+    const char* dialect;
+    const char* model;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      // Arrivals at 2.5 and 5, each held 1.25; a whole time of the real clock is written 5.0.
+      {"extended",
+       "         GENERATE 2.5\n"
+       "         ADVANCE 1.25\n"
+       "         TERMINATE 1\n"
+       "         START 2\n",
+       {R"({"relativeClock":2.5,"absoluteClock":2.5,"transaction":1,"block":1,"label":null,"entered":true,"from":null})",
+        R"({"relativeClock":2.5,"absoluteClock":2.5,"transaction":1,"block":2,"label":null,"entered":true,"from":1})",
+        R"({"relativeClock":3.75,"absoluteClock":3.75,"transaction":1,"block":3,"label":null,"entered":true,"from":2})",
+        R"({"relativeClock":5.0,"absoluteClock":5.0,"transaction":2,"block":1,"label":null,"entered":true,"from":null})",
+        R"({"relativeClock":5.0,"absoluteClock":5.0,"transaction":2,"block":2,"label":null,"entered":true,"from":1})",
+        R"({"relativeClock":6.25,"absoluteClock":6.25,"transaction":2,"block":3,"label":null,"entered":true,"from":2})"}},
+      // The classic clock: arrival at 3, out at 5, integers as ever.
+      {"classic",
+       "         SIMULATE\n"
+       "         GENERATE 3\n"
+       "         ADVANCE 2\n"
+       "         TERMINATE 1\n"
+       "         START 1\n"
+       "         END\n",
+       {R"({"relativeClock":3,"absoluteClock":3,"transaction":1,"block":1,"label":null,"entered":true,"from":null})",
+        R"({"relativeClock":3,"absoluteClock":3,"transaction":1,"block":2,"label":null,"entered":true,"from":1})",
+        R"({"relativeClock":5,"absoluteClock":5,"transaction":1,"block":3,"label":null,"entered":true,"from":2})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialect);
+    ScratchDir dir;
+    WriteFile(dir / "m.gps", c.model);
+    CliResult r = RunCli(
+        dir, {"--dialect", c.dialect, "--report", "/dev/null", "--trace", "m.trace", "m.gps"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(ReadFile(dir / "m.trace")), c.lines);
+  }
+}
+
 }  // namespace
 }  // namespace orvela::testing

@@ -45,16 +45,27 @@ BACK     TRANSFER ,LOOP
          END
 )";
 
-ModelImage AssembleText(const std::string& text) {
+// Arrivals every 2.5, each held 1.25: transaction 1 arrives at 2.5 and leaves at 3.75.
+constexpr const char* kRealModel = R"(         SIMULATE
+         GENERATE 2.5
+         ADVANCE 1.25
+         TERMINATE 1
+         START 2
+         END
+)";
+
+ModelImage AssembleText(const std::string& text, Dialect language) {
   ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing), 0) << listing.Text();
+  AssemblerOptions options;
+  options.Language = language;
+  EXPECT_EQ(Assemble(text, AssemblerMessages(), image, listing, options), 0) << listing.Text();
   return image;
 }
 
 struct SteppedRun {
-  explicit SteppedRun(const char* text)
-      : image(AssembleText(text)), stepper(image, ProcessorMessages(), host, output) {
+  explicit SteppedRun(const char* text, Dialect language = Dialect::kClassic)
+      : image(AssembleText(text, language)), stepper(image, ProcessorMessages(), host, output) {
     stepper.SetTrace([this](const TraceEvent& e) { trace.push_back(e); });
   }
   ModelImage image;
@@ -88,6 +99,7 @@ TEST(Stepper, ChainsAtPausesAreTheProcessorsInOrder) {
   ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);
   v = run.stepper.View();
   EXPECT_EQ(v.RelativeClock, 5);
+  EXPECT_FALSE(v.RealClock);
   EXPECT_EQ(Numbers(v.CurrentEvents), (std::vector<uint32_t>{3}));
   EXPECT_EQ(v.ActiveTransaction, 3u);
   EXPECT_EQ(v.ActiveBlock, 6);
@@ -115,6 +127,28 @@ TEST(Stepper, ChainsAtPausesAreTheProcessorsInOrder) {
   // Higher priority first.
   EXPECT_EQ(Numbers(v.CurrentEvents), (std::vector<uint32_t>{2, 1, 4}));
   EXPECT_TRUE(v.FutureEvents.empty());
+}
+
+TEST(Stepper, RealClockTimesKeepTheirFractions) {
+  SteppedRun run(kRealModel, Dialect::kExtended);
+  ASSERT_EQ(run.stepper.NextClock(), Pause::kClock);
+  RunView v = run.stepper.View();
+  EXPECT_TRUE(v.RealClock);
+  EXPECT_EQ(v.RelativeClock, 2.5);
+  EXPECT_EQ(v.AbsoluteClock, 2.5);
+  EXPECT_EQ(Numbers(v.CurrentEvents), (std::vector<uint32_t>{1}));
+  // Into its GENERATE block and on into ADVANCE 1.25: out again at 3.75; the next arrival
+  // waits for 5.
+  ASSERT_EQ(run.stepper.Step(), Pause::kStepped);
+  ASSERT_EQ(run.trace.size(), 2u);
+  EXPECT_EQ(run.trace[1].RelativeClock, 2.5);
+  EXPECT_EQ(run.trace[1].AbsoluteClock, 2.5);
+  EXPECT_TRUE(run.trace[1].RealClock);
+  v = run.stepper.View();
+  EXPECT_EQ(Numbers(v.FutureEvents), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(v.FutureEvents[0].MoveTime, 3.75);
+  EXPECT_EQ(v.FutureEvents[0].MarkTime, 2.5);
+  EXPECT_EQ(v.FutureEvents[1].MoveTime, 5);
 }
 
 struct BreakCase {
