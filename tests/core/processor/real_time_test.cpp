@@ -181,16 +181,18 @@ TEST(RealClock, TabulateClassesARealArgumentExactly) {
   EXPECT_EQ(table->Rows[2][1], "1");
 }
 
-// Tables with a real lower limit and width. Transit times 1.4, 1.7, 2, 2.05 and 2.5 (each
-// transaction made at 0 and delayed so long). Table 1 (from 1.4 by .3, 4 classes): limits
-// 1.4, 1.7, 2, 2.3; a value on a limit lies in that class (1.7 too, though (1.7 - 1.4) / .3
-// is a hair above 1 in binary), so one value each and 2.5 in the overflow. Count 5, sum
-// 9.65, mean 1.93, deviation sqrt(.678 / 4) = .412; the mean square (TD) 19.3025 / 5.
-// Table 2 (from -.5 by 1.25, 3 classes): limits -.5, .75, 2; three values up to 2, two
-// over. At 3 a transaction tests TB, TC and TD and leaves by block 24 (BAD is 25).
+// Tables with a real lower limit and width. Transactions made at 0 and delayed 1.4, 1.7,
+// 2, 2.05 and 2.6 are tabulated at those instants. Table 1 takes the relative clock, which
+// is each delay exactly (from 1.4 by .3, 5 classes): limits 1.4, 1.7, 2, 2.3, 2.6; a value
+// on a limit lies in that class (1.7 and 2 too, though (1.7 - 1.4) / .3 and (2 - 1.4) / .3
+// are a hair above 1 and 2 in binary, and 2.6 too, though 1.4 + 4 * .3 is a hair below
+// it), so one value each. Count 5, sum 9.75, mean 1.95, deviation sqrt(.8 / 4) = .447; the
+// mean square (TD) 19.8125 / 5 = 3.9625. Table 2 takes the transit times, the same values
+// (from -.5 by 1.25, 3 classes): limits -.5, .75, 2; three values up to 2, two over
+// (average 2.325). At 3 a transaction tests TB, TC and TD and leaves by block 24 (BAD is 25).
 constexpr const char* kRealTables =
     "         SIMULATE\n"
-    "1        TABLE M1,1.4,.3,4\n"
+    "1        TABLE C1,1.4,.3,5\n"
     "2        TABLE M1,-.5,1.25,3\n"
     "         GENERATE ,,,1\n"
     "         ADVANCE 1.4\n"
@@ -205,16 +207,16 @@ constexpr const char* kRealTables =
     "         ADVANCE 2.05\n"
     "         TRANSFER ,TAB\n"
     "         GENERATE ,,,1\n"
-    "         ADVANCE 2.5\n"
+    "         ADVANCE 2.6\n"
     "TAB      TABULATE 1\n"
     "         TABULATE 2\n"
     "         TERMINATE\n"
     "         GENERATE 3,,,1\n"
-    "         TEST G TB1,1.929,BAD\n"
-    "         TEST L TB1,1.931,BAD\n"
+    "         TEST G TB1,1.949,BAD\n"
+    "         TEST L TB1,1.951,BAD\n"
     "         TEST E TC1,5,BAD\n"
-    "         TEST G TD1,3.86,BAD\n"
-    "         TEST L TD1,3.861,BAD\n"
+    "         TEST G TD1,3.962,BAD\n"
+    "         TEST L TD1,3.963,BAD\n"
     "         TERMINATE 1\n"
     "BAD      TERMINATE 1\n"
     "         START 1\n"
@@ -234,22 +236,24 @@ TEST(RealClock, ATablesRealLimitAndWidthGiveRealClasses) {
   EXPECT_TRUE(HasLine(out, "  24         0       1"));
   EXPECT_TRUE(HasLine(out, "  25         0       0"));
   EXPECT_TRUE(
-      HasLine(out, "                5           1.930                .412              9.650"));
+      HasLine(out, "                5           1.950                .447              9.750"));
   EXPECT_TRUE(
-      HasLine(out, "    1.400          1    20.000      20.000      80.000      .725    -1.287"));
+      HasLine(out, "    1.400          1    20.000      20.000      80.000      .718    -1.230"));
   EXPECT_TRUE(
-      HasLine(out, "    1.700          1    20.000      40.000      60.000      .881     -.559"));
+      HasLine(out, "    1.700          1    20.000      40.000      60.000      .872     -.559"));
   EXPECT_TRUE(
-      HasLine(out, "    2.000          1    20.000      60.000      40.000     1.036      .170"));
+      HasLine(out, "    2.000          1    20.000      60.000      40.000     1.026      .112"));
   EXPECT_TRUE(
-      HasLine(out, "    2.300          1    20.000      80.000      20.000     1.192      .899"));
-  EXPECT_TRUE(HasLine(out, "Overflow          1    20.000     100.000"));
-  EXPECT_TRUE(HasLine(out, "Average value of overflow       2.500"));
+      HasLine(out, "    2.300          1    20.000      80.000      20.000     1.179      .783"));
   EXPECT_TRUE(
-      HasLine(out, "    -.500          0      .000        .000     100.000     -.259    -5.902"));
+      HasLine(out, "    2.600          1    20.000     100.000        .000     1.333     1.453"));
+  EXPECT_TRUE(
+      HasLine(out, "    -.500          0      .000        .000     100.000     -.256    -5.478"));
+  EXPECT_TRUE(HasLine(out, "Overflow          2    40.000     100.000"));
+  EXPECT_TRUE(HasLine(out, "Average value of overflow       2.325"));
 
   const std::vector<std::vector<std::string>> first = {
-      {"1.4", "1"}, {"1.7", "1"}, {"2", "1"}, {"2.3", "1"}, {"Overflow", "1"}};
+      {"1.4", "1"}, {"1.7", "1"}, {"2", "1"}, {"2.3", "1"}, {"2.6", "1"}};
   const std::vector<std::vector<std::string>> second = {
       {"-0.5", "0"}, {"0.75", "0"}, {"2", "3"}, {"Overflow", "2"}};
   for (const auto& [caption, rows] : {std::pair{"Tabela1", first}, std::pair{"Tabela2", second}}) {
