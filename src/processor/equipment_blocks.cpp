@@ -457,9 +457,9 @@ namespace {
 
 /// `real`: the real clock's arguments are classed exactly (a class holds the values above
 /// the one before's upper limit up to its own); the classic rule, made for whole numbers,
-/// puts a value within a thousandth of a width above a limit into the class below. A real
-/// width (.1) makes the quotient a rounding off the class, so the real rule checks its
-/// class against the stored limits themselves.
+/// puts a value within a thousandth of a width above a limit into the class below. With a
+/// real width (.3) the rounded quotient may miss the class by one, so the real rule checks
+/// its class against the stored limits themselves.
 template <bool real>
 bool Tabulate(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
