@@ -272,6 +272,22 @@ void EncodeStorage(AssemblerState& s) {
   s.Statement().Operands[0] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
 }
 
+// Extended: a TABLE's lower limit (which may be negative) or width, with a fraction or
+// without; what is not a number is the classic reader's error.
+TStatementOperand TableNumber(AssemblerState& s, bool mayBeNegative) {
+  const bool negative = mayBeNegative && s.CurrentChar == '-';
+  if (negative) NextChar(s);
+  if (s.StopReading || (s.CurrentChar != '.' && !IsDigit(s.CurrentChar)))
+    return ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
+  TStatementOperand op;
+  ReadOperand(s, OperandMode::kValue, op);
+  if (negative) {
+    op.Value = -op.Value;
+    op.Real = -op.Real;
+  }
+  return op;
+}
+
 void EncodeTable(AssemblerState& s) {
   if (EntityDefinition(s, kTableSymbols, s.LabelNumber, s.LabelName) < 0) return;
   if (!RequireBlank(s)) return;
@@ -282,7 +298,10 @@ void EncodeTable(AssemblerState& s) {
   if (ops[0].Ref.IsParam) return ReportError(s, kAsmTableArgument);
   for (int slot = 1; slot <= 3; ++slot) {
     NextChar(s);
-    ops[slot] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
+    if (slot < 3 && s.Options.Language == Dialect::kExtended)
+      ops[slot] = TableNumber(s, slot == 1);
+    else
+      ops[slot] = ConstantOperand(ReadInteger(s, IntegerMode::kGeneral));
     if (slot < 3 && !ExpectComma(s)) return;
   }
   ExpectBlank(s);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "processor/attributes.h"
@@ -26,6 +27,29 @@ int32_t ConstantOperand(ProcessorState& s, int i) {
   TOperand op;
   DecodeOperand(StatementOperand(s, i), op);
   return op.Value;
+}
+
+/// Decoded value of operand i of the current statement, with its fraction if it has one.
+double NumberOperand(ProcessorState& s, int i) {
+  TOperand op;
+  DecodeOperand(StatementOperand(s, i), op);
+  return op.Form == kRealConstant ? op.Result : op.Value;
+}
+
+/// The upper limit `lowest + steps * width`. The classic whole numbers give it exactly;
+/// a decimal lower limit and width (1.4 and .3) give the double nearest the decimal limit
+/// (2.0 for two steps), as the number reader gives a value written so, by working in
+/// whole numbers of their last decimal place.
+double ClassLimit(double lowest, double width, int steps) {
+  double scale = 1;
+  for (int places = 0; places <= 9; ++places, scale *= 10) {
+    const double b = std::nearbyint(lowest * scale);
+    const double c = std::nearbyint(width * scale);
+    const double top = std::fabs(b) + std::fabs(c) * (kMaxTableClasses + 1);
+    if (top > 9007199254740992.0) break;  // 2^53: no longer exact
+    if (b / scale == lowest && c / scale == width) return (b + steps * c) / scale;
+  }
+  return lowest + steps * width;
 }
 
 /// A defined entity's number: the enlargement rule, and numbers below 1 are out of range.
@@ -118,8 +142,8 @@ void DefineTable(ProcessorState& s, int n) {
   t = TTable{};
   t.Exists = 1;
   DecodeOperand(StatementOperand(s, 1), t.Argument);
-  const int32_t lowest = ConstantOperand(s, 2);
-  t.Width = ConstantOperand(s, 3);
+  const double lowest = NumberOperand(s, 2);
+  t.Width = NumberOperand(s, 3);
   t.ClassCount = ConstantOperand(s, 4);
   if (t.ClassCount >= kMaxTableClasses + 1 || t.ClassCount < 0) {
     t.ClassCount = 0;
@@ -129,12 +153,12 @@ void DefineTable(ProcessorState& s, int n) {
   for (int k = 1; k <= t.ClassCount + 1; ++k) {
     TTableClass& c = t.Classes[static_cast<size_t>(k)];
     c.Frequency = 0;
-    const int64_t limit = static_cast<int64_t>(lowest) + static_cast<int64_t>(k - 1) * t.Width;
+    const double limit = ClassLimit(lowest, t.Width, k - 1);
     if (limit < INT32_MIN || limit > INT32_MAX) {
       ErrorStop(s, kErrIntRange);
       return;
     }
-    c.UpperLimit = static_cast<int32_t>(limit);
+    c.UpperLimit = limit;
   }
 }
 

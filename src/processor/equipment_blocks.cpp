@@ -457,7 +457,9 @@ namespace {
 
 /// `real`: the real clock's arguments are classed exactly (a class holds the values above
 /// the one before's upper limit up to its own); the classic rule, made for whole numbers,
-/// puts a value within a thousandth of a width above a limit into the class below.
+/// puts a value within a thousandth of a width above a limit into the class below. With a
+/// real width (.3) the rounded quotient may miss the class by one, so the real rule checks
+/// its class against the stored limits themselves.
 template <bool real>
 bool Tabulate(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
@@ -471,7 +473,13 @@ bool Tabulate(ProcessorState& s, const TStep& step, int n) {
   tb.MeanSquare += (x * x - tb.MeanSquare) / tb.Count;
   // Decided on the real value, so a far-off argument never overflows the class number.
   const double ratio = (x - tb.Classes[1].UpperLimit) / tb.Width;
-  const double q = real ? std::ceil(ratio) + 1 : std::trunc(ratio + 1.999);
+  double q = real ? std::ceil(ratio) + 1 : std::trunc(ratio + 1.999);
+  if constexpr (real) {
+    if (q >= 2 && q <= tb.ClassCount + 1 && x <= tb.Classes[static_cast<size_t>(q) - 1].UpperLimit)
+      --q;
+    else if (q >= 1 && q <= tb.ClassCount && x > tb.Classes[static_cast<size_t>(q)].UpperLimit)
+      ++q;
+  }
   int k2 = 1;
   if (q > tb.ClassCount) {
     k2 = tb.ClassCount + 1;

@@ -233,7 +233,8 @@ struct TUserChain {
 };
 
 struct TTableClass {
-  int32_t UpperLimit = 0;
+  /// Whole in the classic dialect; the extended one's lower limit and width may have fractions.
+  double UpperLimit = 0;
   int32_t Frequency = 0;
 };
 
@@ -245,7 +246,7 @@ struct TTable {
   double MeanSquare = 0;
   double Sum = 0;
   int32_t ClassCount = 0;
-  int32_t Width = 0;
+  double Width = 0;
   double OverflowSum = 0;
   std::array<TTableClass, kMaxTableClasses + 2> Classes;  ///< classes 1..100
 

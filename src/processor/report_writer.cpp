@@ -68,7 +68,27 @@ void WriteStorages(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids
   r.WriteLn();
 }
 
-void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TTable& t) {
+/// A class's upper limit in the report and in its grid: whole in the classic dialect, with
+/// its fraction in the extended one (three decimals in the report, as the real clock).
+struct LimitFormat {
+  TimeFormat Text;
+  std::string (*Cell)(double limit);
+};
+
+std::string WholeLimitCell(double limit) {
+  return Int(static_cast<int64_t>(limit));
+}
+
+std::string RealLimitCell(double limit) {
+  return GridCell(limit, 3);
+}
+
+LimitFormat LimitFormatOf(bool realClock) {
+  return {TimeFormatOf(realClock), realClock ? RealLimitCell : WholeLimitCell};
+}
+
+void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TTable& t,
+                const LimitFormat& limits) {
   std::string line = "Table";
   AppendRight(line, Int(number), 5);
   r.WriteLn(line);
@@ -105,7 +125,7 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
       fromMean = deviation > 0 ? (c.UpperLimit - t.Mean) / deviation : 0;
     }
     line.clear();
-    AppendRight(line, Int(c.UpperLimit), 8);
+    AppendRight(line, limits.Text(c.UpperLimit), 8);
     AppendRight(line, Int(c.Frequency), 10);
     AppendRight(line, FormatReal(percent), 9);
     AppendRight(line, FormatReal(cumPercent), 11);
@@ -115,7 +135,7 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
     r.WriteLn(line);
     SetResultRow(
         grids[grid], k,
-        {Int(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
+        {limits.Cell(c.UpperLimit), Int(c.Frequency), GridCell(percent, 2), GridCell(cumPercent, 2),
          GridCell(remainder, 2), GridCell(multiple, 2), GridCell(fromMean, 2)});
   }
   const TTableClass& over = t.Classes[static_cast<size_t>(t.ClassCount) + 1];
@@ -140,8 +160,9 @@ void WriteTable(TMSLst& r, std::vector<ResultTable>& grids, int number, const TT
 
 void WriteTables(ProcessorState& s, TMSLst& r, std::vector<ResultTable>& grids) {
   if (!AnyListed(s.Tables)) return;
+  const LimitFormat limits = LimitFormatOf(s.RealClock);
   for (int k = 1; k <= s.Tables.Capacity(); ++k) {
-    if (s.Tables[k].Exists) WriteTable(r, grids, k, s.Tables[k]);
+    if (s.Tables[k].Exists) WriteTable(r, grids, k, s.Tables[k], limits);
   }
   r.WriteLn();
 }

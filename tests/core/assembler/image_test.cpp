@@ -302,12 +302,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // 1000 is BOTH's code: a certain C is beyond every draw
                       NumberCase{"         TRANSFER 1.0,,3", kX, 0, kConstant, 1001},
                       NumberCase{"         ADVANCE .", kX, 0, kAbsent, 0},
+                      // TABLE: a lower limit (signed) and a width with a fraction
+                      NumberCase{"1        TABLE M1,0,0.5,20", kX, 1, kConstant, 0},
+                      NumberCase{"1        TABLE M1,0,0.5,20", kX, 2, kRealConstant, 0.5},
+                      NumberCase{"1        TABLE M1,-2.5,.25,10", kX, 1, kRealConstant, -2.5},
+                      NumberCase{"1        TABLE M1,-2.5,.25,10", kX, 2, kRealConstant, 0.25},
+                      NumberCase{"1        TABLE M1,-10,2.0,10", kX, 1, kConstant, -10},
+                      NumberCase{"1        TABLE M1,-10,2.0,10", kX, 2, kConstant, 2},
+                      NumberCase{"1        TABLE M1,1,-.5,10", kX, 2, kAbsent, 0},
+                      NumberCase{"1        TABLE M1,1,.5,1.5", kX, 3, kAbsent, 0},
+                      NumberCase{"1        TABLE M1,-,.5,10", kX, 1, kAbsent, 0},
                       // classic: integers, and thousandths to the third decimal
                       NumberCase{"         ADVANCE 2.5", kC, 0, kAbsent, 0},
                       NumberCase{"         GENERATE 444.444", kC, 0, kAbsent, 0},
                       NumberCase{"         TRANSFER 0.2,,3", kC, 0, kAbsent, 0},
                       NumberCase{"         TRANSFER .2345,,3", kC, 0, kConstant, 234},
-                      NumberCase{"         TRANSFER .2,,3", kC, 0, kConstant, 200}));
+                      NumberCase{"         TRANSFER .2,,3", kC, 0, kConstant, 200},
+                      NumberCase{"1        TABLE M1,0,0.5,20", kC, 2, kAbsent, 0},
+                      NumberCase{"1        TABLE M1,-2,1,20", kC, 1, kAbsent, 0},
+                      NumberCase{"1        TABLE M1,0,5,20", kC, 2, kConstant, 5}));
 
 }  // namespace
 }  // namespace orvela

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assembler/assembler.h"
 #include "core/shipped_messages.h"
@@ -177,6 +179,92 @@ TEST(RealClock, TabulateClassesARealArgumentExactly) {
   EXPECT_EQ(table->Rows[1][1], "0");
   EXPECT_EQ(table->Rows[2][0], "3");
   EXPECT_EQ(table->Rows[2][1], "1");
+}
+
+// Tables with a real lower limit and width. Transactions made at 0 and delayed 1.4, 1.7,
+// 2, 2.05 and 2.6 are tabulated at those instants. Table 1 takes the relative clock, which
+// is each delay exactly (from 1.4 by .3, 5 classes): limits 1.4, 1.7, 2, 2.3, 2.6; a value
+// on a limit lies in that class (1.7 and 2 too, though (1.7 - 1.4) / .3 and (2 - 1.4) / .3
+// are a hair above 1 and 2 in binary, and 2.6 too, though 1.4 + 4 * .3 is a hair below
+// it), so one value each. Count 5, sum 9.75, mean 1.95, deviation sqrt(.8 / 4) = .447; the
+// mean square (TD) 19.8125 / 5 = 3.9625. Table 2 takes the transit times, the same values
+// (from -.5 by 1.25, 3 classes): limits -.5, .75, 2; three values up to 2, two over
+// (average 2.325). At 3 a transaction tests TB, TC and TD and leaves by block 24 (BAD is 25).
+constexpr const char* kRealTables =
+    "         SIMULATE\n"
+    "1        TABLE C1,1.4,.3,5\n"
+    "2        TABLE M1,-.5,1.25,3\n"
+    "         GENERATE ,,,1\n"
+    "         ADVANCE 1.4\n"
+    "         TRANSFER ,TAB\n"
+    "         GENERATE ,,,1\n"
+    "         ADVANCE 1.7\n"
+    "         TRANSFER ,TAB\n"
+    "         GENERATE ,,,1\n"
+    "         ADVANCE 2\n"
+    "         TRANSFER ,TAB\n"
+    "         GENERATE ,,,1\n"
+    "         ADVANCE 2.05\n"
+    "         TRANSFER ,TAB\n"
+    "         GENERATE ,,,1\n"
+    "         ADVANCE 2.6\n"
+    "TAB      TABULATE 1\n"
+    "         TABULATE 2\n"
+    "         TERMINATE\n"
+    "         GENERATE 3,,,1\n"
+    "         TEST G TB1,1.949,BAD\n"
+    "         TEST L TB1,1.951,BAD\n"
+    "         TEST E TC1,5,BAD\n"
+    "         TEST G TD1,3.962,BAD\n"
+    "         TEST L TD1,3.963,BAD\n"
+    "         TERMINATE 1\n"
+    "BAD      TERMINATE 1\n"
+    "         START 1\n"
+    "         END\n";
+
+const ResultTable& Grid(const SimulationOutput& out, const std::string& caption) {
+  for (const ResultTable& t : out.ResultTables)
+    if (t.Caption == caption) return t;
+  ADD_FAILURE() << caption;
+  static const ResultTable none;
+  return none;
+}
+
+TEST(RealClock, ATablesRealLimitAndWidthGiveRealClasses) {
+  const DialectRun run = RunIn(Dialect::kExtended, kRealTables);
+  const SimulationOutput& out = run.Output;
+  EXPECT_TRUE(HasLine(out, "  24         0       1"));
+  EXPECT_TRUE(HasLine(out, "  25         0       0"));
+  EXPECT_TRUE(
+      HasLine(out, "                5           1.950                .447              9.750"));
+  EXPECT_TRUE(
+      HasLine(out, "    1.400          1    20.000      20.000      80.000      .718    -1.230"));
+  EXPECT_TRUE(
+      HasLine(out, "    1.700          1    20.000      40.000      60.000      .872     -.559"));
+  EXPECT_TRUE(
+      HasLine(out, "    2.000          1    20.000      60.000      40.000     1.026      .112"));
+  EXPECT_TRUE(
+      HasLine(out, "    2.300          1    20.000      80.000      20.000     1.179      .783"));
+  EXPECT_TRUE(
+      HasLine(out, "    2.600          1    20.000     100.000        .000     1.333     1.453"));
+  EXPECT_TRUE(
+      HasLine(out, "    -.500          0      .000        .000     100.000     -.256    -5.478"));
+  EXPECT_TRUE(HasLine(out, "Overflow          2    40.000     100.000"));
+  EXPECT_TRUE(HasLine(out, "Average value of overflow       2.325"));
+
+  const std::vector<std::vector<std::string>> first = {
+      {"1.4", "1"}, {"1.7", "1"}, {"2", "1"}, {"2.3", "1"}, {"2.6", "1"}};
+  const std::vector<std::vector<std::string>> second = {
+      {"-0.5", "0"}, {"0.75", "0"}, {"2", "3"}, {"Overflow", "2"}};
+  for (const auto& [caption, rows] : {std::pair{"Tabela1", first}, std::pair{"Tabela2", second}}) {
+    const ResultTable& grid = Grid(out, caption);
+    ASSERT_EQ(grid.Rows.size(), rows.size()) << caption;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      EXPECT_EQ(grid.Rows[r][0], rows[r][0]) << caption << " " << r;
+      EXPECT_EQ(grid.Rows[r][1], rows[r][1]) << caption << " " << r;
+    }
+  }
+  EXPECT_EQ(Statistic(out, "table", "entries"), 5);
 }
 
 // An error stop's location gives the real clock's times with three decimals: the one
