@@ -209,16 +209,18 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
   return s.Result;
 }
 
+DecodedText ModelFileText(std::string_view bytes) {
+  const std::string_view seen = bytes.substr(0, kMaxSourceBytes);
+  return DecodeModelFile(seen, kLegacyCodePage, seen.size() == kMaxSourceBytes);
+}
+
 int AssembleFile(const std::string& baseName, const MessageFile& messages, ModelImage& image,
                  TMSLst& listing, const AssemblerOptions& options) {
   const std::string path = baseName + ".gps";
   std::string source;
   int error = 0;
-  if (ReadSource(path, source, error)) {
-    const DecodedText text =
-        DecodeModelFile(source, kLegacyCodePage, source.size() == kMaxSourceBytes);
-    return Assemble(text.Text, messages, image, listing, options);
-  }
+  if (ReadSource(path, source, error))
+    return Assemble(ModelFileText(source).Text, messages, image, listing, options);
   image.Clear();
   listing.Lines.clear();
   AssemblerState s;

@@ -7,6 +7,7 @@
 #include "assembler/model_image.h"
 #include "common/message_file.h"
 #include "common/ms_lst.h"
+#include "common/text_encoding.h"
 
 namespace orvela {
 
@@ -43,6 +44,11 @@ int Assemble(std::string_view source, const MessageFile& messages, ModelImage& i
              TMSLst& listing, const AssemblerOptions& options = {});
 int Assemble(std::string_view source, const MessageFile& messages, ModelImage& image,
              TMSLst& listing, const AssemblerOptions& options, AssemblyNotes& notes);
+
+/// The model text of a model file's bytes, as far as the assembler ever looks
+/// (kMaxSourceBytes): an RTF model as its plain text, else UTF-8, else Windows-1250
+/// (DecodeModelFile), with the encoding it was in.
+DecodedText ModelFileText(std::string_view bytes);
 
 /// Assembles the file `baseName + ".gps"` (a path; relative names are taken from the current
 /// directory), read as DecodeModelFile reads a model file (an RTF model as its plain text, else

@@ -13,7 +13,6 @@
 
 #include "assembler/assembler.h"
 #include "cli/stop_signal.h"
-#include "common/model_file.h"
 
 namespace orvela {
 
@@ -66,7 +65,7 @@ bool ModelSource::Read(const std::string& path, std::string& error) {
   }
   // Read as the desktop program reads a model file: an RTF model as its plain text, else UTF-8,
   // else the Windows code page.
-  DecodedText decoded = DecodeModelFile(text_, kLegacyCodePage, text_.size() == kMaxSourceBytes);
+  DecodedText decoded = ModelFileText(text_);
   text_ = std::move(decoded.Text);
   encoding_ = std::move(decoded.Encoding);
   return true;

@@ -513,9 +513,10 @@ template <bool priming, bool plain, bool real>
   InsertFuture(s, t);
 }
 
-/// Whether a run's arrival from block may take the plain instance.
-inline bool PlainArrival(const ProcessorState& s, const TBlock& block) {
-  return block.AllPlain && s.BlockGenerators[kGenerateSpread].Stream == 0 && s.Pool.HasFree() &&
+/// Whether a run's arrival from a block of plain numbers (AllPlain) may take the plain
+/// instance.
+inline bool PlainArrival(const ProcessorState& s) {
+  return s.BlockGenerators[kGenerateSpread].Stream == 0 && s.Pool.HasFree() &&
          !s.StraightforwardScan;
 }
 
@@ -527,7 +528,7 @@ template <bool priming>
                                                 TTime timeBase) {
   if (!s.RealClock) return ScheduleArrivalOf<priming, false, false>(s, block, g, timeBase);
   if constexpr (!priming) {
-    if (block.AllPlain == kPlainRealArrival && PlainArrival(s, block))
+    if (block.AllPlain == kPlainRealArrival && PlainArrival(s))
       return ScheduleArrivalOf<false, true, true>(s, block, g, timeBase);
   }
   ScheduleArrivalOf<priming, false, true>(s, block, g, timeBase);
@@ -539,10 +540,8 @@ void ScheduleArrival(ProcessorState& s, int g, TTime timeBase, bool priming) {
   TBlock& block = s.Blocks[g];
   if (priming) return ScheduleArrivalInGeneral<true>(s, block, g, timeBase);
   // A GENERATE block of the real clock is never kPlainClassic, so this takes none of them.
-  if (block.AllPlain == kPlainClassic && s.BlockGenerators[kGenerateSpread].Stream == 0 &&
-      s.Pool.HasFree() && !s.StraightforwardScan) {
+  if (block.AllPlain == kPlainClassic && PlainArrival(s))
     return ScheduleArrivalOf<false, true, false>(s, block, g, timeBase);
-  }
   ScheduleArrivalInGeneral<false>(s, block, g, timeBase);
 }
 

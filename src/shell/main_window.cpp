@@ -472,9 +472,8 @@ bool TAForm::PrevediModel(TMSLst& listing, int& rezultat, QString& scratch) {
   if (!ZapisiFajl(scratch, izvor)) return false;
   PageControl->setCurrentWidget(TabGreske);
   // The scratch file's text, as the assembler would read it from there.
-  const size_t n = std::min(static_cast<size_t>(izvor.size()), kMaxSourceBytes);
-  const DecodedText tekst = orvela::DecodeText(std::string_view(izvor.constData(), n),
-                                               kLegacyCodePage, n == kMaxSourceBytes);
+  const DecodedText tekst =
+      ModelFileText(std::string_view(izvor.constData(), static_cast<size_t>(izvor.size())));
   rezultat = PrevediIzvor(tekst.Text, listing);
   return true;
 }
