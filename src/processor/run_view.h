@@ -32,6 +32,7 @@ struct TransactionView {
   ChainKind Chain = ChainKind::kCurrent;
   std::vector<int> Parameters;  ///< P1..P25, or empty before the first ASSIGN
   int64_t AssemblySet = 0;      ///< A1: its own number unless SPLIT or ADOPT gave another
+  int Holder = 0;  ///< off the event chains: the user chain, the facility or the holding block
 };
 
 /// Extended: a member held in an ASSEMBLE, GATHER or MATCH block.
@@ -107,6 +108,9 @@ struct RunView {
   std::vector<QueueView> Queues;
   std::vector<UserChainView> UserChains;
   std::vector<HeldView> Held;  ///< by block, each block's members in the order they came
+  /// The transactions on user chains, on interrupt chains and held in blocks, with Holder set;
+  /// each sits in its CurrentBlock (the LINK, the block it was preempted in, the holding block).
+  std::vector<TransactionView> OffChains;
   std::vector<NumberedValue> LogicSwitches;  ///< the switches the model names or has set
   std::vector<NumberedValue> Savevalues;     ///< the savevalues the model names or holds
 };

@@ -575,6 +575,8 @@ RunView Stepper::View() const {
     if (f.Busy && f.Owner != nullptr && f.Owner->Serial == f.OwnerSerial) fv.Owner = f.OwnerSerial;
     for (const TTransaction* t = f.InterruptChain; t != nullptr; t = t->Next) {
       fv.Preempted.push_back(t->Serial);
+      v.OffChains.push_back(ViewOf(*t));
+      v.OffChains.back().Holder = k;
     }
     fv.Captures = f.Captures;
     fv.Utilization = f.Utilization();
@@ -602,17 +604,23 @@ RunView Stepper::View() const {
     if (!c.Exists) continue;
     UserChainView cv;
     cv.Number = k;
-    for (const TTransaction* t = c.First; t != nullptr; t = t->Next)
+    for (const TTransaction* t = c.First; t != nullptr; t = t->Next) {
       cv.Members.push_back(t->Serial);
+      v.OffChains.push_back(ViewOf(*t));
+      v.OffChains.back().Holder = k;
+    }
     cv.Entries = c.Stats.Entries;
     cv.MaxContents = c.Stats.MaxContents;
     v.UserChains.push_back(cv);
   }
   for (size_t k = 0; k < s.HeldAt.size(); ++k) {
     const int kind = s.Blocks[static_cast<int>(k)].Kind;
-    for (const TTransaction* t = s.HeldAt[k].First; t != nullptr; t = t->Next)
+    for (const TTransaction* t = s.HeldAt[k].First; t != nullptr; t = t->Next) {
       v.Held.push_back({static_cast<int>(k), kind, t->Serial, AssemblySet(*t),
                         kind == kMatch ? 0 : t->WaitIndex});
+      v.OffChains.push_back(ViewOf(*t));
+      v.OffChains.back().Holder = static_cast<int>(k);
+    }
   }
   v.LogicSwitches = UsedValues(switchesNamed_, s.LogicSwitches.Capacity(),
                                [&s](int k) { return static_cast<int>(s.LogicSwitches[k]); });

@@ -191,6 +191,11 @@ void TAForm::NapraviKontrole() {
   BlokDijagramModela1->setObjectName(QStringLiteral("BlokDijagramModela1"));
   BlokDijagramModela1->setShortcut(QKeySequence(Qt::Key_F6));
   connect(BlokDijagramModela1, &QAction::triggered, this, &TAForm::BlokDijagramModelaClick);
+  // Our own addition: a stepped run that goes on by itself beside its diagram.
+  AnimacijaModela1 = Simulacija1->addAction(QStringLiteral("&Animacija modela"));
+  AnimacijaModela1->setObjectName(QStringLiteral("AnimacijaModela1"));
+  AnimacijaModela1->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(AnimacijaModela1, &QAction::triggered, this, &TAForm::AnimacijaModelaClick);
   // Our own addition: the model run many times, each with its own random streams.
   Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
   connect(Ponavljanja1, &QAction::triggered, this, &TAForm::PonavljanjaClick);
@@ -732,6 +737,14 @@ void TAForm::BlokDijagramModelaClick() {
   prozorDijagrama_->show();
   prozorDijagrama_->raise();
   prozorDijagrama_->activateWindow();
+}
+
+void TAForm::AnimacijaModelaClick() {
+  if (simulacijaUToku_) return;
+  KorakPoKorak1Click();
+  if (!prozorKoraka_ || prozorKoraka_->Zavrseno()) return;
+  prozorKoraka_->OtvoriDijagram();
+  prozorKoraka_->PokreniAnimaciju();
 }
 
 void TAForm::PonavljanjaClick() {

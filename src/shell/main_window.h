@@ -89,6 +89,8 @@ class TAForm : public QMainWindow {
   /// "Blok dijagram modela": the stepping run's diagram while a run is being stepped,
   /// otherwise the diagram of the model as the editor holds it.
   void BlokDijagramModelaClick();
+  /// The stepping window and its diagram, the run animated in them.
+  void AnimacijaModelaClick();
   /// The block diagram window opened from the menu, while it is open.
   BlockDiagramWindow* ProzorDijagrama() const;
   /// What the replications dialog offers next: the last choice.
@@ -154,6 +156,7 @@ class TAForm : public QMainWindow {
   QAction* PromenaFaktora1 = nullptr;
   QAction* KorakPoKorak1 = nullptr;
   QAction* BlokDijagramModela1 = nullptr;
+  QAction* AnimacijaModela1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "gui_common/dialogs.h"
@@ -134,17 +136,80 @@ std::vector<QStringList> Lanac(const std::vector<TransactionView>& lanac, bool r
   return redovi;
 }
 
-QString TragLinija(const TraceEvent& e) {
-  const QString od = e.From == 0 ? QStringLiteral("nova") : QString::number(e.From);
-  return QStringLiteral("vreme %1  transakcija %2  %3 -> %4  %5")
-      .arg(Vreme(e.RelativeClock, e.RealClock))
-      .arg(e.Transaction)
-      .arg(od)
-      .arg(e.Block)
-      .arg(e.Entered      ? QStringLiteral("usla")
-           : e.Error != 0 ? QStringLiteral("greska %1").arg(e.Error)
-                          : QStringLiteral("odbijena"));
+QString Entitet(const TraceEvent& e) {
+  switch (e.EntityClass) {
+    case TraceEntity::kFacility:
+      return QStringLiteral("uredjaj %1").arg(e.Entity);
+    case TraceEntity::kStorage:
+      return QStringLiteral("skladiste %1").arg(e.Entity);
+    case TraceEntity::kUserChain:
+      return QStringLiteral("korisnicki lanac %1").arg(e.Entity);
+    case TraceEntity::kNone:
+      break;
+  }
+  return QStringLiteral("?");
 }
+
+/// One line of the trace list for every kind of event.
+QString TragLinija(const TraceEvent& e) {
+  const QString vreme = QStringLiteral("vreme %1  ").arg(Vreme(e.RelativeClock, e.RealClock));
+  const QString ko = vreme + QStringLiteral("transakcija %1  ").arg(e.Transaction);
+  const QString u = ko + QStringLiteral("u bloku %1  ").arg(e.Block);
+  switch (e.Kind) {
+    case TraceKind::kEntered:
+    case TraceKind::kRefused: {
+      const QString od = e.From == 0 ? QStringLiteral("nova") : QString::number(e.From);
+      return ko + QStringLiteral("%1 -> %2  %3")
+                      .arg(od)
+                      .arg(e.Block)
+                      .arg(e.Entered      ? QStringLiteral("usla")
+                           : e.Error != 0 ? QStringLiteral("greska %1").arg(e.Error)
+                                          : QStringLiteral("odbijena"));
+    }
+    case TraceKind::kAdvance:
+      return u + QStringLiteral("kasni do vremena %1").arg(Vreme(e.MoveTime, e.RealClock));
+    case TraceKind::kLinked:
+      return u + QStringLiteral("stavljena u ") + Entitet(e);
+    case TraceKind::kUnlinked:
+      return u + QStringLiteral("izvadjena iz: ") + Entitet(e);
+    case TraceKind::kPreempted:
+      return u + QStringLiteral("prekinuta: ") + Entitet(e);
+    case TraceKind::kResumed:
+      return u + QStringLiteral("nastavlja: ") + Entitet(e);
+    case TraceKind::kParked:
+      return u + QStringLiteral("ceka promenu: ") + Entitet(e);
+    case TraceKind::kWoken:
+      return u + QStringLiteral("probudjena: ") + Entitet(e);
+    case TraceKind::kScanRestart:
+      return vreme + QStringLiteral("pregled tekucih dogadjaja ispocetka");
+    case TraceKind::kErrorStop:
+      return vreme + QStringLiteral("greska %1 (blok %2, transakcija %3): %4")
+                         .arg(e.Error)
+                         .arg(e.Block)
+                         .arg(e.Transaction)
+                         .arg(QString::fromStdString(e.ErrorText));
+    case TraceKind::kStart:
+      return vreme + QStringLiteral("START %1").arg(e.Count);
+    case TraceKind::kReset:
+      return vreme + QStringLiteral("RESET");
+    case TraceKind::kClear:
+      return vreme + QStringLiteral("CLEAR");
+    case TraceKind::kEnd:
+      return vreme + QStringLiteral("kraj simulacije, preostalo do kraja %1").arg(e.Count);
+    case TraceKind::kSplit:
+      return u + QStringLiteral("napravila kopija: %1").arg(e.Count);
+    case TraceKind::kHeld:
+      return u + QStringLiteral("ceka clanove skupa");
+    case TraceKind::kReleased:
+      return u + QStringLiteral("pustena");
+    case TraceKind::kAssembled:
+      return u + QStringLiteral("sastavljena (unistena)");
+  }
+  return vreme;
+}
+
+/// The animation's speed for this session: the next stepping window starts at it.
+int zapamcenaBrzina = 20;
 
 }  // namespace
 
@@ -167,6 +232,19 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   DoKraja = new QPushButton(QStringLiteral("Do kraja"));
   Prekini = new QPushButton(QStringLiteral("Prekini"));
   BlokDijagram = new QPushButton(QStringLiteral("Blok dijagram (F6)"));
+  Animacija = new QPushButton(QStringLiteral("Animacija (F5)"));
+  Animacija->setCheckable(true);
+  Brzina = new QSlider(Qt::Horizontal);
+  Brzina->setRange(0, kBrzinaNajbrze);
+  Brzina->setValue(zapamcenaBrzina);
+  Brzina->setObjectName(QStringLiteral("Brzina"));
+  Brzina->setToolTip(QStringLiteral("Brzina animacije: koraka u sekundi, gore najbrze"));
+  Brzina->setMinimumWidth(90);
+  BrzinaTekst = new QLabel();
+  // As wide as its widest text, so that the line does not jump as the speed changes.
+  BrzinaTekst->setMinimumWidth(
+      BrzinaTekst->fontMetrics().horizontalAdvance(QStringLiteral("1000 koraka/s")));
+  animacija_ = new QTimer(this);
   StaniNaVremenu = new PoljeTacke();
   StaniNaTransakciji = new PoljeTacke();
   Satovi = new QLabel();
@@ -188,6 +266,12 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   tacke->addSpacing(12);
   tacke->addWidget(new QLabel(QStringLiteral("na transakciji:")));
   tacke->addWidget(StaniNaTransakciji);
+  tacke->addSpacing(12);
+  Animacija->setAutoDefault(false);
+  tacke->addWidget(Animacija);
+  // The slider says what it is in its tooltip: the line fits an 800-pixel screen.
+  tacke->addWidget(Brzina);
+  tacke->addWidget(BrzinaTekst);
   tacke->addStretch(1);
 
   Kartice = NovaTabela({QString(), QStringLiteral("Blok"), QStringLiteral("Tekuci"),
@@ -288,7 +372,8 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   // Shortcut objects rather than button shortcuts: they also take keys a test sends.
   for (const auto& [dugme, taster] :
        {std::pair{Korak, Qt::Key_F7}, std::pair{SledeciTrenutak, Qt::Key_F8},
-        std::pair{DoTackePrekida, Qt::Key_F9}, std::pair{BlokDijagram, Qt::Key_F6}}) {
+        std::pair{DoTackePrekida, Qt::Key_F9}, std::pair{BlokDijagram, Qt::Key_F6},
+        std::pair{Animacija, Qt::Key_F5}}) {
     auto* kratica = new QShortcut(QKeySequence(taster), this);
     connect(kratica, &QShortcut::activated, dugme, &QPushButton::click);
   }
@@ -298,12 +383,28 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   connect(DoKraja, &QPushButton::clicked, this, [this] { PokreniDo(Cilj::kKraj); });
   connect(Prekini, &QPushButton::clicked, this, &StepWindow::PrekiniClick);
   connect(BlokDijagram, &QPushButton::clicked, this, [this] { OtvoriDijagram(); });
+  connect(Animacija, &QPushButton::clicked, this, [this] {
+    if (animira_) {
+      ZaustaviAnimaciju();
+    } else {
+      PokreniAnimaciju();
+    }
+  });
+  connect(animacija_, &QTimer::timeout, this, &StepWindow::AnimacijaTik);
+  const auto brzina = [this](int polozaj) {
+    zapamcenaBrzina = polozaj;
+    BrzinaTekst->setText(
+        polozaj >= kBrzinaNajbrze
+            ? QStringLiteral("najbrze")
+            : QStringLiteral("%1 koraka/s").arg(std::lround(BrzinaKoraka(polozaj))));
+    if (animira_) animacija_->start(IntervalTika(polozaj));
+  };
+  connect(Brzina, &QSlider::valueChanged, this, brzina);
+  brzina(Brzina->value());
   connect(Kartice, &QTableWidget::cellClicked, this, [this](int row, int) { KarticaClick(row); });
 
   stepper_ = std::make_unique<Stepper>(*image_, messages_, *host_, output_);
   stepper_->SetTrace([this](const TraceEvent& e) {
-    // The list shows the entry attempts; the other events are the CLI trace's.
-    if (e.Kind != TraceKind::kEntered && e.Kind != TraceKind::kRefused) return;
     trag_.push_back(e);
     if (trag_.size() > kTraceLines) trag_.pop_front();
   });
@@ -352,6 +453,7 @@ Breakpoints StepWindow::Tacke() const {
 }
 
 void StepWindow::KorakClick() {
+  ZaustaviAnimaciju();
   if (uToku_ || Zavrseno()) return;
   Posle(stepper_->Step());
 }
@@ -362,6 +464,7 @@ void StepWindow::SledeciTrenutakClick() {
 }
 
 void StepWindow::PokreniDo(Cilj cilj) {
+  ZaustaviAnimaciju();
   if (uToku_ || Zavrseno()) return;
   // A field being typed in counts as typed, a wiped-out one as none.
   StaniNaVremenu->interpretText();
@@ -405,18 +508,86 @@ void StepWindow::Parce() {
   }
   uToku_ = false;
   Posle(p);
-  if (p == Pause::kStalled) {
-    const RunView v = stepper_->View();
-    CurrentDialogs().Information(
-        this, QStringLiteral("Vreme ne napreduje: model se vrti u vremenu %1 (%2 koraka bez "
-                             "promene vremena). Mozete ici korak po korak, nastaviti ili "
-                             "prekinuti simulaciju.")
-                  .arg(Vreme(v.RelativeClock, v.RealClock))
-                  .arg(stepper_->StepsAtClock()));
+  if (p == Pause::kStalled) JaviZastoj();
+}
+
+void StepWindow::JaviZastoj() {
+  const RunView v = stepper_->View();
+  CurrentDialogs().Information(
+      this, QStringLiteral("Vreme ne napreduje: model se vrti u vremenu %1 (%2 koraka bez "
+                           "promene vremena). Mozete ici korak po korak, nastaviti ili "
+                           "prekinuti simulaciju.")
+                .arg(Vreme(v.RelativeClock, v.RealClock))
+                .arg(stepper_->StepsAtClock()));
+}
+
+double StepWindow::BrzinaKoraka(int polozaj) {
+  return std::pow(10.0, std::clamp(polozaj, 0, kBrzinaNajbrze - 1) / 20.0);
+}
+
+int StepWindow::IntervalTika(int polozaj) const {
+  if (polozaj >= kBrzinaNajbrze) return 0;
+  const double brzina = BrzinaKoraka(polozaj);
+  return brzina <= 50 ? static_cast<int>(std::lround(1000 / brzina)) : 20;
+}
+
+int64_t StepWindow::KorakaPoTiku(int polozaj) const {
+  if (polozaj >= kBrzinaNajbrze) return SliceSteps;
+  const double brzina = BrzinaKoraka(polozaj);
+  return brzina <= 50 ? 1 : std::lround(brzina / 50);
+}
+
+void StepWindow::PokreniAnimaciju() {
+  if (animira_ || uToku_ || Zavrseno()) {
+    OsveziDugmad();
+    return;
   }
+  StaniNaVremenu->interpretText();
+  StaniNaTransakciji->interpretText();
+  stepper_->SetStallSteps(KoraciUIstomTrenutku);
+  animira_ = true;
+  osvezeno_.start();
+  animacija_->start(IntervalTika(Brzina->value()));
+  OsveziDugmad();
+}
+
+void StepWindow::ZaustaviAnimaciju() {
+  if (!animira_) return;
+  animira_ = false;
+  animacija_->stop();
+  Posle(Pause::kStepped);
+}
+
+void StepWindow::AnimacijaTik() {
+  if (!animira_) return;
+  const int polozaj = Brzina->value();
+  const bool najbrze = polozaj >= kBrzinaNajbrze;
+  const Breakpoints tacke = Tacke();
+  const uint32_t pre = aktivna_;
+  const Pause p = stepper_->RunTo(tacke, KorakaPoTiku(polozaj));
+  if (p == Pause::kBudget) {
+    if (!najbrze || osvezeno_.elapsed() >= OsvezavanjeMs) {
+      Osvezi();
+      osvezeno_.start();
+      // RunTo takes up a transaction breakpoint only after a call's first inner step: one
+      // reached at a tick's edge stops here.
+      if (tacke.Transaction != 0 && aktivna_ == tacke.Transaction && pre != aktivna_)
+        ZaustaviAnimaciju();
+    }
+    return;
+  }
+  animira_ = false;
+  animacija_->stop();
+  Posle(p);
+  if (p == Pause::kStalled) JaviZastoj();
 }
 
 void StepWindow::PrekiniClick() {
+  if (animira_) {
+    // Stops the animation only: the run waits here, as after a step.
+    ZaustaviAnimaciju();
+    return;
+  }
   if (uToku_) {
     // A long run stops at once and waits here, as after a step.
     uToku_ = false;
@@ -438,6 +609,8 @@ void StepWindow::KarticaClick(int row) {
 
 void StepWindow::closeEvent(QCloseEvent* event) {
   uToku_ = false;
+  animira_ = false;
+  animacija_->stop();
   QWidget::closeEvent(event);
 }
 
@@ -455,6 +628,8 @@ void StepWindow::OsveziDugmad() {
   const bool moze = !uToku_ && !Zavrseno();
   for (QPushButton* b : {Korak, SledeciTrenutak, DoTackePrekida, DoKraja}) b->setEnabled(moze);
   Prekini->setEnabled(!Zavrseno());
+  Animacija->setEnabled(moze);
+  Animacija->setChecked(animira_);
 }
 
 void StepWindow::SmestiNaEkran() {
@@ -491,6 +666,7 @@ void StepWindow::SmestiNaEkran() {
 
 void StepWindow::Osvezi() {
   const RunView v = stepper_->View();
+  aktivna_ = v.ActiveTransaction;
   if (dijagram_) dijagram_->Show(v);
   QString stanje;
   if (v.ErrorNumber != 0) {
@@ -506,6 +682,7 @@ void StepWindow::Osvezi() {
                  .arg(v.ActiveBlock);
   }
   if (uToku_) stanje += QStringLiteral("    (u toku...)");
+  if (animira_) stanje += QStringLiteral("    (animacija...)");
   Satovi->setText(QStringLiteral("Relativno vreme: %1    Apsolutno vreme: %2    "
                                  "Preostalo do kraja: %3")
                       .arg(Vreme(v.RelativeClock, v.RealClock))

@@ -20,7 +20,9 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSlider;
 class QSpinBox;
+class QTimer;
 class QTabWidget;
 class QTableWidget;
 
@@ -61,7 +63,12 @@ class StepWindow : public QWidget {
   QPushButton* DoTackePrekida = nullptr;
   QPushButton* DoKraja = nullptr;
   QPushButton* Prekini = nullptr;
-  QPushButton* BlokDijagram = nullptr;     ///< opens the model's block diagram (F6)
+  QPushButton* BlokDijagram = nullptr;  ///< opens the model's block diagram (F6)
+  QPushButton* Animacija = nullptr;     ///< plays and pauses the animation (F5)
+  /// The animation's speed: positions 0..kBrzinaNajbrze - 1 are steps per second on a log
+  /// scale (BrzinaKoraka), the top one runs in slices as fast as it can.
+  QSlider* Brzina = nullptr;
+  QLabel* BrzinaTekst = nullptr;
   QSpinBox* StaniNaVremenu = nullptr;      ///< a clock breakpoint; 0: none
   QSpinBox* StaniNaTransakciji = nullptr;  ///< a transaction breakpoint; 0: none
   QLabel* Satovi = nullptr;
@@ -91,6 +98,23 @@ class StepWindow : public QWidget {
   BlockDiagramWindow* OtvoriDijagram();
   BlockDiagramWindow* Dijagram() const;
 
+  /// The animation: the run goes on by itself at the chosen speed, the tables and the diagram
+  /// following it, until a breakpoint, an error stop, the end or any other step command.
+  static constexpr int kBrzinaNajbrze = 61;
+  /// Steps per second at slider position `polozaj` below kBrzinaNajbrze: 10^(polozaj/20),
+  /// 1 to 1000.
+  static double BrzinaKoraka(int polozaj);
+  /// The timer's interval (ms) and the inner steps each tick makes at that position: one step
+  /// a tick up to 50 a second, then a tick every 20 ms with as many steps as the speed needs;
+  /// the top position ticks at once with SliceSteps.
+  int IntervalTika(int polozaj) const;
+  int64_t KorakaPoTiku(int polozaj) const;
+  void PokreniAnimaciju();
+  void ZaustaviAnimaciju();
+  bool Animira() const { return animira_; }
+  /// One tick of the animation (the timer's slot; a test may call it directly).
+  void AnimacijaTik();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -103,6 +127,7 @@ class StepWindow : public QWidget {
   void PrekiniClick();
   void KarticaClick(int row);
   void Posle(Pause pause);
+  void JaviZastoj();
   void Osvezi();
   void OsveziDugmad();
   Breakpoints Tacke() const;
@@ -122,6 +147,9 @@ class StepWindow : public QWidget {
   Cilj cilj_ = Cilj::kKraj;
   bool uToku_ = false;
   bool javljeno_ = false;
+  bool animira_ = false;
+  QTimer* animacija_ = nullptr;
+  uint32_t aktivna_ = 0;    ///< the active transaction at the last refresh
   QElapsedTimer osvezeno_;  ///< since the tables were last refreshed during a long run
 };
 

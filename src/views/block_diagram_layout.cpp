@@ -122,6 +122,49 @@ struct GraphDeleter {
   }
 };
 
+/// TRANSFER's extended modes. SBR goes to B (the way back is a TRANSFER P, no fixed exit);
+/// SIM to B or, delayed, to C; PICK to any block of B..C and ALL to B, B+D, ... up to C: an
+/// arrow to each of them up to kMostRangeArrows, else to the first and the last only; FN and P
+/// compute their block (HasComputedExit marks the symbol).
+template <typename Add>
+void TransferModeExits(int n, int mode, int b, int c, const TStatementOperand& d, Add& add) {
+  switch (mode) {
+    case kTransferSbr:
+      add(n, b, EdgeKind::kTransfer, "SBR");
+      break;
+    case kTransferSim:
+      add(n, b, EdgeKind::kTransfer, "SIM");
+      if (c != b) add(n, c, EdgeKind::kTransfer, "kasnio");
+      break;
+    case kTransferPick:
+    case kTransferAll: {
+      const char* name = mode == kTransferPick ? "PICK" : "ALL";
+      if (b == 0 || c == 0 || c < b) break;
+      // ALL's step D is known only when it is a constant; otherwise B and C stand for the range.
+      int step = 1;
+      if (mode == kTransferAll) step = d.OperandForm == kConstant && d.Value >= 1 ? d.Value : c - b;
+      step = std::max(step, 1);
+      const int count = (c - b) / step + 1;
+      const int lastReached = b + (count - 1) * step;
+      if (count <= kMostRangeArrows) {
+        for (int k = 0; k < count; ++k)
+          add(n, b + k * step, EdgeKind::kTransfer, k == 0 ? name : "");
+      } else {
+        add(n, b, EdgeKind::kTransfer, name);
+        add(n, lastReached, EdgeKind::kTransfer, "...");
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool ComputedOperand(const TStatementOperand& op) {
+  if (op.OperandForm == kReference) return op.Ref.IsParam != 0;
+  return op.OperandForm == kAttribute || op.OperandForm == kExpression;
+}
+
 }  // namespace
 
 const DiagramNode* DiagramLayout::NodeOf(int block) const {
@@ -171,6 +214,35 @@ SymbolShape ShapeOf(int kind) {
   }
 }
 
+bool HasComputedExit(const TStatement& st) {
+  const auto& ops = st.Operands;
+  switch (st.Kind) {
+    case kTransfer: {
+      const int a = ops[0].OperandForm == kConstant ? ops[0].Value : -1;
+      if (a == kTransferFn || a == kTransferP) return true;
+      if (a == kTransferUnconditional || a == kTransferSbr) return ComputedOperand(ops[1]);
+      return ComputedOperand(ops[1]) || ComputedOperand(ops[2]);
+    }
+    case kTest:
+      return ComputedOperand(ops[3]);
+    case kGate:
+      return ComputedOperand(ops[2]);
+    case kUnlink:
+      return ComputedOperand(ops[1]) || ComputedOperand(ops[3]);
+    case kSplit:
+    case kLoop:
+      return ComputedOperand(ops[1]);
+    case kSelect:
+      return ComputedOperand(ops[6]);
+    case kPreempt:
+    case kFunavail:
+    case kMatch:
+      return ComputedOperand(ops[st.Kind == kMatch ? 0 : 2]);
+    default:
+      return false;
+  }
+}
+
 std::vector<DiagramEdge> BlockExits(const ModelImage& image) {
   std::vector<const TStatement*> blocks;
   int last = 0;
@@ -204,19 +276,48 @@ std::vector<DiagramEdge> BlockExits(const ModelImage& image) {
       case kTransfer: {
         const int b = TargetOf(ops[1]);
         const int c = TargetOf(ops[2]);
-        if (ops[0].OperandForm == kConstant && ops[0].Value == kTransferUnconditional) {
+        const int a = ops[0].OperandForm == kConstant ? ops[0].Value : -1;
+        if (a >= kFirstTransferMode) {
+          TransferModeExits(n, a, b, c, ops[3], add);
+        } else if (a == kTransferUnconditional) {
           add(n, b, EdgeKind::kTransfer);
         } else {
-          const bool both = ops[0].OperandForm == kConstant && ops[0].Value == kTransferBoth;
+          const bool both = a == kTransferBoth;
           std::string share;
-          if (!both && ops[0].OperandForm == kConstant) {
+          if (a > 0 && a < kTransferBoth) {
             char buffer[16];
-            std::snprintf(buffer, sizeof buffer, ".%03d", ops[0].Value);
+            std::snprintf(buffer, sizeof buffer, ".%03d", a);
             share = buffer;
           }
           add(n, b, EdgeKind::kTransfer, both ? "1." : "");
           if (c != b || both) add(n, c, EdgeKind::kTransfer, both ? "2." : share);
         }
+        break;
+      }
+      case kSplit:
+        add(n, n + 1, EdgeKind::kSequential);
+        add(n, TargetOf(ops[1]), EdgeKind::kSplitCopy, "kopije");
+        break;
+      case kSelect:
+        add(n, n + 1, EdgeKind::kSequential);
+        add(n, TargetOf(ops[6]), EdgeKind::kNoneFound, "nema");
+        break;
+      case kLoop:
+        add(n, n + 1, EdgeKind::kSequential);
+        add(n, TargetOf(ops[1]), EdgeKind::kLoopBack, "ponovo");
+        break;
+      case kPreempt:
+      case kFunavail:
+        add(n, n + 1, EdgeKind::kSequential);
+        add(n, TargetOf(ops[2]), EdgeKind::kDisplaced, "vlasnik");
+        break;
+      case kMatch: {
+        add(n, n + 1, EdgeKind::kSequential);
+        // One line for a pair that names each other, none for a MATCH that names itself.
+        const int a = TargetOf(ops[0]);
+        const bool mutual =
+            exists(a) && byNumber[a]->Kind == kMatch && TargetOf(byNumber[a]->Operands[0]) == n;
+        if (a != n && (!mutual || a > n)) add(n, a, EdgeKind::kMatchPair, "par");
         break;
       }
       case kTest:
@@ -276,6 +377,7 @@ DiagramLayout LayOutBlockDiagram(const DiagramInput& input) {
       node.Operands = RebuiltOperands(image, st);
     }
     node.Operands = Shortened(node.Operands, 28);
+    node.ComputedExit = HasComputedExit(st);
     node.Label = Shortened(node.Label, 24);
     // Three lines: number and label, the operation, the operands.
     const size_t longest =
@@ -366,8 +468,8 @@ DiagramLayout LayOutBlockDiagram(const DiagramInput& input) {
     Set(e, "constraint", "false");
     // Sideways exits leave from the side, so they do not run over the column.
     const EdgeKind kind = edges[k].Kind;
-    const bool sideways = kind == EdgeKind::kTestFalse || kind == EdgeKind::kGateFalse ||
-                          kind == EdgeKind::kLinkChain || kind == EdgeKind::kUnlinked;
+    const bool sideways = kind != EdgeKind::kSequential && kind != EdgeKind::kTransfer &&
+                          kind != EdgeKind::kUnlinkExit;
     Set(e, "tailport", sideways ? "e" : "s");
     Set(e, "headport", "n");
     edgeOf[k] = e;

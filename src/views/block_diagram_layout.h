@@ -40,6 +40,11 @@ enum class EdgeKind {
   kLinkChain,   ///< LINK to an UNLINK of the same user chain: where the members wait
   kUnlinked,    ///< UNLINK sends the chain's members to B
   kUnlinkExit,  ///< UNLINK's own transaction goes to D, when that is not the next block
+  kSplitCopy,   ///< extended SPLIT: the copies go to B
+  kNoneFound,   ///< extended SELECT: to F when no entity passes
+  kLoopBack,    ///< extended LOOP: to B while the parameter is not 0
+  kDisplaced,   ///< extended PREEMPT and FUNAVAIL: the displaced owner goes to C
+  kMatchPair,   ///< extended MATCH: its conjugate block; no transaction goes this way
 };
 
 struct DiagramPoint {
@@ -55,6 +60,9 @@ struct DiagramNode {
   std::string Operation;
   std::string Label;
   std::string Operands;  ///< as the card writes them
+  /// The block's exit is computed as it runs (TRANSFER FN or P, a B given by a parameter):
+  /// no arrow can show it, the symbol is marked instead.
+  bool ComputedExit = false;
   // The rectangle, in points, y downwards, from the diagram's top left corner.
   double X = 0;
   double Y = 0;
@@ -101,5 +109,12 @@ DiagramLayout LayOutBlockDiagram(const DiagramInput& input);
 
 /// The exits of every block as edges without points (what LayOutBlockDiagram routes).
 std::vector<DiagramEdge> BlockExits(const ModelImage& image);
+
+/// Whether a block's way on is computed at run time, so that no fixed arrow shows it.
+bool HasComputedExit(const TStatement& st);
+
+/// A range exit (TRANSFER PICK and ALL) gets an arrow to every block it can reach up to this
+/// many; a longer range gets arrows to its first and last blocks only.
+inline constexpr int kMostRangeArrows = 6;
 
 }  // namespace orvela

@@ -41,6 +41,7 @@ const QColor kLanac(110, 60, 150);    // LINK and UNLINK
 const QColor kTacka(215, 40, 40);     // a transaction
 const QColor kBuduca(120, 120, 120);  // a transaction on the future events chain
 const QColor kBrojac(0, 110, 0);
+const QColor kKopije(0, 130, 130);  // SPLIT's copies, the displaced owner
 
 QColor BojaIvice(EdgeKind k) {
   switch (k) {
@@ -50,7 +51,13 @@ QColor BojaIvice(EdgeKind k) {
       return kSkok;
     case EdgeKind::kTestFalse:
     case EdgeKind::kGateFalse:
+    case EdgeKind::kNoneFound:
       return kUslov;
+    case EdgeKind::kLoopBack:
+      return kSkok;
+    case EdgeKind::kSplitCopy:
+    case EdgeKind::kDisplaced:
+      return kKopije;
     default:
       return kLanac;
   }
@@ -181,20 +188,42 @@ void Strelica(QPainter& p, QPointF od, QPointF vrh) {
   p.restore();
 }
 
-QString Lanac(ChainKind k) {
-  switch (k) {
+/// The chain a transaction is on, as the panel names it.
+QString Lanac(const TransactionView& t) {
+  switch (t.Chain) {
     case ChainKind::kCurrent:
       return QStringLiteral("tekuci dogadjaji");
     case ChainKind::kFuture:
       return QStringLiteral("buduci dogadjaji");
     case ChainKind::kUser:
-      return QStringLiteral("korisnicki lanac");
+      return QStringLiteral("korisnicki lanac %1").arg(t.Holder);
     case ChainKind::kInterrupt:
-      return QStringLiteral("prekinute");
+      return QStringLiteral("prekinut na uredjaju %1").arg(t.Holder);
     case ChainKind::kAssembly:
-      return QStringLiteral("ceka clanove skupa");
+      return QStringLiteral("ceka clanove skupa u bloku %1").arg(t.Holder);
   }
   return {};
+}
+
+/// A dot's colour: filled for the event chains, a ring for a transaction held off them.
+QColor BojaTacke(ChainKind k) {
+  switch (k) {
+    case ChainKind::kCurrent:
+      return kTacka;
+    case ChainKind::kFuture:
+      return kBuduca;
+    case ChainKind::kUser:
+      return kLanac;
+    case ChainKind::kInterrupt:
+      return kUslov;
+    case ChainKind::kAssembly:
+      return kKopije;
+  }
+  return kTacka;
+}
+
+bool Prazna(ChainKind k) {
+  return k != ChainKind::kCurrent && k != ChainKind::kFuture;
 }
 
 constexpr int kNajviseTacaka = 5;  // a block shows this many dots and "+k" for the rest
@@ -219,7 +248,7 @@ std::vector<std::string> CardsOfListing(const QStringList& listing) {
 std::vector<TransactionDot> DotsOf(const DiagramLayout& layout, const RunView& view) {
   std::vector<TransactionDot> dots;
   std::map<int, int> naBloku;
-  for (const auto* lanac : {&view.CurrentEvents, &view.FutureEvents}) {
+  for (const auto* lanac : {&view.CurrentEvents, &view.FutureEvents, &view.OffChains}) {
     for (const TransactionView& t : *lanac) {
       const DiagramNode* n = layout.NodeOf(t.CurrentBlock);
       if (n == nullptr) continue;  // a new transaction not yet in its GENERATE
@@ -243,6 +272,7 @@ void PaintBlockDiagram(QPainter& p, const DiagramLayout& layout, const RunView* 
     if (e.Points.empty()) continue;
     QPen pen(BojaIvice(e.Kind), 1.2);
     if (e.Kind == EdgeKind::kLinkChain) pen.setStyle(Qt::DashLine);
+    if (e.Kind == EdgeKind::kMatchPair) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     QPainterPath path(QPointF(e.Points[0].X, e.Points[0].Y));
@@ -281,6 +311,17 @@ void PaintBlockDiagram(QPainter& p, const DiagramLayout& layout, const RunView* 
     p.drawPath(Obris(n.Shape, r));
     p.setBrush(Qt::NoBrush);
     Oznake(p, n.Shape, r);
+    if (n.ComputedExit) {
+      // A way on known only at run time: a short dashed arrow to nowhere and a question mark.
+      p.save();
+      p.setPen(QPen(kSkok, 1.1, Qt::DashLine));
+      const QPointF od(r.right() - 6, r.bottom());
+      const QPointF vrh(r.right() + 10, r.bottom() + 9);
+      Strelica(p, od, vrh);
+      p.setFont(Slova(7, true));
+      p.drawText(vrh + QPointF(2, 0), QStringLiteral("?"));
+      p.restore();
+    }
     const double red = (r.height() - 6) / 3;
     p.setPen(kLinija);
     p.setFont(Slova(6.5));
@@ -304,13 +345,22 @@ void PaintBlockDiagram(QPainter& p, const DiagramLayout& layout, const RunView* 
   }
   if (view != nullptr) {
     std::map<int, int> naBloku;
-    for (const auto* lanac : {&view->CurrentEvents, &view->FutureEvents}) {
+    for (const auto* lanac : {&view->CurrentEvents, &view->FutureEvents, &view->OffChains}) {
       for (const TransactionView& t : *lanac) ++naBloku[t.CurrentBlock];
     }
     for (const TransactionDot& d : DotsOf(layout, *view)) {
-      p.setPen(QPen(Qt::white, 0.8));
-      p.setBrush(d.Transaction.Chain == ChainKind::kFuture ? kBuduca : kTacka);
-      p.drawEllipse(d.Centre, kDotRadius, kDotRadius);
+      const QColor boja = BojaTacke(d.Transaction.Chain);
+      if (Prazna(d.Transaction.Chain)) {
+        // Held off the event chains: a ring with the number in its colour.
+        p.setPen(QPen(boja, 1.6));
+        p.setBrush(Qt::white);
+        p.drawEllipse(d.Centre, kDotRadius - 0.8, kDotRadius - 0.8);
+        p.setPen(boja);
+      } else {
+        p.setPen(QPen(Qt::white, 0.8));
+        p.setBrush(boja);
+        p.drawEllipse(d.Centre, kDotRadius, kDotRadius);
+      }
       p.setFont(Slova(d.Transaction.Number >= 100 ? 4.5 : 6, true));
       p.drawText(QRectF(d.Centre.x() - kDotRadius, d.Centre.y() - kDotRadius, 2 * kDotRadius,
                         2 * kDotRadius),
@@ -410,6 +460,11 @@ BlockDiagramWindow::BlockDiagramWindow(const ModelImage& image, const QStringLis
   Scroll = new QScrollArea();
   Scroll->setWidget(Canvas);
   Scroll->setBackgroundRole(QPalette::Base);
+  Legenda = new QLabel(
+      QStringLiteral("Tacke: crvena - tekuci dogadjaji, siva - buduci dogadjaji; prazan krug: "
+                     "ljubicast - korisnicki lanac, narandzast - prekinut na uredjaju, "
+                     "zelenoplav - ceka clanove skupa."));
+  Legenda->setWordWrap(true);
   Panel = new QLabel();
   Panel->setWordWrap(true);
   Panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -420,6 +475,7 @@ BlockDiagramWindow::BlockDiagramWindow(const ModelImage& image, const QStringLis
   auto* sve = new QVBoxLayout(this);
   sve->addLayout(dugmad);
   sve->addWidget(Scroll, 1);
+  sve->addWidget(Legenda);
   sve->addWidget(Panel);
 
   connect(SacuvajSvg, &QPushButton::clicked, this, [this] { SacuvajKao(false); });
@@ -458,7 +514,7 @@ std::vector<TransactionDot> BlockDiagramWindow::Dots() const {
 
 void BlockDiagramWindow::ShowTransaction(uint32_t number) {
   if (!view_) return;
-  for (const auto* lanac : {&view_->CurrentEvents, &view_->FutureEvents}) {
+  for (const auto* lanac : {&view_->CurrentEvents, &view_->FutureEvents, &view_->OffChains}) {
     for (const TransactionView& t : *lanac) {
       if (t.Number != number) continue;
       const auto vreme = TimeFormatOf(view_->RealClock);
@@ -475,7 +531,7 @@ void BlockDiagramWindow::ShowTransaction(uint32_t number) {
                          .arg(t.Priority)
                          .arg(QString::fromStdString(vreme(t.MarkTime)))
                          .arg(QString::fromStdString(vreme(t.MoveTime)))
-                         .arg(Lanac(t.Chain))
+                         .arg(Lanac(t))
                          .arg(parametri.isEmpty() ? QStringLiteral("nema") : parametri.join(' ')));
       return;
     }

@@ -94,7 +94,8 @@ class BlockDiagramWindow : public QWidget {
 
   BlockDiagramCanvas* Canvas = nullptr;
   QScrollArea* Scroll = nullptr;
-  QLabel* Panel = nullptr;  ///< the transaction clicked
+  QLabel* Panel = nullptr;    ///< the transaction clicked
+  QLabel* Legenda = nullptr;  ///< what the dots' colours mean
   QPushButton* SacuvajSvg = nullptr;
   QPushButton* SacuvajPdf = nullptr;
   QPushButton* Uvecaj = nullptr;

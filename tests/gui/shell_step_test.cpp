@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "shell/step_window.h"
 #include "support/fake_dialogs.h"
 #include "support/file_bytes.h"
+#include "views/block_diagram_window.h"
 
 using namespace orvela;
 
@@ -52,6 +55,19 @@ const QString kDvePetlje = QStringLiteral(
     "PETLJA   TRANSFER ,DRUGA\n"
     "DRUGA    TRANSFER ,PETLJA\n"
     "         TERMINATE 1\n"
+    "         START 1\n"
+    "         END");
+
+/// A LINK and an UNLINK: transaction 1 waits on chain 1 from 10 until transaction 2 comes
+/// at 20 and sends it to OUT.
+const QString kLanac = QStringLiteral(
+    "         SIMULATE\n"
+    "         GENERATE 10,,,1\n"
+    "         LINK 1,FIFO\n"
+    "         GENERATE 20,,,1\n"
+    "         UNLINK 1,OUT,ALL\n"
+    "         TERMINATE 1\n"
+    "OUT      TERMINATE\n"
     "         START 1\n"
     "         END");
 
@@ -159,7 +175,11 @@ class ShellStepTest : public QObject {
              qPrintable(s->Satovi->text()));
     QCOMPARE(s->Kartice->item(s->RedBloka(3), 4)->background().color(), QColor(255, 170, 170));
     QCOMPARE(s->Kartice->item(s->RedBloka(2), 4)->background().style(), Qt::NoBrush);
-    QVERIFY2(s->Trag->toPlainText().endsWith(QStringLiteral("transakcija 1  2 -> 3  greska 45")),
+    // The attempt's line, then the error stop's own.
+    QVERIFY2(s->Trag->toPlainText().endsWith(
+                 QStringLiteral("transakcija 1  2 -> 3  greska 45\nvreme 10  greska 45 (blok 3, "
+                                "transakcija 1): Deljenje nulom u izrazu VARIABLE (operator / "
+                                "ili @)")),
              qPrintable(s->Trag->toPlainText()));
     QTest::mouseClick(s->DoKraja, Qt::LeftButton);
     QTRY_VERIFY(s->Zavrseno());
@@ -195,7 +215,10 @@ class ShellStepTest : public QObject {
     const RunView v = s->Pogled();
     QCOMPARE(v.RelativeClock, 30);
     QCOMPARE(v.Blocks[3].Total, 1);
-    QVERIFY(s->Trag->toPlainText().endsWith(QStringLiteral("3 -> 4  usla")));
+    // RELEASE changed the facility: the scan starts again.
+    QVERIFY2(s->Trag->toPlainText().endsWith(
+                 QStringLiteral("3 -> 4  usla\nvreme 30  pregled tekucih dogadjaja ispocetka")),
+             qPrintable(s->Trag->toPlainText()));
     QVERIFY(!s->Zavrseno());
     QVERIFY(w.Rezultati->toPlainText().isEmpty());
 
@@ -203,6 +226,117 @@ class ShellStepTest : public QObject {
     QTest::mouseClick(s->Prekini, Qt::LeftButton);
     QVERIFY(s->Zavrseno());
     QCOMPARE(dialogs.informations, QStringList({"Simulacija je prekinuta"}));
+  }
+
+  void traceListShowsEveryEvent() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, kLanac);
+    QVERIFY(s != nullptr);
+    // By hand: START 1 at 0. F7: the clock goes to 10; transaction 1 enters GENERATE 1 and
+    // LINK 2, goes onto user chain 1, and the scan starts again (LINK changed the chain).
+    // F7: nobody is left at 10; the clock goes to 20; transaction 2 enters GENERATE 3 and
+    // UNLINK 4, which takes transaction 1 (still in block 2) off chain 1 and starts the scan
+    // again. F7: transaction 2 (first: it was on the chain before 1 came back) TERMINATE 1
+    // (block 5), restart. F7: transaction 1 to OUT (block 6), restart. Then the end, with
+    // nothing left of the count.
+    const QStringList svi = {"vreme 0  START 1",
+                             "vreme 10  transakcija 1  nova -> 1  usla",
+                             "vreme 10  transakcija 1  1 -> 2  usla",
+                             "vreme 10  transakcija 1  u bloku 2  stavljena u korisnicki lanac 1",
+                             "vreme 10  pregled tekucih dogadjaja ispocetka",
+                             "vreme 20  transakcija 2  nova -> 3  usla",
+                             "vreme 20  transakcija 2  3 -> 4  usla",
+                             "vreme 20  transakcija 1  u bloku 2  izvadjena iz: korisnicki lanac 1",
+                             "vreme 20  pregled tekucih dogadjaja ispocetka",
+                             "vreme 20  transakcija 2  4 -> 5  usla",
+                             "vreme 20  pregled tekucih dogadjaja ispocetka",
+                             "vreme 20  transakcija 1  2 -> 6  usla",
+                             "vreme 20  pregled tekucih dogadjaja ispocetka",
+                             "vreme 20  kraj simulacije, preostalo do kraja 0"};
+    QTest::keyClick(s->windowHandle(), Qt::Key_F7);
+    QCOMPARE(s->Trag->toPlainText(), svi.mid(0, 5).join('\n'));
+    QTest::keyClick(s->windowHandle(), Qt::Key_F7);
+    // The list keeps the last eight lines.
+    QCOMPARE(s->Trag->toPlainText(), svi.mid(1, 8).join('\n'));
+    QTest::mouseClick(s->DoKraja, Qt::LeftButton);
+    QTRY_VERIFY(s->Zavrseno());
+    QCOMPARE(s->Trag->toPlainText(), svi.mid(6, 8).join('\n'));
+  }
+
+  void animationGoesOnAtItsSpeedAndStops() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    StepWindow* s = Otvori(w, Golden(QStringLiteral("processor/facility_utilisation.gps")));
+    QVERIFY(s != nullptr);
+    BlockDiagramWindow* d = s->OtvoriDijagram();
+    // The diagram comes up active; the keys go to the stepping window.
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QApplication::setActiveWindow(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    // Speeds: 10^(position/20) steps a second. Position 0: 1 a second, a tick a second;
+    // 20: 10, every 100 ms; 40: 100, every 20 ms with two steps; 60: 1000, 20 steps every 20 ms;
+    // the top: at once, a slice each time.
+    QCOMPARE(s->IntervalTika(0), 1000);
+    QCOMPARE(s->IntervalTika(20), 100);
+    QCOMPARE(s->KorakaPoTiku(20), int64_t{1});
+    QCOMPARE(s->IntervalTika(40), 20);
+    QCOMPARE(s->KorakaPoTiku(40), int64_t{2});
+    QCOMPARE(s->KorakaPoTiku(60), int64_t{20});
+    QCOMPARE(s->IntervalTika(StepWindow::kBrzinaNajbrze), 0);
+    QCOMPARE(s->KorakaPoTiku(StepWindow::kBrzinaNajbrze), int64_t{s->SliceSteps});
+    s->Brzina->setValue(0);
+    QCOMPARE(s->BrzinaTekst->text(), QStringLiteral("1 koraka/s"));
+
+    QTest::keyClick(s->windowHandle(), Qt::Key_F5);
+    QVERIFY(s->Animira());
+    QVERIFY(s->Animacija->isChecked());
+    // Three ticks of one inner step, driven here (the timer's second has not passed): the
+    // clock goes to 10; transaction 1 enters GENERATE and SEIZE 1; then ADVANCE 20 (block 3),
+    // off to the future events chain until 30. The diagram follows every tick.
+    for (int i = 0; i < 3; ++i) s->AnimacijaTik();
+    QCOMPARE(s->Pogled().RelativeClock, 10);
+    QVERIFY(d->View().has_value());
+    QCOMPARE(d->View()->FutureEvents.front().Number, 1u);
+    QCOMPARE(d->View()->FutureEvents.front().CurrentBlock, 3);
+    QCOMPARE(d->View()->FutureEvents.front().MoveTime, 30);
+
+    // F5 again pauses: ticks do nothing more (three more steps would have moved the clock
+    // to 30 and transaction 1 into RELEASE).
+    QTest::keyClick(s->windowHandle(), Qt::Key_F5);
+    QVERIFY(!s->Animira());
+    QVERIFY(!s->Animacija->isChecked());
+    for (int i = 0; i < 3; ++i) s->AnimacijaTik();
+    QCOMPARE(s->Pogled().RelativeClock, 10);
+    QCOMPARE(s->Pogled().Blocks[3].Total, 0);
+
+    // As fast as it goes, to the breakpoint at RELEASE (block 4): transaction 1 comes out of
+    // ADVANCE at 30 and enters it.
+    ClickCard(*s, 4);
+    s->Brzina->setValue(StepWindow::kBrzinaNajbrze);
+    QCOMPARE(s->BrzinaTekst->text(), QStringLiteral("najbrze"));
+    QTest::keyClick(s->windowHandle(), Qt::Key_F5);
+    QTRY_VERIFY(!s->Animira());
+    QCOMPARE(s->Pogled().RelativeClock, 30);
+    QCOMPARE(s->Pogled().Blocks[3].Total, 1);
+    QCOMPARE(d->View()->RelativeClock, 30);
+
+    // Any other step command pauses it: F7 makes its one step (transaction 1 into TERMINATE).
+    s->Brzina->setValue(0);
+    QTest::keyClick(s->windowHandle(), Qt::Key_F5);
+    QVERIFY(s->Animira());
+    QTest::keyClick(s->windowHandle(), Qt::Key_F7);
+    QVERIFY(!s->Animira());
+    QCOMPARE(s->Pogled().Blocks[4].Total, 1);
+
+    // The speed is kept for the next window of the session.
+    s->Brzina->setValue(33);
+    QPointer<StepWindow> zatvoren(s);
+    s->close();
+    QTRY_VERIFY(zatvoren.isNull());
+    StepWindow* t = Otvori(w, Golden(QStringLiteral("processor/facility_utilisation.gps")));
+    QVERIFY(t != nullptr);
+    QCOMPARE(t->Brzina->value(), 33);
   }
 
   void nextClockOnAZeroTimeLoopPausesAndSaysSo() {
@@ -315,7 +449,9 @@ class ShellStepTest : public QObject {
       QTRY_VERIFY(!s->UToku());
       QVERIFY2(s->Satovi->text().startsWith(c.satovi), qPrintable(s->Satovi->text()));
       QTest::keyClick(s->windowHandle(), Qt::Key_F7);  // into GENERATE and ADVANCE
-      QVERIFY2(s->Trag->toPlainText().startsWith(c.trag), qPrintable(s->Trag->toPlainText()));
+      // The START's line comes first.
+      QVERIFY2(s->Trag->toPlainText().split(QLatin1Char('\n')).value(1) == c.trag,
+               qPrintable(s->Trag->toPlainText()));
       QCOMPARE(s->BuduciDogadjaji->item(0, 0)->text(), QStringLiteral("1"));
       QCOMPARE(s->BuduciDogadjaji->item(0, 4)->text(), c.sledece);  // the move time
     }

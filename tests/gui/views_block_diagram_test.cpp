@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QSvgRenderer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -33,11 +35,13 @@ struct Assembled {
   int Result = 1;
 };
 
-Assembled AssembleText(const QString& text) {
+Assembled AssembleText(const QString& text, Dialect dialect = Dialect::kClassic) {
   Assembled a;
   const MessageFile messages = MessageFile::Read(ORVELA_RESOURCES_DIR, std::string("GPSSASM.ERR"));
   TMSLst listing;
-  a.Result = Assemble(text.toStdString(), messages, a.Image, listing);
+  AssemblerOptions options;
+  options.Language = dialect;
+  a.Result = Assemble(text.toStdString(), messages, a.Image, listing, options);
   for (const std::string& line : listing.Lines) a.Listing << QString::fromStdString(line);
   return a;
 }
@@ -98,6 +102,118 @@ QString SixtyBlocks() {
   }
   m += QStringLiteral("         START 10\n         END\n");
   return m;
+}
+
+using Exits = std::set<std::tuple<int, int, EdgeKind>>;
+
+/// Extended models, each exit worked out by hand from the cards (S next block, T TRANSFER).
+struct ExtendedCase {
+  const char* Name;
+  QString Model;
+  Exits Expected;
+  std::set<int> Computed;  ///< blocks whose exit is computed at run time
+};
+
+std::vector<ExtendedCase> ExtendedCases() {
+  using K = EdgeKind;
+  return {
+      // 1 GENERATE -> 2; 2 SPLIT S 3, copies to COPY 10; 3 ASSIGN -> 4; 4 ADVANCE -> 5;
+      // 5 LOOP S 6, while P1 > 0 back to AGAIN 4; 6 SELECT S 7, none found to NONE 11;
+      // 7 TRANSFER SBR to SUB 12 (C = 3 is the parameter for the way back: no arrow to block
+      // 3); 8 TRANSFER SIM, B left out = 9, C LATE 13; 9-11 TERMINATE; 12 ADVANCE -> 13;
+      // 13 TRANSFER P,3,1: computed, no arrow.
+      {"split loop select sbr sim p",
+       QStringLiteral("         SIMULATE\n"
+                      "         GENERATE 10\n"
+                      "         SPLIT 2,COPY\n"
+                      "         ASSIGN 1,3\n"
+                      "AGAIN    ADVANCE 1\n"
+                      "         LOOP 1,AGAIN\n"
+                      "         SELECT NU 2,1,3,,,NONE\n"
+                      "         TRANSFER SBR,SUB,3\n"
+                      "         TRANSFER SIM,,LATE\n"
+                      "         TERMINATE 1\n"
+                      "COPY     TERMINATE\n"
+                      "NONE     TERMINATE\n"
+                      "SUB      ADVANCE 2\n"
+                      "LATE     TRANSFER P,3,1\n"
+                      "         START 1\n"
+                      "         END\n"),
+       {{1, 2, K::kSequential},
+        {2, 3, K::kSequential},
+        {2, 10, K::kSplitCopy},
+        {3, 4, K::kSequential},
+        {4, 5, K::kSequential},
+        {5, 6, K::kSequential},
+        {5, 4, K::kLoopBack},
+        {6, 7, K::kSequential},
+        {6, 11, K::kNoneFound},
+        {7, 12, K::kTransfer},
+        {8, 9, K::kTransfer},
+        {8, 13, K::kTransfer},
+        {12, 13, K::kSequential}},
+       {13}},
+      // 1 GENERATE -> 2; 2 PREEMPT S 3, the owner to AWAY 9; 3 -> 4; 4 RETURN -> 5; 5 COUNT
+      // -> 6 (no exit of its own); 6 GATE FV S 7, else AWAY 9; 7 TRANSFER PICK AWAY..LAST:
+      // 9, 10 and 11; 8-11 TERMINATE. Second column: 12 GENERATE -> 13; 13 FUNAVAIL S 14,
+      // the owner to AWAY 9; 14 SUNAVAIL -> 15; 15 TRANSFER ALL,AWAY,LAST,2: 9 and 11.
+      // Third: 16 GENERATE -> 17; 17 SPLIT S 18, copy to RIGHT 20; 18 MATCH S 19, its
+      // conjugate 20 (one line for the pair); 19 TERMINATE; 20 MATCH S 21; 21 TERMINATE.
+      {"preempt funavail pick all match",
+       QStringLiteral("         SIMULATE\n"
+                      "         GENERATE 10\n"
+                      "         PREEMPT 1,PR,AWAY,2,RE\n"
+                      "         ADVANCE 5\n"
+                      "         RETURN 1\n"
+                      "         COUNT NU 3,1,2\n"
+                      "         GATE FV 1,AWAY\n"
+                      "         TRANSFER PICK,AWAY,LAST\n"
+                      "         TERMINATE\n"
+                      "AWAY     TERMINATE\n"
+                      "         TERMINATE\n"
+                      "LAST     TERMINATE\n"
+                      "         GENERATE 100\n"
+                      "         FUNAVAIL 1,RE,AWAY,3\n"
+                      "         SUNAVAIL 1\n"
+                      "         TRANSFER ALL,AWAY,LAST,2\n"
+                      "         GENERATE 50\n"
+                      "         SPLIT 1,RIGHT\n"
+                      "LEFT     MATCH RIGHT\n"
+                      "         TERMINATE 1\n"
+                      "RIGHT    MATCH LEFT\n"
+                      "         TERMINATE\n"
+                      "         START 1\n"
+                      "         END\n"),
+       {{1, 2, K::kSequential},   {2, 3, K::kSequential},  {2, 9, K::kDisplaced},
+        {3, 4, K::kSequential},   {4, 5, K::kSequential},  {5, 6, K::kSequential},
+        {6, 7, K::kSequential},   {6, 9, K::kGateFalse},   {7, 9, K::kTransfer},
+        {7, 10, K::kTransfer},    {7, 11, K::kTransfer},   {12, 13, K::kSequential},
+        {13, 14, K::kSequential}, {13, 9, K::kDisplaced},  {14, 15, K::kSequential},
+        {15, 9, K::kTransfer},    {15, 11, K::kTransfer},  {16, 17, K::kSequential},
+        {17, 18, K::kSequential}, {17, 20, K::kSplitCopy}, {18, 19, K::kSequential},
+        {18, 20, K::kMatchPair},  {20, 21, K::kSequential}},
+       {}},
+      // PICK over eight blocks (3..10), more than kMostRangeArrows: the first and the last.
+      // 1 GENERATE -> 2; 2 TRANSFER PICK to 3 and 10; 3-10 TERMINATE; 11 TRANSFER ,*2: its
+      // B is a parameter, computed.
+      {"long pick",
+       QStringLiteral("         SIMULATE\n"
+                      "         GENERATE 10\n"
+                      "         TRANSFER PICK,T1,T8\n"
+                      "T1       TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "         TERMINATE 1\n"
+                      "T8       TERMINATE 1\n"
+                      "         TRANSFER ,*2\n"
+                      "         START 1\n"
+                      "         END\n"),
+       {{1, 2, K::kSequential}, {2, 3, K::kTransfer}, {2, 10, K::kTransfer}},
+       {11}},
+  };
 }
 
 QRectF Room(const DiagramNode& n, double side) {
@@ -198,6 +314,24 @@ class ViewsBlockDiagramTest : public QObject {
     QCOMPARE(l.NodeOf(7)->Label, std::string("SIDE"));
     QCOMPARE(l.NodeOf(7)->Shape, SymbolShape::kLink);
     QCOMPARE(l.NodeOf(13)->Operation, std::string("UNLINK"));
+  }
+
+  void extendedExitsAreArrows() {
+    for (const ExtendedCase& c : ExtendedCases()) {
+      const Assembled a = AssembleText(c.Model, Dialect::kExtended);
+      QVERIFY2(a.Result == 0, qPrintable(a.Listing.join('\n')));
+      DiagramInput in;
+      in.Image = &a.Image;
+      in.CardTexts = CardsOfListing(a.Listing);
+      const DiagramLayout l = LayOutBlockDiagram(in);
+      CheckLayout(a.Image, l, c.Name);
+      Exits got;
+      for (const DiagramEdge& e : l.Edges) got.insert({e.From, e.To, e.Kind});
+      QCOMPARE(l.Edges.size(), c.Expected.size());
+      QVERIFY2(got == c.Expected, c.Name);
+      for (const DiagramNode& n : l.Nodes)
+        QVERIFY2(n.ComputedExit == (c.Computed.count(n.Block) > 0), c.Name);
+    }
   }
 
   void modelsLayOutCleanly() {
@@ -328,6 +462,80 @@ class ViewsBlockDiagramTest : public QObject {
     QPointer<BlockDiagramWindow> p(d);
     s->close();
     QTRY_VERIFY(p.isNull());
+  }
+
+  void heldTransactionsAreRings() {
+    // Transaction 1 seizes facility 1 at 10 and is in ADVANCE 100 when transaction 2 takes
+    // the facility by PREEMPT (block 7) at 20: 1 waits on the interrupt chain, in block 3, and
+    // 2 goes on into ADVANCE 500 (block 8). Transaction 3 comes at 30 and is linked onto
+    // chain 2 in block 12 (LINK), where the breakpoint is.
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    w.ProsireniGPSS1->trigger();
+    w.kod->setPlainText(
+        QStringLiteral("         SIMULATE\n"
+                       "         GENERATE 10,,,1\n"
+                       "         SEIZE 1\n"
+                       "         ADVANCE 100\n"
+                       "         RELEASE 1\n"
+                       "         TERMINATE\n"
+                       "         GENERATE 20,,,1\n"
+                       "         PREEMPT 1\n"
+                       "         ADVANCE 500\n"
+                       "         RETURN 1\n"
+                       "         TERMINATE\n"
+                       "         GENERATE 30,,,1\n"
+                       "         LINK 2,FIFO\n"
+                       "         TERMINATE 1\n"
+                       "         START 1\n"
+                       "         END\n"));
+    w.KorakPoKorak1->trigger();
+    StepWindow* s = w.ProzorKoraka();
+    QVERIFY(s != nullptr);
+    BlockDiagramWindow* d = s->OtvoriDijagram();
+    const int link = s->RedBloka(12);
+    QVERIFY(link >= 0);
+    s->Kartice->cellClicked(link, 4);
+    QCOMPARE(s->TackePrekida(), (std::set<int>{12}));
+    s->DoTackePrekida->click();
+    QTRY_VERIFY(!s->UToku());
+    std::map<uint32_t, std::pair<int, ChainKind>> at;
+    for (const TransactionDot& dot : d->Dots())
+      at[dot.Transaction.Number] = {dot.Transaction.CurrentBlock, dot.Transaction.Chain};
+    const std::map<uint32_t, std::pair<int, ChainKind>> expected = {
+        {1, {3, ChainKind::kInterrupt}}, {2, {8, ChainKind::kFuture}}, {3, {12, ChainKind::kUser}}};
+    QVERIFY(at == expected);
+    d->ShowTransaction(1);
+    QVERIFY2(d->Panel->text().contains(QStringLiteral("lanac: prekinut na uredjaju 1,")),
+             qPrintable(d->Panel->text()));
+    d->ShowTransaction(3);
+    QVERIFY2(d->Panel->text().contains(QStringLiteral("lanac: korisnicki lanac 2,")),
+             qPrintable(d->Panel->text()));
+    QVERIFY(d->Legenda->text().contains(QStringLiteral("prazan krug")));
+  }
+
+  void animationCommandOpensStepWindowAndDiagram() {
+    FakeDialogs dialogs;
+    TAForm w(prog_);
+    QCOMPARE(w.AnimacijaModela1->objectName(), QStringLiteral("AnimacijaModela1"));
+    QCOMPARE(w.AnimacijaModela1->shortcut(), QKeySequence(Qt::Key_F5));
+    w.kod->setPlainText(
+        ReadModel(QStringLiteral(ORVELA_TESTS_DIR "/golden/processor/facility_utilisation.gps")));
+    w.AnimacijaModela1->trigger();
+    StepWindow* s = w.ProzorKoraka();
+    QVERIFY(s != nullptr);
+    QVERIFY(s->Dijagram() != nullptr);
+    QVERIFY(s->Animira());
+    // As fast as it goes, it runs to the end and the results come as after a plain run.
+    s->Brzina->setValue(StepWindow::kBrzinaNajbrze);
+    QTRY_VERIFY(s->Zavrseno());
+    QVERIFY(!s->Animira());
+    QVERIFY(s->Dijagram()->View()->Finished);
+    QCOMPARE(w.Rezultati->toPlainText().trimmed(),
+             QString::fromUtf8(ReadAll(QStringLiteral(
+                                   ORVELA_TESTS_DIR "/golden/processor/facility_utilisation.rez")))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                 .trimmed());
   }
 
   void menuOpensTheModelsDiagram() {
