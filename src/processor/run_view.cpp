@@ -87,8 +87,7 @@ ViewNames ViewNamesOf(const ModelImage& image) {
   for (int i = 1; i <= image.StatementCount(); ++i) {
     const TStatement& st = image.Statement(i);
     if (ClassOfKind(st.Kind) == kBlockClass && st.Number > 0) {
-      if (names.Labels.size() <= static_cast<size_t>(st.Number))
-        names.Labels.resize(st.Number + 1);
+      if (names.Labels.size() <= static_cast<size_t>(st.Number)) names.Labels.resize(st.Number + 1);
       names.Labels[st.Number] = image.FullName(st.Label);
     }
     switch (st.Kind) {

@@ -50,8 +50,7 @@ int Stepper::BlockNumber(const std::string& label) const {
 }
 
 std::string Stepper::BlockLabel(int n) const {
-  return n >= 0 && static_cast<size_t>(n) < names_.Labels.size() ? names_.Labels[n]
-                                                                  : std::string();
+  return n >= 0 && static_cast<size_t>(n) < names_.Labels.size() ? names_.Labels[n] : std::string();
 }
 
 TraceEvent Stepper::EventOf(TraceKind kind, const TTransaction* t) const {
