@@ -10,6 +10,7 @@
 
 #include "assembler/assembler.h"
 #include "processor/processor.h"
+#include "processor/run_view.h"
 
 namespace orvela {
 namespace {
@@ -19,6 +20,21 @@ class SilentHost : public Host {
   void Beep() override {}
   void ShowMessage(const std::string& text) override { last = text; }
   std::string last;
+};
+
+/// Wants a view at every progress poll, as the desktop's "Stanje modela" would with no time
+/// limit: the most a live view can cost a run.
+class WatchingHost : public SilentHost {
+ public:
+  bool WantsView(bool last) override {
+    (void)last;
+    return true;
+  }
+  void ShowView(const RunView& view) override {
+    ++views;
+    benchmark::DoNotOptimize(view.Queues.data());
+  }
+  int64_t views = 0;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -37,6 +53,7 @@ int WaitingInQueue1(const SimulationOutput& out) {
   return -1;
 }
 
+template <typename RunHost = SilentHost>
 void RunModel(benchmark::State& state, const std::string& model, int terminations) {
   const MessageFile messages = MessageFile::Read(ORVELA_BIN_DIR, kProcessorMessageFile);
   ModelImage image;
@@ -46,7 +63,7 @@ void RunModel(benchmark::State& state, const std::string& model, int termination
     state.SkipWithError(("model does not assemble:\n" + listing.Text()).c_str());
     return;
   }
-  SilentHost host;
+  RunHost host;
   SimulationOutput out;
   for (auto _ : state) {
     out = SimulationOutput{};
@@ -67,6 +84,14 @@ void BM_BarberShop1M(benchmark::State& state) {
   RunModel(state, ReadFile(std::string(ORVELA_BENCH_DIR) + "/models/barber_1m.gps"), 1000000);
 }
 BENCHMARK(BM_BarberShop1M)->Unit(benchmark::kMillisecond);
+
+// The same run with a host that takes a view of the run at every progress poll (every 65536
+// events) and at the end: against BM_BarberShop1M, the cost of the live tables at their most.
+void BM_BarberShop1MWithViews(benchmark::State& state) {
+  RunModel<WatchingHost>(state, ReadFile(std::string(ORVELA_BENCH_DIR) + "/models/barber_1m.gps"),
+                         1000000);
+}
+BENCHMARK(BM_BarberShop1MWithViews)->Unit(benchmark::kMillisecond);
 
 // Arrivals every 10, service 11: about one more customer waits every 110 time units, so after
 // N customers some N/10 are waiting. A scan that retries every waiting transaction at every

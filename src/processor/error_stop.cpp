@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "processor/result_tables.h"
+#include "processor/run_view.h"
 
 namespace orvela {
 
@@ -125,6 +126,9 @@ std::string ErrorStopLine(const std::string& message) {
 void PollProgress(ProcessorState& s) {
   s.ProgressCountdown = kProgressInterval;
   if (s.StopFlag) return;
+  // A view only for a host that asks for one now: the others pay one call per poll.
+  if (s.UserInterface->WantsView(false))
+    s.UserInterface->ShowView(ViewOfState(s, ViewNamesOf(*s.Image), false));
   if (!s.UserInterface->Progress(static_cast<int>(s.RelativeClock), s.TerminationCount)) {
     // The user's stop ends the run like an error stop, but without beeps or an error box.
     s.Cancelled = true;

@@ -25,7 +25,11 @@ struct ErrorLocation {
   double RelativeClock = 0;  ///< whole numbers in the classic dialect
   double AbsoluteClock = 0;
   bool RealClock = false;  ///< the extended dialect's real clock: the clocks have fractions
+
+  bool operator==(const ErrorLocation&) const = default;
 };
+
+struct RunView;
 
 /// The location as one line of text, "Mesto greske: blok 3 (RACUN), kartica 7, ...";
 /// `card`: the source card of the location's statement when the caller knows it, else 0.
@@ -53,6 +57,16 @@ class Host {
     (void)terminationCount;
     return true;
   }
+  /// Whether the host wants a view of the run now (ShowView). Asked only at the progress
+  /// poll, once every so many events, and once at the end of the run (`last`), so a host
+  /// that wants none costs the run nothing; one that does decides how often it pays.
+  virtual bool WantsView(bool last) {
+    (void)last;
+    return false;
+  }
+  /// The run's state as plain data, when WantsView said yes. During the run the chains are
+  /// left out (the view's CurrentEvents and FutureEvents are empty); at the end they are in.
+  virtual void ShowView(const RunView& view) { (void)view; }
   /// A line the model writes itself (PUTPIC, BPUTPIC) without naming a file.
   virtual void WriteUserLine(const std::string& line) { (void)line; }
   /// The folder the files a model names (FILEDEF) live in; empty is the current folder.

@@ -13,6 +13,8 @@
 
 namespace orvela {
 
+struct ProcessorState;
+
 /// Where a transaction is held.
 enum class ChainKind : uint8_t {
   kCurrent,    ///< current events chain
@@ -33,6 +35,8 @@ struct TransactionView {
   std::vector<int> Parameters;  ///< P1..P25, or empty before the first ASSIGN
   int64_t AssemblySet = 0;      ///< A1: its own number unless SPLIT or ADOPT gave another
   int Holder = 0;  ///< off the event chains: the user chain, the facility or the holding block
+
+  bool operator==(const TransactionView&) const = default;
 };
 
 /// Extended: a member held in an ASSEMBLE, GATHER or MATCH block.
@@ -42,6 +46,8 @@ struct HeldView {
   uint32_t Transaction = 0;
   int64_t AssemblySet = 0;
   int Awaited = 0;  ///< ASSEMBLE: members still to come; GATHER: the count; MATCH: 0
+
+  bool operator==(const HeldView&) const = default;
 };
 
 struct BlockView {
@@ -50,6 +56,8 @@ struct BlockView {
   std::string Label;
   int Current = 0;
   int Total = 0;
+
+  bool operator==(const BlockView&) const = default;
 };
 
 struct FacilityView {
@@ -59,6 +67,8 @@ struct FacilityView {
   std::vector<uint32_t> Preempted;  ///< the interrupted owners, the next to return first
   int Captures = 0;
   double Utilization = 0;
+
+  bool operator==(const FacilityView&) const = default;
 };
 
 struct StorageView {
@@ -68,6 +78,8 @@ struct StorageView {
   int Waiting = 0;  ///< transactions refused at an ENTER of this storage
   int Entries = 0;
   int MaxContents = 0;
+
+  bool operator==(const StorageView&) const = default;
 };
 
 struct QueueView {
@@ -76,6 +88,8 @@ struct QueueView {
   int Entries = 0;
   int ZeroEntries = 0;
   int MaxContents = 0;
+
+  bool operator==(const QueueView&) const = default;
 };
 
 struct UserChainView {
@@ -83,11 +97,26 @@ struct UserChainView {
   std::vector<uint32_t> Members;  ///< in chain order
   int Entries = 0;
   int MaxContents = 0;
+
+  bool operator==(const UserChainView&) const = default;
 };
 
 struct NumberedValue {
   int Number = 0;
   int Value = 0;
+
+  bool operator==(const NumberedValue&) const = default;
+};
+
+/// Extended: a matrix savevalue (MATRIX), its elements row by row.
+struct MatrixView {
+  int Number = 0;
+  std::string Name;  ///< empty for a matrix given by number
+  int Rows = 0;
+  int Columns = 0;
+  std::vector<double> Values;  ///< Rows x Columns, row by row
+
+  bool operator==(const MatrixView&) const = default;
 };
 
 struct RunView {
@@ -113,7 +142,24 @@ struct RunView {
   std::vector<TransactionView> OffChains;
   std::vector<NumberedValue> LogicSwitches;  ///< the switches the model names or has set
   std::vector<NumberedValue> Savevalues;     ///< the savevalues the model names or holds
+  std::vector<MatrixView> Matrices;          ///< extended: every matrix the model defined
+
+  bool operator==(const RunView&) const = default;
 };
+
+/// What a view takes from the model's cards rather than from the run: the blocks' labels and
+/// the switches and savevalues the model names. Worked out once per model.
+struct ViewNames {
+  std::vector<std::string> Labels;  ///< by block number
+  std::vector<int> Switches;
+  std::vector<int> Savevalues;
+};
+ViewNames ViewNamesOf(const ModelImage& image);
+
+/// The one builder of a view: the state of a run as plain data. The active transaction is
+/// left 0 and Finished false; the stepper, which knows its scan, fills them. `chains`: false
+/// leaves CurrentEvents and FutureEvents empty (the live tables need no copy of them).
+RunView ViewOfState(const ProcessorState& s, const ViewNames& names, bool chains = true);
 
 /// What a trace line tells. A new kind goes at the end, with its name in kTraceKindNames.
 enum class TraceKind : uint8_t {

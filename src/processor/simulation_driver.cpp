@@ -11,6 +11,7 @@
 #include "processor/event_chains.h"
 #include "processor/expressions.h"
 #include "processor/report_writer.h"
+#include "processor/run_view.h"
 #include "processor/scan.h"
 
 namespace orvela {
@@ -217,6 +218,12 @@ void StartRun(ProcessorState& s, const ModelImage& image, const MessageFile& mes
 void FinishRun(ProcessorState& s, SimulationOutput& output, Host& host) {
   CloseUserFiles(s);
   FillOutput(s, output);
+  // The final state, before the closing message, for a host that watches the run.
+  if (host.WantsView(true)) {
+    RunView view = ViewOfState(s, ViewNamesOf(*s.Image));
+    view.Finished = true;
+    host.ShowView(view);
+  }
   host.ShowMessage(s.ErrorNumber != 0 || s.Cancelled ? "Simulacija je prekinuta"
                                                      : "Simulacija je uspesno zavrsena");
 }

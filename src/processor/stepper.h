@@ -118,9 +118,7 @@ class Stepper {
   Host& host_;
   SimulationOutput& output_;
   std::function<void(const TraceEvent&)> trace_;
-  std::vector<std::string> labels_;  ///< by block number
-  std::vector<int> switchesNamed_;
-  std::vector<int> savevaluesNamed_;
+  ViewNames names_;
   Phase phase_ = Phase::kStatements;
   TTransaction* cursor_ = nullptr;  ///< the next to move on the ready list
   TTransaction* moving_ = nullptr;  ///< the one moving, null between moves

@@ -8,6 +8,8 @@
 
 #include "assembler/model_image.h"
 #include "gui_common/dialogs.h"
+#include "processor/run_view.h"
+#include "views/entity_tables_view.h"
 
 namespace orvela {
 
@@ -61,6 +63,21 @@ QStringList GuiHost::UserLines() const {
                  "sa FILEDEF)")
                  .arg(userLinesLeftOut_);
   return lines;
+}
+
+bool GuiHost::WantsView(bool last) {
+  if (!StanjeModela || !StanjeModela->isVisible()) return false;
+  if (!last && lastView_.isValid() && lastView_.elapsed() < viewWaitMs_) return false;
+  viewCost_.start();
+  return true;
+}
+
+void GuiHost::ShowView(const RunView& view) {
+  if (StanjeModela) StanjeModela->Show(view);
+  // A model with many entities takes longer to show: the wait grows with it, so the views
+  // never take more than about a twentieth of the run.
+  viewWaitMs_ = std::max<qint64>(ViewIntervalMs, 20 * viewCost_.elapsed());
+  lastView_.start();
 }
 
 bool GuiHost::Progress(int relativeClock, int terminationCount) {

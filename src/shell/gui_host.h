@@ -14,6 +14,8 @@ class QWidget;
 
 namespace orvela {
 
+class ModelStateWindow;
+
 /// The termination counts of the model's START statements, in the order they run.
 std::vector<int> StartTerminationCounts(const ModelImage& image);
 
@@ -35,6 +37,13 @@ class GuiHost : public Host {
   void WriteUserLine(const std::string& line) override;
   /// `ModelFolder`: the saved model's folder, empty for a model without a name.
   std::string OutputFolder() const override { return ModelFolder; }
+  /// A view while "Stanje modela" is open: at most once every `ViewIntervalMs`, and never
+  /// more than one twentieth of the run's time spent on views; always the final state.
+  bool WantsView(bool last) override;
+  void ShowView(const RunView& view) override;
+  /// The window the run's views go to; null or closed: none are made.
+  QPointer<ModelStateWindow> StanjeModela;
+  int ViewIntervalMs = 250;
   /// The lines the model wrote, and a last line saying how many more were left out.
   QStringList UserLines() const;
 
@@ -61,6 +70,9 @@ class GuiHost : public Host {
   int start_ = -1;          // the START running, as an index into StartCounts
   int lastRemaining_ = -1;  // the remaining count at the last report
   int total_ = 0;           // the running START's whole count
+  QElapsedTimer lastView_;  // since the last view was shown
+  QElapsedTimer viewCost_;  // since WantsView said yes: the time the view takes
+  qint64 viewWaitMs_ = 0;   // the wait before the next view
   QStringList userLines_;
   long long userLinesLeftOut_ = 0;
 };

@@ -58,6 +58,7 @@
 #include "shell/splash.h"
 #include "shell/step_window.h"
 #include "views/block_diagram_window.h"
+#include "views/entity_tables_view.h"
 
 namespace orvela {
 
@@ -196,6 +197,10 @@ void TAForm::NapraviKontrole() {
   AnimacijaModela1->setObjectName(QStringLiteral("AnimacijaModela1"));
   AnimacijaModela1->setShortcut(QKeySequence(Qt::Key_F5));
   connect(AnimacijaModela1, &QAction::triggered, this, &TAForm::AnimacijaModelaClick);
+  // Our own addition: the entity tables, live during a run.
+  StanjeModela1 = Simulacija1->addAction(QStringLiteral("&Stanje modela"));
+  StanjeModela1->setObjectName(QStringLiteral("StanjeModela1"));
+  connect(StanjeModela1, &QAction::triggered, this, &TAForm::StanjeModelaClick);
   // Our own addition: the model run many times, each with its own random streams.
   Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
   connect(Ponavljanja1, &QAction::triggered, this, &TAForm::PonavljanjaClick);
@@ -611,6 +616,7 @@ void TAForm::Simuliraj1Click() {
       host.ProgressDelayMs = KasnjenjeNapretkaMs;
       host.StartCounts = StartTerminationCounts(*prevedeniModel_);
       host.ModelFolder = FolderModela();
+      host.StanjeModela = prozorStanja_;
       RunSimulation(*prevedeniModel_,
                     MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), host,
                     output);
@@ -692,6 +698,7 @@ void TAForm::KorakPoKorak1Click() {
   prozorKoraka_ = new StepWindow(
       *prevedeniModel_, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile),
       ToQStringList(listing.Lines), this, FolderModela());
+  prozorKoraka_->Domacin().StanjeModela = prozorStanja_;
   prozorKoraka_->OnFinished = [this](const SimulationOutput& output) {
     UnistiStraniceRezultata();
     PrikaziIshod(output);
@@ -707,6 +714,19 @@ void TAForm::KorakPoKorak1Click() {
 
 BlockDiagramWindow* TAForm::ProzorDijagrama() const {
   return prozorDijagrama_.data();
+}
+
+ModelStateWindow* TAForm::ProzorStanja() const {
+  return prozorStanja_.data();
+}
+
+void TAForm::StanjeModelaClick() {
+  if (!prozorStanja_) prozorStanja_ = new ModelStateWindow(this);
+  // A stepped run feeds it too, from its next long stretch or its end.
+  if (prozorKoraka_) prozorKoraka_->Domacin().StanjeModela = prozorStanja_;
+  prozorStanja_->show();
+  prozorStanja_->raise();
+  prozorStanja_->activateWindow();
 }
 
 void TAForm::BlokDijagramModelaClick() {

@@ -40,6 +40,7 @@ class TablesChartsPage;
 class TFormDijagram;
 class StepWindow;
 class BlockDiagramWindow;
+class ModelStateWindow;
 class ComparisonWindow;
 class SweepWindow;
 struct SimulationOutput;
@@ -93,6 +94,9 @@ class TAForm : public QMainWindow {
   void AnimacijaModelaClick();
   /// The block diagram window opened from the menu, while it is open.
   BlockDiagramWindow* ProzorDijagrama() const;
+  /// "Stanje modela": the entity tables of the run, live while it goes on.
+  void StanjeModelaClick();
+  ModelStateWindow* ProzorStanja() const;
   /// What the replications dialog offers next: the last choice.
   const ReplicationChoice& IzborPonavljanja() const { return izborPonavljanja_; }
   void Stampajrezlutate1Click();
@@ -157,6 +161,7 @@ class TAForm : public QMainWindow {
   QAction* KorakPoKorak1 = nullptr;
   QAction* BlokDijagramModela1 = nullptr;
   QAction* AnimacijaModela1 = nullptr;
+  QAction* StanjeModela1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;
@@ -260,6 +265,7 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   QPointer<StepWindow> prozorKoraka_;
   QPointer<BlockDiagramWindow> prozorDijagrama_;
+  QPointer<ModelStateWindow> prozorStanja_;
   QPointer<ComparisonWindow> prozorPoredjenja_;
   ComparisonChoice izborPoredjenja_;
   bool poredjenjeIzabrano_ = false;  // izborPoredjenja_ holds the user's last choice

@@ -30,6 +30,7 @@
 #include "processor/result_tables.h"
 #include "shell/gui_host.h"
 #include "views/block_diagram_window.h"
+#include "views/entity_tables_view.h"
 
 namespace orvela {
 
@@ -104,12 +105,6 @@ void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
     }
   }
   ProsiriKolone(t, 0, t->columnCount() - 2);
-}
-
-QString Brojevi(const std::vector<uint32_t>& brojevi) {
-  QStringList out;
-  for (uint32_t n : brojevi) out << QString::number(n);
-  return out.join(QStringLiteral(", "));
 }
 
 // A time as the report writes it: a whole number for the classic clock, three decimals for the
@@ -317,30 +312,15 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   lanci->addTab(TekuciDogadjaji, QStringLiteral("Tekuci dogadjaji"));
   lanci->addTab(BuduciDogadjaji, QStringLiteral("Buduci dogadjaji"));
 
-  // Lists of transactions come last, where a row has room for them.
-  Uredjaji =
-      NovaTabela({QStringLiteral("Uredjaj"), QStringLiteral("Zauzet"), QStringLiteral("Vlasnik"),
-                  QStringLiteral("Zauzimanja"), QStringLiteral("Prekinute")});
-  Skladista = NovaTabela({QStringLiteral("Skladiste"), QStringLiteral("Sadrzaj"),
-                          QStringLiteral("Kapacitet"), QStringLiteral("Cekaju"),
-                          QStringLiteral("Ulazaka")});
-  Redovi = NovaTabela({QStringLiteral("Red"), QStringLiteral("Sadrzaj"), QStringLiteral("Ulazaka"),
-                       QStringLiteral("Bez cekanja"), QStringLiteral("Najvise")});
-  KorisnickiLanci =
-      NovaTabela({QStringLiteral("Lanac"), QStringLiteral("Ulazaka"), QStringLiteral("Clanovi")});
-  LogickiPrekidaci = NovaTabela({QStringLiteral("Prekidac"), QStringLiteral("Stanje")});
-  Promenljive = NovaTabela({QStringLiteral("Promenljiva"), QStringLiteral("Vrednost")});
-  Skupovi =
-      NovaTabela({QStringLiteral("Blok"), QStringLiteral("Vrsta"), QStringLiteral("Transakcija"),
-                  QStringLiteral("Skup"), QStringLiteral("Ceka jos")});
-  Entiteti = new QTabWidget();
-  Entiteti->addTab(Uredjaji, QStringLiteral("Uredjaji"));
-  Entiteti->addTab(Skladista, QStringLiteral("Skladista"));
-  Entiteti->addTab(Redovi, QStringLiteral("Redovi"));
-  Entiteti->addTab(KorisnickiLanci, QStringLiteral("Korisnicki lanci"));
-  Entiteti->addTab(LogickiPrekidaci, QStringLiteral("Logicki prekidaci"));
-  Entiteti->addTab(Promenljive, QStringLiteral("Promenljive"));
-  Entiteti->addTab(Skupovi, QStringLiteral("Skupovi"));
+  auto* tabele = new EntityTablesView(false);  // the block counts are beside the cards
+  Entiteti = tabele;
+  Uredjaji = tabele->Uredjaji;
+  Skladista = tabele->Skladista;
+  Redovi = tabele->Redovi;
+  KorisnickiLanci = tabele->KorisnickiLanci;
+  LogickiPrekidaci = tabele->LogickiPrekidaci;
+  Promenljive = tabele->Promenljive;
+  Skupovi = tabele->Skupovi;
 
   Trag = new QPlainTextEdit();
   Trag->setReadOnly(true);
@@ -717,64 +697,7 @@ void StepWindow::Osvezi() {
   PopuniTabelu(TekuciDogadjaji, Lanac(v.CurrentEvents, v.RealClock));
   PopuniTabelu(BuduciDogadjaji, Lanac(v.FutureEvents, v.RealClock));
 
-  std::vector<QStringList> redovi;
-  for (const FacilityView& f : v.Facilities) {
-    redovi.push_back({QString::number(f.Number),
-                      f.Busy ? QStringLiteral("da") : QStringLiteral("ne"),
-                      f.Owner != 0 ? QString::number(f.Owner) : QString(),
-                      QString::number(f.Captures), Brojevi(f.Preempted)});
-  }
-  PopuniTabelu(Uredjaji, redovi);
-  redovi.clear();
-  for (const StorageView& s : v.Storages) {
-    redovi.push_back({QString::number(s.Number), QString::number(s.Contents),
-                      QString::number(s.Capacity), QString::number(s.Waiting),
-                      QString::number(s.Entries)});
-  }
-  PopuniTabelu(Skladista, redovi);
-  redovi.clear();
-  for (const QueueView& q : v.Queues) {
-    redovi.push_back({QString::number(q.Number), QString::number(q.Contents),
-                      QString::number(q.Entries), QString::number(q.ZeroEntries),
-                      QString::number(q.MaxContents)});
-  }
-  PopuniTabelu(Redovi, redovi);
-  redovi.clear();
-  for (const UserChainView& c : v.UserChains) {
-    redovi.push_back({QString::number(c.Number), QString::number(c.Entries), Brojevi(c.Members)});
-  }
-  PopuniTabelu(KorisnickiLanci, redovi);
-  redovi.clear();
-  for (const NumberedValue& l : v.LogicSwitches) {
-    redovi.push_back({QString::number(l.Number),
-                      l.Value != 0 ? QStringLiteral("ukljucen") : QStringLiteral("iskljucen")});
-  }
-  PopuniTabelu(LogickiPrekidaci, redovi);
-  redovi.clear();
-  for (const NumberedValue& x : v.Savevalues) {
-    redovi.push_back({QString::number(x.Number), QString::number(x.Value)});
-  }
-  PopuniTabelu(Promenljive, redovi);
-  redovi.clear();
-  for (const HeldView& h : v.Held) {
-    QString vrsta;
-    if (IsStatementKind(h.Kind)) {
-      const std::string_view ime = kStatementTable[static_cast<size_t>(h.Kind - 1)].Name;
-      vrsta = QString::fromLatin1(ime.data(), static_cast<qsizetype>(ime.size()));
-    }
-    redovi.push_back({QString::number(h.Block), vrsta, QString::number(h.Transaction),
-                      QString::number(h.AssemblySet),
-                      h.Awaited != 0 ? QString::number(h.Awaited) : QString()});
-  }
-  PopuniTabelu(Skupovi, redovi);
-  // Only the kinds of entity the model uses; none, no empty box.
-  bool ima = false;
-  for (int i = 0; i < Entiteti->count(); ++i) {
-    const auto* t = static_cast<QTableWidget*>(Entiteti->widget(i));
-    Entiteti->setTabVisible(i, t->rowCount() > 0);
-    ima = ima || t->rowCount() > 0;
-  }
-  Entiteti->setVisible(ima);
+  static_cast<EntityTablesView*>(Entiteti)->Show(v);
 
   QStringList linije;
   for (const TraceEvent& e : trag_) linije << TragLinija(e);
