@@ -321,11 +321,38 @@ class Generator {
         Block("", "ADVANCE " + Timing(6));
         Block("", "RETURN " + fs);
         break;
-      case 2:
-        Block("", "FUNAVAIL " + fs + (Pick(2) ? ",RE," + exit + ",3" : ""));
+      case 2: {
+        // B..H: the owner, the preempted and the waiting, each left out, RE or CO (the
+        // owner and the preempted also sent on in contention).
+        std::string ops[7];
+        switch (Pick(4)) {
+          case 1:
+            ops[0] = "RE", ops[1] = exit, ops[2] = "3";
+            break;
+          case 2:
+            ops[0] = "CO";
+            break;
+          case 3:
+            ops[1] = exit, ops[2] = "3";
+            break;
+          default:
+            break;
+        }
+        const int preempted = Pick(4);
+        if (preempted == 1 || preempted == 3) ops[4] = exit;
+        if (preempted != 3 && preempted != 0) ops[3] = preempted == 1 ? "RE" : "CO";
+        const int waiting = Pick(3);
+        if (waiting == 1) ops[5] = "RE", ops[6] = exit;
+        if (waiting == 2) ops[5] = "CO";
+        int last = 6;
+        while (last >= 0 && ops[last].empty()) --last;
+        std::string card = "FUNAVAIL " + fs;
+        for (int i = 0; i <= last; ++i) card += "," + ops[i];
+        Block("", card);
         Block("", "ADVANCE " + Timing(10));
         Block("", "FAVAIL " + fs);
         break;
+      }
       case 3:
         Block("", "SUNAVAIL " + ss);
         Block("", "ADVANCE " + Timing(10));
