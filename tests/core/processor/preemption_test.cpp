@@ -196,15 +196,6 @@ const PreemptionCase kCases[] = {
 
 class Preemption : public ::testing::TestWithParam<PreemptionCase> {};
 
-RunResult RunExtended(const std::string& model) {
-  ModelImage image;
-  TMSLst listing;
-  EXPECT_EQ(
-      Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}), 0)
-      << listing.Text();
-  return RunImage(image);
-}
-
 TEST_P(Preemption, EndsAsWorkedOut) {
   const PreemptionCase& c = GetParam();
   RunResult run = RunExtended(c.model);

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "assembler/assembler.h"
 
 namespace orvela::test {
 
@@ -339,6 +343,21 @@ RunResult RunImage(const ModelImage& image) {
 
 RunResult RunModel(const std::string& text) {
   return RunImage(BuildImage(text));
+}
+
+ModelImage AssembleExtended(const std::string& text, TMSLst& listing, int& errors) {
+  ModelImage image;
+  errors =
+      Assemble(text, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended});
+  return image;
+}
+
+RunResult RunExtended(const std::string& text) {
+  TMSLst listing;
+  int errors = 0;
+  const ModelImage image = AssembleExtended(text, listing, errors);
+  EXPECT_EQ(errors, 0) << listing.Text();
+  return RunImage(image);
 }
 
 std::string ReadFile(const std::string& path) {
