@@ -792,8 +792,13 @@ bool HandlePreempt(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return false;
   TFacility& f = UsedFacility(s, k);
-  // Refusals are tried again at every scan: what they wait for is the owner's.
-  if (f.Unavailable && !MayTakeUnavailable(s, k, t)) return Refuse(s);
+  // Refused while unavailable, it waits parked on the facility for FAVAIL, as SEIZE does
+  // (unless some waiting transactions may take it). The other refusals are tried again at
+  // every scan: what they wait for is the owner's (its priority, its chain).
+  if (f.Unavailable && !MayTakeUnavailable(s, k, t)) {
+    if (Steady(step.Block->Operands[0]) && !LetsSomeTakeUnavailable(s, k)) WaitForFacility(s, k);
+    return Refuse(s);
+  }
   TTransaction* owner = LiveOwner(f);
   if (owner == nullptr) {
     f.OwnerPreempts = 0;
@@ -981,9 +986,11 @@ bool HandleFavail(ProcessorState& s, const TStep& step, int n) {
   if (!f.Busy) ResumeDisplaced(s, f, k);
   if (s.StopFlag) return Refuse(s);
   Accept(s, step, n);
-  // The facility changed: the scan starts again from the front.
+  // The facility changed: the scan starts again from the front, and every transaction
+  // parked on it is tried again, as a SEIZE first among them must not hold back a PREEMPT
+  // that may now take it from the owner.
   s.RestartScan = true;
-  WakeParked(s, f.Waiters);
+  while (f.Waiters.First != nullptr) WakeFirst(s, f.Waiters);
   return false;
 }
 

@@ -175,6 +175,18 @@ const PreemptionCase kCases[] = {
      {{1, 7}, {2, 10}, {3, 1}, {4, 10}},
      0,
      10},
+    // Both wait parked while the facility is unavailable: T2's SEIZE from 1, T3's PREEMPT
+    // from 2. FAVAIL at 5 wakes both: T2 (earlier) seizes at 5 (X1), due 9; T3 then takes it
+    // from T2 at once (X2 = 5), T2 keeping 4, and returns it at 7: T2 is due 7 + 4 = 11
+    // (X3). Terminations: T1 at 5, T3 at 7, T2 at 11.
+    {"ParkedSeizeAndPreemptAreBothTriedAtFavail",
+     " SIMULATE\n GENERATE ,,0,1\n FUNAVAIL 1\n ADVANCE 5\n FAVAIL 1\n TERMINATE 1\n"
+     " GENERATE ,,1,1\n SEIZE 1\n SAVEVALUE 1,C1\n ADVANCE 4\n RELEASE 1\n SAVEVALUE 3,C1\n"
+     " TERMINATE 1\n GENERATE ,,2,1\n PREEMPT 1\n SAVEVALUE 2,C1\n ADVANCE 2\n RETURN 1\n"
+     " TERMINATE 1\n START 3\n END\n",
+     {{1, 5}, {2, 5}, {3, 11}},
+     0,
+     11},
     // PREEMPT of an unavailable facility waits: FAVAIL at 5, then T2 (moved at 1) takes it.
     {"PreemptWaitsWhileUnavailable",
      " SIMULATE\n GENERATE ,,0,1\n FUNAVAIL 1\n ADVANCE 5\n FAVAIL 1\n TERMINATE 1\n"
