@@ -541,27 +541,61 @@ void EncodePreempt(AssemblerState& s) {
   NeedsOwnerBlock(s, ops, ops[4].Value != 0);
 }
 
-// Extended FUNAVAIL A,[RE|CO],[C],[D]: RE sends the owner to C.
+// FUNAVAIL's modes: RE 1, CO 2, left out 0.
+void AvailabilityMode(AssemblerState& s, TStatementOperand& slot) {
+  slot = ConstantOperand(0);
+  if (s.StopReading || s.CurrentChar == ',' || IsBlankOrCr(s.CurrentChar)) return;
+  if (s.CurrentChar != 'C') return KeywordOperand(s, "RE", slot);
+  TStatementOperand continues;
+  KeywordOperand(s, "CO", continues);
+  if (continues.Value != 0) slot = ConstantOperand(2);
+}
+
+// A block operand that may be left out (0).
+void OptionalExit(AssemblerState& s, TStatementOperand& slot) {
+  slot = ExitOperand(0);
+  if (s.StopReading || s.CurrentChar == ',' || IsBlankOrCr(s.CurrentChar)) return;
+  ReadExit(s, slot, 0);
+}
+
+bool NoBlock(const TStatementOperand& op) {
+  return op.Ref.Number == 0 && IsBlankName(op.Ref.Name);
+}
+
+// A FUNAVAIL mode and its block: RE needs the block, CO goes nowhere; `onlyRemoved`: the
+// block is for removed transactions only.
+void ModeAndBlock(AssemblerState& s, const TStatementOperand& mode, const TStatementOperand& block,
+                  bool onlyRemoved) {
+  if (s.StopReading) return;
+  if (mode.Value == 1 && NoBlock(block)) return ReportError(s, kAsmMissingOperand);
+  if (!NoBlock(block) && (mode.Value == 2 || (onlyRemoved && mode.Value == 0)))
+    ReportError(s, kAsmBadOperand);
+}
+
+// Extended FUNAVAIL A,[RE|CO],C,D,[RE|CO],F,[RE|CO],H: what becomes of the owner (B, its
+// block C and the parameter D for the rest of its delay), of the transactions preempted
+// there (E, F) and of those waiting for it (G, H).
 void EncodeFunavail(AssemblerState& s) {
   auto& ops = s.Statement().Operands;
   if (IsBlankOrCr(s.CurrentChar) || s.CurrentChar == ',') return ReportError(s, kAsmMissingOperand);
   ReadOperand(s, OperandMode::kReference, ops[0]);
   EntityUse(s, kFacilitySymbols, ops[0]);
   ops[1] = ConstantOperand(0);
-  if (NextOperand(s)) {
-    TStatementOperand continues;
-    if (s.CurrentChar == 'C') {
-      KeywordOperand(s, "CO", continues);
-    } else {
-      KeywordOperand(s, "RE", ops[1]);
-    }
-  }
+  if (NextOperand(s)) AvailabilityMode(s, ops[1]);
   DisplacedOwner(s, ops);
+  ops[4] = ConstantOperand(0);
+  ops[5] = ExitOperand(0);
+  ops[6] = ConstantOperand(0);
+  ops[7] = ExitOperand(0);
+  if (NextOperand(s)) AvailabilityMode(s, ops[4]);
+  if (NextOperand(s)) OptionalExit(s, ops[5]);
+  if (NextOperand(s)) AvailabilityMode(s, ops[6]);
+  if (NextOperand(s)) OptionalExit(s, ops[7]);
   ExpectBlank(s);
-  NeedsOwnerBlock(s, ops, ops[1].Value != 0);
-  // An owner that continues goes nowhere.
-  const bool noBlock = ops[2].Ref.Number == 0 && IsBlankName(ops[2].Ref.Name);
-  if (!s.StopReading && ops[1].Value == 0 && !noBlock) ReportError(s, kAsmBadOperand);
+  NeedsOwnerBlock(s, ops, ops[1].Value == 1);
+  ModeAndBlock(s, ops[1], ops[2], false);
+  ModeAndBlock(s, ops[4], ops[5], false);
+  ModeAndBlock(s, ops[6], ops[7], true);
 }
 
 // --- extended selection and flow blocks ------------------------------------------------------

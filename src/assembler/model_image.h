@@ -105,7 +105,7 @@ enum StatementKind : int32_t {
   kEqu,         ///< NAME EQU n[,classes]: the name's entity number (extended)
   kFavail,      ///< FAVAIL A: facility A is available again (extended)
   kFiledef,     ///< NAME FILEDEF "file": the file PUTPIC FILE=NAME writes (extended)
-  kFunavail,    ///< FUNAVAIL A[,RE,C,D]: facility A unavailable; RE: owner to C (extended)
+  kFunavail,    ///< FUNAVAIL A,[RE|CO],C,D,[RE|CO],F,[RE|CO],H: facility A unavailable (extended)
   kFunction,    ///< FUNCTION A,Cn/Dn (extended also En/Ln/Mn): a function of A over n points
   kFvariable,   ///< FVARIABLE expr: a variable that keeps its fraction (extended)
   kGate,        ///< GATE mode B,C: go on when entity B is in the state the mode names
@@ -176,7 +176,7 @@ inline constexpr std::array<StatementInfo, kStatementKindCount> kStatementTable 
     {"EQU", kDefinitionClass, 0, true},
     {"FAVAIL", kBlockClass, 1, true},
     {"FILEDEF", kDefinitionClass, 0, true},
-    {"FUNAVAIL", kBlockClass, 4, true},
+    {"FUNAVAIL", kBlockClass, 8, true},
     {"FUNCTION", kDefinitionClass, 3},
     {"FVARIABLE", kDefinitionClass, 1, true},
     {"GATE", kBlockClass, 3},

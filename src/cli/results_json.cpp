@@ -512,6 +512,22 @@ bool ReadReplicationJson(std::string_view text, ReplicationFile& out, std::strin
         return fail(id.Entity + " " + std::to_string(id.Number) +
                     " is listed twice, so its statistics are listed twice");
       }
+      if (id.Entity == "matrix") {
+        // Extended: every key after the name is an element of the matrix.
+        for (const auto& [key, v] : entity.items()) {
+          if (key == "entity" || key == "number" || key == "name") continue;
+          if (!MatrixElement(key))
+            return fail("'" + key + "' of matrix " + std::to_string(id.Number) +
+                        " is no element (r1c1 up to r10000c10000)");
+          if (!v.is_number() || !std::isfinite(v.get<double>())) {
+            return fail("'" + key + "' of matrix " + std::to_string(id.Number) +
+                        " is not a finite number");
+          }
+          id.Statistic = key;
+          out.Statistics.push_back({id, v.get<double>()});
+        }
+        continue;
+      }
       for (std::string_view name : kind->Statistics) {
         if (name.empty()) break;
         // Extended preemption and availability: listed only by models that use them.

@@ -354,6 +354,8 @@ void ClearModel(ProcessorState& s) {
     c.Stats.Contents = c.Stats.Entries = 0;
   }
   FreeHeldTransactions(s);
+  s.Contenders.clear();
+  s.UnavailableLicences.clear();
   for (TFacility& f : s.Facilities.Slots) {
     for (TTransaction* t = f.InterruptChain; t != nullptr;) {
       TTransaction* next = t->Next;

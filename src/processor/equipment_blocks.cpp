@@ -1,6 +1,9 @@
 // The equipment blocks, which occupy and free facilities and storages and keep the
 // statistics of queues, user chains and tables.
 
+#include <algorithm>
+#include <vector>
+
 #include "processor/block_handlers.h"
 #include "processor/entity_tables.h"
 #include "processor/error_stop.h"
@@ -8,6 +11,13 @@
 #include "processor/numbers.h"
 
 namespace orvela {
+
+/// Extended: whether t may take facility k although it is unavailable (FUNAVAIL's G = CO).
+bool MayTakeUnavailable(const ProcessorState& s, int32_t k, const TTransaction* t);
+/// Extended: whether some waiting transactions may take facility k while it is unavailable:
+/// then the others are tried again at every scan, not parked, as a change that wakes the
+/// first parked one must not pass over one that may take it.
+bool LetsSomeTakeUnavailable(const ProcessorState& s, int32_t k);
 
 namespace {
 
@@ -161,8 +171,8 @@ template <bool available = false>
 [[gnu::always_inline]] inline bool SeizeIfAllowed(ProcessorState& s, const TStep& step, int n,
                                                   TTransaction* t, TFacility& f, int32_t k) {
   if constexpr (available) {
-    if (f.Unavailable) {
-      WaitForFacility(s, k);
+    if (f.Unavailable && !MayTakeUnavailable(s, k, t)) {
+      if (!LetsSomeTakeUnavailable(s, k)) WaitForFacility(s, k);
       return Refuse(s);
     }
   }
@@ -199,7 +209,7 @@ template <bool available = false>
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return false;
   if constexpr (available) {
-    if (s.Facilities[k].Unavailable) return Refuse(s);
+    if (s.Facilities[k].Unavailable && !MayTakeUnavailable(s, k, t)) return Refuse(s);
   }
   return CaptureFacility(s, step, n, t, s.Facilities[k]);
 }
@@ -655,23 +665,140 @@ inline TFacility& UsedFacility(ProcessorState& s, int32_t k) {
   return f;
 }
 
+/// The owner of f leaves it but stays in contention where it is (or goes): it is the owner
+/// again when the facility comes back to it.
+void KeepInContention(ProcessorState& s, TFacility& f, int32_t k, TTransaction* owner) {
+  s.Contenders.push_back(TContender{k, owner, owner->Serial, f.Preempted, f.OwnerPreempts, 0});
+}
+
+/// The index in s.Contenders of the displaced owner of facility k whose turn it is, or -1
+/// when the interrupt chain's first (or nobody) comes first. Displaced owners of one facility
+/// are pushed with a depth that never falls, so only the last one can be on top. Those that
+/// are gone are dropped.
+int TopContender(ProcessorState& s, TFacility& f, int32_t k) {
+  for (int i = static_cast<int>(s.Contenders.size()) - 1; i >= 0; --i) {
+    const TContender& c = s.Contenders[static_cast<size_t>(i)];
+    if (c.Facility != k) continue;
+    if (c.T->Serial != c.Serial) {
+      --f.Seizing;
+      s.Contenders.erase(s.Contenders.begin() + i);
+      continue;
+    }
+    return c.Depth == f.Preempted ? i : -1;
+  }
+  return -1;
+}
+
+/// Facility f (k), free, goes back to the last owner displaced from it that is still in
+/// contention, unless the facility is unavailable to it. Whether one took it; false also
+/// after an error stop.
+bool ResumeDisplaced(ProcessorState& s, TFacility& f, int32_t k) {
+  const int i = TopContender(s, f, k);
+  if (i >= 0) {
+    const TContender c = s.Contenders[static_cast<size_t>(i)];
+    if (f.Unavailable && !c.WhileUnavailable) return false;
+    s.Contenders.erase(s.Contenders.begin() + i);
+    UpdateFacility(s, f);
+    f.Owner = c.T;
+    f.OwnerSerial = c.Serial;
+    f.OwnerPreempts = c.Preempts;
+    f.Busy = 1;
+    return true;
+  }
+  TTransaction* r = f.InterruptChain;
+  // On the interrupt chain, WaitIndex: 1 it had taken f by PREEMPT, 2 it may have it back
+  // while f is unavailable (FUNAVAIL's E = CO).
+  if (r == nullptr || (f.Unavailable && (r->WaitIndex & 2) == 0)) return false;
+  TTime moveTime = 0;
+  if (!ClockTime(s, r->MoveTime + s.RelativeClock, moveTime)) return false;
+  f.InterruptChain = r->Next;
+  r->MoveTime = moveTime;
+  InsertFuture(s, r);
+  --f.Preempted;
+  UpdateFacility(s, f);
+  f.Owner = r;
+  f.OwnerSerial = r->Serial;
+  f.OwnerPreempts = static_cast<uint8_t>(r->WaitIndex & 1);
+  f.Busy = 1;
+  return true;
+}
+
+/// The facility's owner leaves it; nobody owns it now.
+void FreeFacility(ProcessorState& s, TFacility& f) {
+  UpdateFacility(s, f);
+  f.Owner = nullptr;
+  f.OwnerSerial = 0;
+  f.Busy = 0;
+  f.OwnerPreempts = 0;
+}
+
+/// ReturnFacility where owners displaced from f may still be in contention: one of them
+/// that gives it up leaves the contention; else the facility goes back to the last of them.
+[[gnu::noinline]] bool ReturnDisplaced(ProcessorState& s, const TStep& step, int n, TFacility& f,
+                                       int32_t k) {
+  TTransaction* t = s.ActiveTransaction;
+  if (LiveOwner(f) != t) {
+    for (size_t i = 0; i < s.Contenders.size(); ++i) {
+      const TContender& c = s.Contenders[i];
+      if (c.Facility == k && c.T == t && c.Serial == t->Serial) {
+        s.Contenders.erase(s.Contenders.begin() + static_cast<std::ptrdiff_t>(i));
+        --f.Seizing;
+        return Accept(s, step, n);
+      }
+    }
+  }
+  --f.Seizing;
+  FreeFacility(s, f);
+  ResumeDisplaced(s, f, k);
+  if (s.StopFlag) return Refuse(s);
+  Accept(s, step, n);
+  s.RestartScan = true;
+  WakeParked(s, f.Waiters);
+  return false;
+}
+
 /// RETURN, and RELEASE in the extended dialect: RELEASE, and the facility is no longer held
 /// by a PREEMPT unless the owner it gives it back to had taken it so.
 bool ReturnFacility(ProcessorState& s, const TStep& step, int n, TFacility& f, int32_t k) {
   if (!f.Exists) return RefuseWithError(s, kErrNoFacility);
-  if (f.InterruptChain == nullptr) f.OwnerPreempts = 0;
+  if (f.InterruptChain != nullptr || !s.Contenders.empty())
+    return ReturnDisplaced(s, step, n, f, k);
+  f.OwnerPreempts = 0;
   return Release(s, step, n, f, k);
 }
 
+/// Whether t waited for facility k when FUNAVAIL's G = CO let the waiting ones have it
+/// while it is unavailable.
+bool Licensed(const ProcessorState& s, int32_t k, const TTransaction* t) {
+  for (const TUnavailableLicence& l : s.UnavailableLicences) {
+    if (l.Facility == k && l.T == t && l.Serial == t->Serial) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool MayTakeUnavailable(const ProcessorState& s, int32_t k, const TTransaction* t) {
+  return !s.UnavailableLicences.empty() && Licensed(s, k, t);
+}
+
+bool LetsSomeTakeUnavailable(const ProcessorState& s, int32_t k) {
+  return std::any_of(s.UnavailableLicences.begin(), s.UnavailableLicences.end(),
+                     [k](const TUnavailableLicence& l) { return l.Facility == k; });
+}
 
 bool HandlePreempt(ProcessorState& s, const TStep& step, int n) {
   TTransaction* t = s.ActiveTransaction;
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return false;
   TFacility& f = UsedFacility(s, k);
-  // Refusals are tried again at every scan: what they wait for is the owner's.
-  if (f.Unavailable) return Refuse(s);
+  // Refused while unavailable, it waits parked on the facility for FAVAIL, as SEIZE does
+  // (unless some waiting transactions may take it). The other refusals are tried again at
+  // every scan: what they wait for is the owner's (its priority, its chain).
+  if (f.Unavailable && !MayTakeUnavailable(s, k, t)) {
+    if (Steady(step.Block->Operands[0]) && !LetsSomeTakeUnavailable(s, k)) WaitForFacility(s, k);
+    return Refuse(s);
+  }
   TTransaction* owner = LiveOwner(f);
   if (owner == nullptr) {
     f.OwnerPreempts = 0;
@@ -684,10 +811,14 @@ bool HandlePreempt(ProcessorState& s, const TStep& step, int n) {
     return Refuse(s);
   if (f.Preemptions == INT32_MAX) return RefuseOverflow(s);
   if (to != 0) {
-    // Sent on, out of contention: it holds the facility no longer.
     if (!Movable(s, owner)) return Refuse(s);
     if (!SendOwnerAway(s, owner, to, ops[3].Value)) return Refuse(s);
-    --f.Seizing;
+    if (ops[4].Value != 0) {
+      // RE: out of contention, it holds the facility no longer.
+      --f.Seizing;
+    } else {
+      KeepInContention(s, f, k, owner);
+    }
   } else {
     if (owner->Chain != kOnFutureChain) return Refuse(s);
     Interrupt(s, f, owner);
@@ -701,6 +832,105 @@ bool HandleReturn(ProcessorState& s, const TStep& step, int n) {
   return EntityBlock<TFacility, FacilityNumber, ReturnFacility>(s, step, n, s.Facilities);
 }
 
+namespace {
+
+/// Transaction t, waiting or preempted, goes to block `to` at once.
+void SendTo(ProcessorState& s, TTransaction* t, int32_t to) {
+  t->NextBlock = to;
+  t->MoveTime = s.RelativeClock;
+  // In the block it was in, and on its way to `to`.
+  t->EntryAccepted = 1;
+  InsertCurrent(s, t);
+}
+
+/// FUNAVAIL's E and F: the transactions preempted at facility k before it (on its
+/// interrupt chain, or displaced elsewhere in contention). RE: out of contention, those on
+/// the chain to F; CO: they may have it back while it is unavailable; left out with F:
+/// those on the chain go to F and stay in contention. Whether any moved.
+bool TreatPreempted(ProcessorState& s, TFacility& f, int32_t k, int32_t mode, int32_t to) {
+  if (mode == 0 && to == 0) return false;
+  std::vector<TTransaction*> chain;  // the interrupt chain, the first preempted first
+  for (TTransaction* r = f.InterruptChain; r != nullptr; r = r->Next)
+    chain.insert(chain.begin(), r);
+  if (mode == 2) {
+    for (TTransaction* r : chain) r->WaitIndex |= 2;
+    for (TContender& c : s.Contenders) {
+      if (c.Facility == k) c.WhileUnavailable = 1;
+    }
+    return false;
+  }
+  f.InterruptChain = nullptr;
+  f.Preempted = 0;
+  if (mode == 1) {
+    for (size_t i = s.Contenders.size(); i-- > 0;) {
+      if (s.Contenders[i].Facility != k) continue;
+      s.Contenders.erase(s.Contenders.begin() + static_cast<std::ptrdiff_t>(i));
+      --f.Seizing;
+    }
+  } else {
+    for (TContender& c : s.Contenders) {
+      if (c.Facility == k) c.Depth = 0;
+    }
+  }
+  for (TTransaction* r : chain) {
+    if (mode == 1) {
+      --f.Seizing;
+    } else {
+      s.Contenders.push_back(
+          TContender{k, r, r->Serial, 0, static_cast<uint8_t>(r->WaitIndex & 1), 0});
+    }
+    SendTo(s, r, to);
+  }
+  return !chain.empty();
+}
+
+/// The transactions waiting to take facility k, in chain order: those parked on it, and
+/// those the scan tries again at a SEIZE or PREEMPT that names it by a number or parameter.
+std::vector<TTransaction*> DelayChain(ProcessorState& s, int32_t k) {
+  std::vector<TTransaction*> waiting;
+  for (TTransaction* t = s.Facilities[k].Waiters.First; t != nullptr; t = t->Next)
+    waiting.push_back(t);
+  for (TTransaction* t = s.ReadyList.First; t != nullptr; t = t->Next) {
+    if (t->EntryAccepted || t == s.ActiveTransaction) continue;
+    const auto b = static_cast<uint32_t>(t->NextBlock);
+    if (b >= s.StepCount) continue;
+    const TStep& at = s.Steps[b];
+    if (at.Kind != kSeize && at.Kind != kPreempt) continue;
+    // A number, or a parameter, as the SEIZE that parks its waiters reads it.
+    const TOperand& a = at.Block->Operands[0];
+    if (a.Form > kReference) continue;
+    int32_t number = a.Value;
+    if (a.IsParam) {
+      if (a.Value < 1 || a.Value > kParamCount) continue;
+      number = t->Params != nullptr ? t->Params[a.Value] : 0;
+    }
+    if (number == k) waiting.push_back(t);
+  }
+  std::sort(waiting.begin(), waiting.end(), BeforeOnChain);
+  return waiting;
+}
+
+/// FUNAVAIL's G and H: RE sends the waiting transactions to H, CO lets them take the
+/// facility although it is unavailable. Whether any moved.
+bool TreatWaiting(ProcessorState& s, TFacility& f, int32_t k, int32_t mode, int32_t to) {
+  if (mode == 0) return false;
+  const std::vector<TTransaction*> waiting = DelayChain(s, k);
+  for (TTransaction* t : waiting) {
+    if (mode == 1) {
+      RemoveCurrent(s, t);
+      SendTo(s, t, to);
+    } else {
+      s.UnavailableLicences.push_back(TUnavailableLicence{k, t, t->Serial});
+    }
+  }
+  if (mode == 2) {
+    while (f.Waiters.First != nullptr) WakeFirst(s, f.Waiters);
+  }
+  return !waiting.empty();
+}
+
+}  // namespace
+
 bool HandleFunavail(ProcessorState& s, const TStep& step, int n) {
   int32_t k = 0;
   if (!FacilityNumber(s, n, k)) return false;
@@ -708,11 +938,42 @@ bool HandleFunavail(ProcessorState& s, const TStep& step, int n) {
   const auto& ops = step.Block->Operands;
   TTransaction* owner = LiveOwner(f);
   f.Unavailable = 1;
-  // RE: the owner goes to C and the facility goes on as its RELEASE would leave it; else the
-  // owner keeps it until it lets it go.
-  if (ops[1].Value == 0 || owner == nullptr || !Movable(s, owner)) return Accept(s, step, n);
-  if (!SendOwnerAway(s, owner, ops[2].Value, ops[3].Value)) return Refuse(s);
-  return ReturnFacility(s, step, n, f, k);
+  // Those preempted before come first, so that an owner preempted now is not among them.
+  bool changed = TreatPreempted(s, f, k, ops[4].Value, ops[5].Value);
+  const int32_t ownerMode = ops[1].Value;
+  const int32_t to = ops[2].Value;
+  if (owner != nullptr && ownerMode != 2 && owner != s.ActiveTransaction) {
+    if (ownerMode == 1) {
+      // RE: to C, out of contention, if it can be moved; else it keeps the facility.
+      if (Movable(s, owner)) {
+        if (!SendOwnerAway(s, owner, to, ops[3].Value)) return Refuse(s);
+        --f.Seizing;
+        FreeFacility(s, f);
+        changed = true;
+      }
+    } else {
+      // Preempted, still in contention: on the interrupt chain from an ADVANCE, to C when
+      // given, else where it is.
+      if (to != 0 && Movable(s, owner)) {
+        if (!SendOwnerAway(s, owner, to, ops[3].Value)) return Refuse(s);
+        KeepInContention(s, f, k, owner);
+      } else if (owner->Chain == kOnFutureChain) {
+        Interrupt(s, f, owner);
+      } else {
+        KeepInContention(s, f, k, owner);
+      }
+      FreeFacility(s, f);
+      changed = true;
+    }
+  }
+  changed = TreatWaiting(s, f, k, ops[6].Value, ops[7].Value) || changed;
+  if (!f.Busy && ResumeDisplaced(s, f, k)) changed = true;
+  if (s.StopFlag) return Refuse(s);
+  if (!changed) return Accept(s, step, n);
+  Accept(s, step, n);
+  s.RestartScan = true;
+  WakeParked(s, f.Waiters);
+  return false;
 }
 
 bool HandleFavail(ProcessorState& s, const TStep& step, int n) {
@@ -720,10 +981,16 @@ bool HandleFavail(ProcessorState& s, const TStep& step, int n) {
   if (!FacilityNumber(s, n, k)) return false;
   TFacility& f = UsedFacility(s, k);
   f.Unavailable = 0;
+  std::erase_if(s.UnavailableLicences,
+                [k](const TUnavailableLicence& l) { return l.Facility == k; });
+  if (!f.Busy) ResumeDisplaced(s, f, k);
+  if (s.StopFlag) return Refuse(s);
   Accept(s, step, n);
-  // The facility changed: the scan starts again from the front.
+  // The facility changed: the scan starts again from the front, and every transaction
+  // parked on it is tried again, as a SEIZE first among them must not hold back a PREEMPT
+  // that may now take it from the owner.
   s.RestartScan = true;
-  WakeParked(s, f.Waiters);
+  while (f.Waiters.First != nullptr) WakeFirst(s, f.Waiters);
   return false;
 }
 

@@ -183,6 +183,20 @@ void FillStatistics(ProcessorState& s, SimulationOutput& output) {
     if (s.SaveValues[k] != 0)
       AddStatistics(output, image, 7, kSavevalueSymbols, k, {double(s.SaveValues[k])});
   }
+  // Extended: the elements of each matrix savevalue that are not 0, row by row.
+  for (size_t k = 1; k < s.Matrices.size(); ++k) {
+    const TMatrix& m = s.Matrices[k];
+    const std::string& name = image.EntityName(kMatrixSymbols, static_cast<int>(k));
+    for (int32_t i = 1; i <= m.Rows; ++i) {
+      for (int32_t j = 1; j <= m.Columns; ++j) {
+        const double v = m.Values[static_cast<size_t>(i - 1) * static_cast<size_t>(m.Columns) +
+                                  static_cast<size_t>(j - 1)];
+        if (v != 0)
+          output.Statistics.push_back(
+              {{"matrix", static_cast<int>(k), name, MatrixElementName(i, j)}, v});
+      }
+    }
+  }
 }
 
 void FillOutput(ProcessorState& s, SimulationOutput& output) {

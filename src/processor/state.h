@@ -28,6 +28,28 @@ enum BlockGenerator : int {
   kTransferSelection = 3,  ///< TRANSFER: the choice between B and C
 };
 
+/// Extended: an owner displaced from facility `Facility` that stays in contention for it
+/// while it goes on elsewhere (PREEMPT or FUNAVAIL with a block C and no RE, or an owner
+/// FUNAVAIL preempts outside an ADVANCE): it is the owner again when the facility comes back
+/// to it. `Depth`: the facility's interrupt chain's length when it was displaced, so that
+/// the two keep one last-in, first-out order.
+struct TContender {
+  int32_t Facility = 0;
+  TTransaction* T = nullptr;
+  uint32_t Serial = 0;
+  int32_t Depth = 0;
+  uint8_t Preempts = 0;          ///< it had taken the facility by PREEMPT
+  uint8_t WhileUnavailable = 0;  ///< FUNAVAIL's E = CO: it may have it back while unavailable
+};
+
+/// Extended: a transaction that waited for facility `Facility` when FUNAVAIL's G = CO let
+/// the waiting ones take it while it is unavailable.
+struct TUnavailableLicence {
+  int32_t Facility = 0;
+  TTransaction* T = nullptr;
+  uint32_t Serial = 0;
+};
+
 struct ProcessorState {
   const ModelImage* Image = nullptr;
   Host* UserInterface = nullptr;          ///< beeps, messages and progress go here
@@ -126,6 +148,11 @@ struct ProcessorState {
   /// number, in the order they came (every set together); sized when an extended model's
   /// blocks are decoded, empty in classic.
   std::vector<TChain> HeldAt;
+
+  /// Extended: displaced owners still in contention, in the order they were displaced, and
+  /// the waiting transactions FUNAVAIL lets take a facility while it is unavailable.
+  std::vector<TContender> Contenders;
+  std::vector<TUnavailableLicence> UnavailableLicences;
 
   int EvaluationDepth = 0;  ///< nesting of FN, V and expression evaluations
   TransactionPool Pool;

@@ -12,6 +12,13 @@ namespace orvela {
 std::optional<std::pair<int, int>> StatisticRank(const StatisticId& id) {
   for (size_t k = 0; k < kStatisticKinds.size(); ++k) {
     if (kStatisticKinds[k].Entity != id.Entity) continue;
+    if (id.Entity == "matrix") {
+      // Row by row: an element's place among every one a matrix may have.
+      const auto element = MatrixElement(id.Statistic);
+      if (!element) return std::nullopt;
+      return std::pair{static_cast<int>(k),
+                       (element->first - 1) * kMaxMatrixIndex + element->second - 1};
+    }
     const auto& names = kStatisticKinds[k].Statistics;
     for (size_t i = 0; i < names.size() && !names[i].empty(); ++i) {
       if (names[i] == id.Statistic) return std::pair{static_cast<int>(k), static_cast<int>(i)};

@@ -18,7 +18,7 @@ const std::map<std::string, std::string>& EntityNames() {
   static const std::map<std::string, std::string> names = {
       {"facility", "Uredjaj"},     {"storage", "Skladiste"}, {"queue", "Red"},
       {"chain", "Korisnicki red"}, {"table", "Tabela"},      {"savevalue", "Promenljiva"},
-      {"block", "Blok"},           {"clock", "Sat"}};
+      {"block", "Blok"},           {"clock", "Sat"},         {"matrix", "Matrica"}};
   return names;
 }
 

@@ -266,10 +266,23 @@ TEST(CliReplications, SummarizeRefusesValuesThatAreNotValid) {
       if (e["entity"] == "facility") change(e);
     return j.dump(2);
   };
+  // A matrix savevalue's entity: every key after its name is an element rIcJ, 1..10000.
+  const auto matrix = [&r0](const std::string& key, const nlohmann::ordered_json& value) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(r0);
+    nlohmann::ordered_json m = {{"entity", "matrix"}, {"number", 1}, {"name", "M"}};
+    m[key] = value;
+    j["entities"].push_back(m);
+    return j.dump(2);
+  };
   struct Case {
     std::string text;
     const char* message;
   } cases[] = {
+      {matrix("r0c1", 1), "'r0c1' of matrix 1 is no element (r1c1 up to r10000c10000)"},
+      {matrix("r1c10001", 1), "'r1c10001' of matrix 1 is no element"},
+      {matrix("r01c1", 1), "'r01c1' of matrix 1 is no element"},
+      {matrix("value", 1), "'value' of matrix 1 is no element"},
+      {matrix("r2c3", "5"), "'r2c3' of matrix 1 is not a finite number"},
       {facility([](auto& e) { e["number"] = 1e12; }),
        "the number 1000000000000.0 of a facility is not a whole number from 0 to 2147483647"},
       {facility([](auto& e) { e["number"] = -5; }), "the number -5 of a facility is not a whole"},

@@ -162,11 +162,12 @@ TEST(DifferentialScan, GeneratedModelsGiveTheSameResults) {
 TEST(DifferentialScan, GeneratedExtendedModelsGiveTheSameResults) {
   int clean = 0;
   constexpr int kExtendedCorpus = 150;
-  std::map<std::string, int> used = {
-      {"SELECT NU", 0},    {"SELECT MIN", 0},   {"SELECT MAX", 0},   {"COUNT GE", 0},
-      {"COUNT ", 0},       {"LOOP ", 0},        {"INDEX ", 0},       {"TRANSFER PICK", 0},
-      {"TRANSFER ALL", 0}, {"TRANSFER SIM", 0}, {"TRANSFER SBR", 0}, {"TRANSFER P,", 0},
-      {"AC1", 0},          {"TG1", 0}};
+  std::map<std::string, int> used = {{"SELECT NU", 0},    {"SELECT MIN", 0},    {"SELECT MAX", 0},
+                                     {"COUNT GE", 0},     {"COUNT ", 0},        {"LOOP ", 0},
+                                     {"INDEX ", 0},       {"TRANSFER PICK", 0}, {"TRANSFER ALL", 0},
+                                     {"TRANSFER SIM", 0}, {"TRANSFER SBR", 0},  {"TRANSFER P,", 0},
+                                     {"AC1", 0},          {"TG1", 0},           {"MSAVEVALUE", 0},
+                                     {"MX1(", 0},         {"QTABLE", 0}};
   for (int i = 0; i < kExtendedCorpus; ++i) {
     const std::string text = GenerateModel(kCorpusSeed + 7000 + static_cast<uint32_t>(i), true);
     SCOPED_TRACE("extended model " + std::to_string(i) + ":\n" + text);

@@ -25,6 +25,9 @@ class Generator {
     for (int k = 1; k <= kStorages; ++k) out_ << k << " STORAGE " << 1 + Pick(3) << "\n";
     out_ << "1 TABLE M1,10,10,8\n";
     out_ << "2 TABLE P2,0,2,5\n";
+    // Extended: a matrix savevalue, and queue 1's times in a QTABLE (which gives every
+    // DEPART the tabulating handler).
+    if (extended_) out_ << "1 MATRIX ,3,3\n3 QTABLE 1,0,5,6\n";
     out_ << " SIMULATE\n";
     // One transaction at the start makes every facility exist, so any RELEASE is valid.
     out_ << " GENERATE 0,,,1,9\n";
@@ -166,7 +169,7 @@ class Generator {
     }
   }
 
-  static constexpr int kExtendedItems = 10;
+  static constexpr int kExtendedItems = 11;
 
   /// The extended dialect's selection and flow blocks; jumps go forward but for LOOP's and
   /// the subroutine's return, which end.
@@ -255,6 +258,16 @@ class Generator {
               "COUNT " + std::string(Pick(2) ? "U" : "NU") + " 2,1," + std::to_string(kFacilities));
         Block("", "SAVEVALUE 4,P1");
         break;
+      case 9: {
+        // A matrix element set or added to, and read: by a TEST that may hold the
+        // transaction back until another one changes it, or into a savevalue.
+        const std::string element = std::to_string(1 + Pick(3)) + "," + std::to_string(1 + Pick(3));
+        Block("", std::string("MSAVEVALUE 1") + (Pick(2) ? "+" : "") + "," + element + "," +
+                      (Pick(2) ? "1" : "Q" + std::to_string(q)));
+        Block("", Pick(2) ? "SAVEVALUE 4,MX1(" + element + ")"
+                          : "TEST LE MX1(" + element + ")," + std::to_string(2 + Pick(20)));
+        break;
+      }
       default:
         Block("", Pick(2) ? "SAVEVALUE 5,AC1" : "SAVEVALUE 5,TG1");
         Block("", "TEST GE Q" + std::to_string(q) + ",0");
@@ -321,11 +334,38 @@ class Generator {
         Block("", "ADVANCE " + Timing(6));
         Block("", "RETURN " + fs);
         break;
-      case 2:
-        Block("", "FUNAVAIL " + fs + (Pick(2) ? ",RE," + exit + ",3" : ""));
+      case 2: {
+        // B..H: the owner, the preempted and the waiting, each left out, RE or CO (the
+        // owner and the preempted also sent on in contention).
+        std::string ops[7];
+        switch (Pick(4)) {
+          case 1:
+            ops[0] = "RE", ops[1] = exit, ops[2] = "3";
+            break;
+          case 2:
+            ops[0] = "CO";
+            break;
+          case 3:
+            ops[1] = exit, ops[2] = "3";
+            break;
+          default:
+            break;
+        }
+        const int preempted = Pick(4);
+        if (preempted == 1 || preempted == 3) ops[4] = exit;
+        if (preempted != 3 && preempted != 0) ops[3] = preempted == 1 ? "RE" : "CO";
+        const int waiting = Pick(3);
+        if (waiting == 1) ops[5] = "RE", ops[6] = exit;
+        if (waiting == 2) ops[5] = "CO";
+        int last = 6;
+        while (last >= 0 && ops[last].empty()) --last;
+        std::string card = "FUNAVAIL " + fs;
+        for (int i = 0; i <= last; ++i) card += "," + ops[i];
+        Block("", card);
         Block("", "ADVANCE " + Timing(10));
         Block("", "FAVAIL " + fs);
         break;
+      }
       case 3:
         Block("", "SUNAVAIL " + ss);
         Block("", "ADVANCE " + Timing(10));

@@ -139,22 +139,11 @@ const AssemblyCase kCases[] = {
      {}},
 };
 
-ModelImage AssembleExtended(const std::string& model, int expectedErrors, TMSLst& listing) {
-  ModelImage image;
-  EXPECT_EQ(
-      Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}),
-      expectedErrors)
-      << listing.Text();
-  return image;
-}
-
 class AssemblySets : public ::testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(AssemblySets, EndAsWorkedOut) {
   const AssemblyCase& c = GetParam();
-  TMSLst listing;
-  const ModelImage image = AssembleExtended(c.model, 0, listing);
-  RunResult run = RunImage(image);
+  RunResult run = RunExtended(c.model);
   EXPECT_EQ(run.Output.ErrorNumber, c.error);
   std::map<int, int> x;
   for (const auto& v : run.Output.Savevalues) x[v.Number] = v.Value;
@@ -201,8 +190,10 @@ const BadCard kBadCards[] = {
 TEST(AssemblySets, BadOperandsAreRefusedWithTheirColumn) {
   for (const BadCard& c : kBadCards) {
     TMSLst listing;
-    AssembleExtended(std::string(" GENERATE 1\nLAB TERMINATE 1\n") + c.card + "\n START 1\n", 1,
-                     listing);
+    int errors = 0;
+    AssembleExtended(std::string(" GENERATE 1\nLAB TERMINATE 1\n") + c.card + "\n START 1\n",
+                     listing, errors);
+    EXPECT_EQ(errors, 1) << c.card;
     EXPECT_EQ(FirstError(listing), std::make_pair(c.error, c.column)) << c.card << "\n"
                                                                       << listing.Text();
   }

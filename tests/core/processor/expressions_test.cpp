@@ -15,18 +15,17 @@ namespace orvela::test {
 namespace {
 
 ModelImage Extended(const std::string& model) {
-  ModelImage image;
   TMSLst listing;
-  EXPECT_EQ(
-      Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}), 0)
-      << listing.Text();
+  int errors = 0;
+  ModelImage image = AssembleExtended(model, listing, errors);
+  EXPECT_EQ(errors, 0) << listing.Text();
   return image;
 }
 
 std::string ExtendedListing(const std::string& model) {
-  ModelImage image;
   TMSLst listing;
-  Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended});
+  int errors = 0;
+  AssembleExtended(model, listing, errors);
   return listing.Text();
 }
 

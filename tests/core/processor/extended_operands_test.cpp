@@ -143,13 +143,7 @@ class ExtendedOperands : public ::testing::TestWithParam<ExtendedCase> {};
 
 TEST_P(ExtendedOperands, EndAsWorkedOut) {
   const ExtendedCase& c = GetParam();
-  ModelImage image;
-  TMSLst listing;
-  ASSERT_EQ(
-      Assemble(c.model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}),
-      0)
-      << listing.Text();
-  RunResult run = RunImage(image);
+  RunResult run = RunExtended(c.model);
   EXPECT_EQ(run.Output.ErrorNumber, c.error);
   std::map<int, int> x;
   for (const auto& v : run.Output.Savevalues) x[v.Number] = v.Value;

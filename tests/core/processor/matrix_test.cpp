@@ -12,21 +12,6 @@
 namespace orvela::test {
 namespace {
 
-ModelImage AssembleExtended(const std::string& model, TMSLst& listing, int& result) {
-  ModelImage image;
-  result =
-      Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended});
-  return image;
-}
-
-RunResult RunExtended(const std::string& model) {
-  TMSLst listing;
-  int result = 0;
-  ModelImage image = AssembleExtended(model, listing, result);
-  EXPECT_EQ(result, 0) << listing.Text();
-  return RunImage(image);
-}
-
 std::map<int, int> Savevalues(const RunResult& run) {
   std::map<int, int> x;
   for (const auto& v : run.Output.Savevalues) x[v.Number] = v.Value;

@@ -86,12 +86,12 @@ const PreemptionCase kCases[] = {
      {{2, 6}, {3, 4}, {6, 1}},
      0,
      6},
-    // FUNAVAIL alone: the owner T1 keeps it to its end at 10 (X1). T3 at 3 waits at SEIZE and
+    // FUNAVAIL CO: the owner T1 keeps it to its end at 10 (X1). T3 at 3 waits at SEIZE and
     // T4 at 3 at PREEMPT until FAVAIL at 12: T3 (first on the chain) seizes at 12 (X3) and
     // T4 takes it from T3 at once (X4), T3 resuming its 2 at 14 (X5).
-    {"FunavailKeepsTheOwnerAndHoldsBackTheOthers",
+    {"FunavailCoKeepsTheOwnerAndHoldsBackTheOthers",
      " SIMULATE\n GENERATE ,,0,1\n SEIZE 1\n ADVANCE 10\n RELEASE 1\n SAVEVALUE 1,C1\n"
-     " TERMINATE 1\n GENERATE ,,2,1\n FUNAVAIL 1\n ADVANCE 10\n FAVAIL 1\n TERMINATE 1\n"
+     " TERMINATE 1\n GENERATE ,,2,1\n FUNAVAIL 1,CO\n ADVANCE 10\n FAVAIL 1\n TERMINATE 1\n"
      " GENERATE ,,3,1\n SEIZE 1\n SAVEVALUE 3,C1\n ADVANCE 2\n RELEASE 1\n SAVEVALUE 5,C1\n"
      " TERMINATE 1\n GENERATE ,,3,1\n PREEMPT 1\n SAVEVALUE 4,C1\n RETURN 1\n TERMINATE 1\n"
      " START 4\n END\n",
@@ -121,6 +121,72 @@ const PreemptionCase kCases[] = {
      {{1, 1}, {2, 6}, {4, 6}, {5, 1}, {6, 1}},
      0,
      14},
+    // FUNAVAIL with B left out preempts the owner: T1 (due 10) goes to the interrupt chain
+    // at 2 with its rest 8. T3 at 3 waits (unavailable). FAVAIL at 7 gives it back to T1,
+    // due 7 + 8 = 15 (X1); T3, woken, waits for T1 and seizes at 15 (X2). Terminations:
+    // T2 at 7, T1 and T3 at 15.
+    {"FunavailPreemptsTheOwnerUntilFavail",
+     " SIMULATE\n GENERATE ,,0,1\n SEIZE 1\n ADVANCE 10\n RELEASE 1\n SAVEVALUE 1,C1\n"
+     " TERMINATE 1\n GENERATE ,,2,1\n FUNAVAIL 1\n ADVANCE 5\n FAVAIL 1\n TERMINATE 1\n"
+     " GENERATE ,,3,1\n SEIZE 1\n SAVEVALUE 2,C1\n RELEASE 1\n TERMINATE 1\n START 3\n END\n",
+     {{1, 15}, {2, 15}},
+     0,
+     15},
+    // A breakdown at 5 sends everybody elsewhere. At 2 T2 (priority 5) preempts T1 (due 10,
+    // rest 8 on the interrupt chain) and holds it to 12; T3 waits at SEIZE from 3. FUNAVAIL at
+    // 5: E = RE sends T1 to INT (X6 = 5), B = RE sends T2 to OUT with its rest 12 - 5 = 7 in
+    // P1 (X4 = 7, X5 = 5), G = RE sends T3 to WAIT (X7 = 5). Nobody owns F1 then (X8 = 0).
+    // FAVAIL at 9 and the fourth termination (T4) end the run at 9.
+    {"FunavailSendsOwnerPreemptedAndWaitingElsewhere",
+     " SIMULATE\n GENERATE ,,0,1\n SEIZE 1\n ADVANCE 10\n RELEASE 1\n SAVEVALUE 1,C1\n"
+     " TERMINATE 1\n GENERATE ,,2,1,5\n PREEMPT 1,PR\n ADVANCE 10\n RETURN 1\n"
+     " SAVEVALUE 2,C1\n TERMINATE 1\n GENERATE ,,3,1\n SEIZE 1\n SAVEVALUE 3,C1\n"
+     " TERMINATE 1\n GENERATE ,,5,1\n FUNAVAIL 1,RE,OUT,1,RE,INT,RE,WAIT\n SAVEVALUE 8,F1\n"
+     " ADVANCE 4\n FAVAIL 1\n TERMINATE 1\nOUT SAVEVALUE 4,P1\n SAVEVALUE 5,C1\n"
+     " TERMINATE 1\nINT SAVEVALUE 6,C1\n TERMINATE 1\nWAIT SAVEVALUE 7,C1\n TERMINATE 1\n"
+     " START 4\n END\n",
+     {{4, 7}, {5, 5}, {6, 5}, {7, 5}},
+     0,
+     9},
+    // CO for the preempted and the waiting: at 2 T2 (priority 5) preempts T1 (rest 8) until
+    // 6; T3 waits at SEIZE from 3. FUNAVAIL at 4 leaves T2 its facility (B = CO) and lets T1
+    // (E = CO) and T3 (G = CO) have it although unavailable until 24. T2 returns it at 6:
+    // T1 resumes, due 6 + 8 = 14 (X1); T3 seizes at 14 (X2), releases at 15: the third
+    // termination (T2 6, T1 14, T3 15).
+    {"FunavailCoLetsPreemptedAndWaitingHaveIt",
+     " SIMULATE\n GENERATE ,,0,1\n SEIZE 1\n ADVANCE 10\n RELEASE 1\n SAVEVALUE 1,C1\n"
+     " TERMINATE 1\n GENERATE ,,2,1,5\n PREEMPT 1\n ADVANCE 4\n RETURN 1\n TERMINATE 1\n"
+     " GENERATE ,,3,1\n SEIZE 1\n SAVEVALUE 2,C1\n ADVANCE 1\n RELEASE 1\n TERMINATE 1\n"
+     " GENERATE ,,4,1\n FUNAVAIL 1,CO,,,CO,,CO\n ADVANCE 20\n FAVAIL 1\n TERMINATE 1\n"
+     " START 3\n END\n",
+     {{1, 14}, {2, 14}},
+     0,
+     15},
+    // PREEMPT with C and no RE: T1 (due 10) goes to BACK at 3 with its rest 7 in P2 (X1) and
+    // stays in contention: when T2 returns the facility at 5, T1 (in its ADVANCE 7, due 10)
+    // owns it again (X3 = F1 = 1), so T3, waiting since 4, seizes only when T1 releases at 10
+    // (X2, X4). Terminations: T2 at 5, T1 and T3 at 10.
+    {"PreemptWithABlockKeepsTheOwnerInContention",
+     " SIMULATE\n GENERATE ,,0,1\n SEIZE 1\n ADVANCE 10\n RELEASE 1\n TERMINATE 1\n"
+     "BACK SAVEVALUE 1,P2\n ADVANCE P2\n RELEASE 1\n SAVEVALUE 2,C1\n TERMINATE 1\n"
+     " GENERATE ,,3,1\n PREEMPT 1,,BACK,2\n ADVANCE 2\n RETURN 1\n SAVEVALUE 3,F1\n"
+     " TERMINATE 1\n GENERATE ,,4,1\n SEIZE 1\n SAVEVALUE 4,C1\n RELEASE 1\n TERMINATE 1\n"
+     " START 3\n END\n",
+     {{1, 7}, {2, 10}, {3, 1}, {4, 10}},
+     0,
+     10},
+    // Both wait parked while the facility is unavailable: T2's SEIZE from 1, T3's PREEMPT
+    // from 2. FAVAIL at 5 wakes both: T2 (earlier) seizes at 5 (X1), due 9; T3 then takes it
+    // from T2 at once (X2 = 5), T2 keeping 4, and returns it at 7: T2 is due 7 + 4 = 11
+    // (X3). Terminations: T1 at 5, T3 at 7, T2 at 11.
+    {"ParkedSeizeAndPreemptAreBothTriedAtFavail",
+     " SIMULATE\n GENERATE ,,0,1\n FUNAVAIL 1\n ADVANCE 5\n FAVAIL 1\n TERMINATE 1\n"
+     " GENERATE ,,1,1\n SEIZE 1\n SAVEVALUE 1,C1\n ADVANCE 4\n RELEASE 1\n SAVEVALUE 3,C1\n"
+     " TERMINATE 1\n GENERATE ,,2,1\n PREEMPT 1\n SAVEVALUE 2,C1\n ADVANCE 2\n RETURN 1\n"
+     " TERMINATE 1\n START 3\n END\n",
+     {{1, 5}, {2, 5}, {3, 11}},
+     0,
+     11},
     // PREEMPT of an unavailable facility waits: FAVAIL at 5, then T2 (moved at 1) takes it.
     {"PreemptWaitsWhileUnavailable",
      " SIMULATE\n GENERATE ,,0,1\n FUNAVAIL 1\n ADVANCE 5\n FAVAIL 1\n TERMINATE 1\n"
@@ -142,15 +208,6 @@ const PreemptionCase kCases[] = {
 
 class Preemption : public ::testing::TestWithParam<PreemptionCase> {};
 
-RunResult RunExtended(const std::string& model) {
-  ModelImage image;
-  TMSLst listing;
-  EXPECT_EQ(
-      Assemble(model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}), 0)
-      << listing.Text();
-  return RunImage(image);
-}
-
 TEST_P(Preemption, EndsAsWorkedOut) {
   const PreemptionCase& c = GetParam();
   RunResult run = RunExtended(c.model);
@@ -168,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Preemption, ::testing::ValuesIn(kCases),
 
 // A machine MACH makes parts that arrive at 10, 20, 30 and 40 and need 8 each (P1). It breaks
 // down at 15 for 6 (a PREEMPT of priority 10 that sends the part back to AGAIN with the rest
-// of its work in P1) and is made unavailable from 38 to 43 (FUNAVAIL: the part on it goes on).
+// of its work in P1) and is made unavailable from 38 to 43 (FUNAVAIL CO: the part on it goes on).
 //   part 1: 10 seizes, due 18; at 15 sent to AGAIN with P1 = 18 - 15 = 3, waits;
 //           the breakdown returns MACH at 21: part 1 (waiting since 15) seizes, done 24;
 //   part 2: arrives 20, waits; seizes at 24, done 32;
@@ -181,7 +238,7 @@ TEST(Preemption, MachineBreakdown) {
       " SIMULATE\n GENERATE 10,,,4\n ASSIGN 1,8\nAGAIN SEIZE MACH\n SAVEVALUE 13+,P1\n"
       " ADVANCE P1\n RELEASE MACH\n SAVEVALUE 10+,1\n SAVEVALUE 11+,C1\n SAVEVALUE 12,C1\n"
       " TERMINATE 1\n GENERATE ,,15,1,10\n PREEMPT MACH,PR,AGAIN,1,RE\n ADVANCE 6\n"
-      " RETURN MACH\n TERMINATE 0\n GENERATE ,,38,1\n FUNAVAIL MACH\n ADVANCE 5\n"
+      " RETURN MACH\n TERMINATE 0\n GENERATE ,,38,1\n FUNAVAIL MACH,CO\n ADVANCE 5\n"
       " FAVAIL MACH\n TERMINATE 0\n START 4\n END\n");
   EXPECT_EQ(run.Output.ErrorNumber, 0);
   std::map<int, int> x;
@@ -196,7 +253,7 @@ TEST(Preemption, ReportShowsPreemptionsAndAvailability) {
   RunResult run = RunExtended(
       " SIMULATE\n GENERATE 10,,,4\n ASSIGN 1,8\nAGAIN SEIZE MACH\n ADVANCE P1\n RELEASE MACH\n"
       " TERMINATE 1\n GENERATE ,,15,1,10\n PREEMPT MACH,PR,AGAIN,1,RE\n ADVANCE 6\n"
-      " RETURN MACH\n TERMINATE 0\n GENERATE ,,38,1\n FUNAVAIL MACH\n ADVANCE 5\n"
+      " RETURN MACH\n TERMINATE 0\n GENERATE ,,38,1\n FUNAVAIL MACH,CO\n ADVANCE 5\n"
       " FAVAIL MACH\n TERMINATE 0\n START 4\n END\n");
   const std::string report = run.Output.Report.Text("\n");
   const std::string heading =
@@ -241,6 +298,12 @@ const BadCard kBadCards[] = {
     {" FUNAVAIL 1,CO,NEXT", Dialect::kExtended, kAsmBadOperand, 20},
     // FUNAVAIL's B is RE or CO: the X at 13.
     {" FUNAVAIL 1,XY", Dialect::kExtended, kAsmBadOperand, 13},
+    // RE for the preempted without their block F: the end of the field, 18.
+    {" FUNAVAIL 1,,,,RE", Dialect::kExtended, kAsmMissingOperand, 18},
+    // the waiting go to H only when removed (RE): the end of the field, 23.
+    {" FUNAVAIL 1,,,,,,,NEXT", Dialect::kExtended, kAsmBadOperand, 23},
+    // CO for the preempted takes no block: the end of the field, 23.
+    {" FUNAVAIL 1,,,,CO,NEXT", Dialect::kExtended, kAsmBadOperand, 23},
     // Classic: PREEMPT is no operation (error 15 at the operand after it, column 10); the
     // new GATE mode is unknown at its blank (8); FV1 is no attribute (16, its digit).
     {" PREEMPT 1", Dialect::kClassic, 15, 10},

@@ -207,13 +207,7 @@ class SelectionBlocks : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(SelectionBlocks, EndAsWorkedOut) {
   const SelectionCase& c = GetParam();
-  ModelImage image;
-  TMSLst listing;
-  ASSERT_EQ(
-      Assemble(c.model, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended}),
-      0)
-      << listing.Text();
-  RunResult run = RunImage(image);
+  RunResult run = RunExtended(c.model);
   EXPECT_EQ(run.Output.ErrorNumber, c.error);
   std::map<int, int> x;
   for (const auto& v : run.Output.Savevalues)

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "assembler/assembler.h"
 
 namespace orvela::test {
 
@@ -198,14 +202,22 @@ ModelImage BuildImage(const std::string& text) {
         st.Operands[0] = Reference(arg(0));
         break;
       case kFunavail:
-      case kPreempt:
-        // PREEMPT A,PR,C,D,RE and FUNAVAIL A,RE,C,D: the words are 1, left out 0.
+      case kPreempt: {
+        // PREEMPT A,PR,C,D,RE and FUNAVAIL A,B,C,D,E,F,G,H: PR and RE are 1, CO 2, left
+        // out 0.
+        const auto word = [&arg](size_t k) { return arg(k).empty() ? 0 : arg(k) == "CO" ? 2 : 1; };
         st.Operands[0] = Reference(arg(0));
-        st.Operands[1] = Constant(arg(1).empty() ? 0 : 1);
+        st.Operands[1] = Constant(word(1));
         st.Operands[2] = Exit(arg(2), 0);
         st.Operands[3] = Constant(arg(3).empty() ? 0 : std::stoi(arg(3)));
-        if (st.Kind == kPreempt) st.Operands[4] = Constant(arg(4).empty() ? 0 : 1);
+        st.Operands[4] = Constant(word(4));
+        if (st.Kind == kFunavail) {
+          st.Operands[5] = Exit(arg(5), 0);
+          st.Operands[6] = Constant(word(6));
+          st.Operands[7] = Exit(arg(7), 0);
+        }
         break;
+      }
       case kGate:
         st.Operands[0] = Constant(Mode(mode, kGateModeTable));
         st.Operands[1] = ReferenceOrAttribute(arg(0));
@@ -331,6 +343,21 @@ RunResult RunImage(const ModelImage& image) {
 
 RunResult RunModel(const std::string& text) {
   return RunImage(BuildImage(text));
+}
+
+ModelImage AssembleExtended(const std::string& text, TMSLst& listing, int& errors) {
+  ModelImage image;
+  errors =
+      Assemble(text, AssemblerMessages(), image, listing, AssemblerOptions{Dialect::kExtended});
+  return image;
+}
+
+RunResult RunExtended(const std::string& text) {
+  TMSLst listing;
+  int errors = 0;
+  const ModelImage image = AssembleExtended(text, listing, errors);
+  EXPECT_EQ(errors, 0) << listing.Text();
+  return RunImage(image);
 }
 
 std::string ReadFile(const std::string& path) {

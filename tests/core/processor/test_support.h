@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assembler/model_image.h"
+#include "common/ms_lst.h"
 #include "core/shipped_messages.h"
 #include "processor/processor.h"
 
@@ -50,6 +51,12 @@ struct RunResult {
 };
 RunResult RunModel(const std::string& text);
 RunResult RunImage(const ModelImage& image);
+
+/// Assembles a model of the extended dialect with the shipped GPSSASM.ERR: the image, its
+/// listing and the assembler's result (the number of errors) in `errors`.
+ModelImage AssembleExtended(const std::string& text, TMSLst& listing, int& errors);
+/// Runs a model of the extended dialect, which must assemble without an error.
+RunResult RunExtended(const std::string& text);
 
 std::string ReadFile(const std::string& path);
 

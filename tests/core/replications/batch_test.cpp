@@ -93,6 +93,38 @@ TEST(BatchTest, StatisticsCarryTheModelsNamesInTheStableOrder) {
   EXPECT_FALSE(done->HalfWidth.has_value());
 }
 
+// Matrix savevalues are statistics too, an element each (left out while 0). Every
+// replication of this model is the same by hand: three transactions at 0 wait 5, each adds
+// 1 to GRID(1,2) and sets GRID(2,3) to C1 = 5; so over 3 replications r1c2 has the mean 3 and
+// r2c3 the mean 5, both with no spread, and the other four elements are never listed.
+TEST(BatchTest, MatrixElementsAreSummarisedByRowAndColumn) {
+  ModelImage image;
+  TMSLst listing;
+  ASSERT_EQ(Assemble("GRID MATRIX X,2,3\n GENERATE ,,0,3\n ADVANCE 5\n"
+                     " MSAVEVALUE GRID+,1,2,1\n MSAVEVALUE GRID,2,3,C1\n TERMINATE 1\n"
+                     " START 3\n",
+                     MessageFile::Read(ORVELA_RESOURCES_DIR, kAssemblerMessageFile), image, listing,
+                     AssemblerOptions{Dialect::kExtended}),
+            0)
+      << listing.Text("\n");
+  BatchSettings settings;
+  settings.Replications = 3;
+  const BatchResult result = Batch(image, settings);
+  ASSERT_EQ(result.Runs.size(), 3u);
+  std::map<std::string, std::pair<double, double>> elements;  // mean and spread by statistic
+  for (const StatisticSummary& s : result.Summary) {
+    if (s.Id.Entity != "matrix") continue;
+    EXPECT_EQ(s.Id.Number, 1);
+    EXPECT_EQ(s.Id.Name, "GRID");
+    EXPECT_EQ(s.N, 3);
+    elements[s.Id.Statistic] = {s.Mean, s.StdDev.value_or(-1)};
+  }
+  EXPECT_EQ(elements,
+            (std::map<std::string, std::pair<double, double>>{{"r1c2", {3, 0}}, {"r2c3", {5, 0}}}));
+  // The matrix comes after the savevalues, the last kind.
+  EXPECT_EQ(result.Summary.back().Id.Statistic, "r2c3");
+}
+
 TEST(BatchTest, AnErrorStopIsReportedAndLeftOutOfTheSummary) {
   const ModelImage image = Compile(kSometimesDivides);
   BatchSettings settings;
