@@ -40,6 +40,7 @@ class TablesChartsPage;
 class TFormDijagram;
 class StepWindow;
 class BlockDiagramWindow;
+class PlotWindow;
 class ComparisonWindow;
 class SweepWindow;
 struct SimulationOutput;
@@ -91,6 +92,11 @@ class TAForm : public QMainWindow {
   void BlokDijagramModelaClick();
   /// The block diagram window opened from the menu, while it is open.
   BlockDiagramWindow* ProzorDijagrama() const;
+  /// "Grafik tokom vremena": the stepping run's plot while a run is being stepped, otherwise
+  /// a plot with its own runs of the model as the editor holds it.
+  void GrafikTokomVremenaClick();
+  /// The plot window opened from the menu, while it is open.
+  PlotWindow* ProzorGrafika() const;
   /// What the replications dialog offers next: the last choice.
   const ReplicationChoice& IzborPonavljanja() const { return izborPonavljanja_; }
   void Stampajrezlutate1Click();
@@ -154,6 +160,7 @@ class TAForm : public QMainWindow {
   QAction* PromenaFaktora1 = nullptr;
   QAction* KorakPoKorak1 = nullptr;
   QAction* BlokDijagramModela1 = nullptr;
+  QAction* GrafikTokomVremena1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;
@@ -257,6 +264,7 @@ class TAForm : public QMainWindow {
   QPointer<TFormDijagram> dijagram_;
   QPointer<StepWindow> prozorKoraka_;
   QPointer<BlockDiagramWindow> prozorDijagrama_;
+  QPointer<PlotWindow> prozorGrafika_;
   QPointer<ComparisonWindow> prozorPoredjenja_;
   ComparisonChoice izborPoredjenja_;
   bool poredjenjeIzabrano_ = false;  // izborPoredjenja_ holds the user's last choice

@@ -28,6 +28,7 @@ namespace orvela {
 
 class BlockDiagramWindow;
 class GuiHost;
+class PlotWindow;
 
 /// "Korak po korak": a model run one block entry attempt at a time, beside the main window.
 /// The model's cards with their block counts (a click sets or clears a breakpoint), the two
@@ -62,6 +63,7 @@ class StepWindow : public QWidget {
   QPushButton* DoKraja = nullptr;
   QPushButton* Prekini = nullptr;
   QPushButton* BlokDijagram = nullptr;     ///< opens the model's block diagram (F6)
+  QPushButton* GrafikDugme = nullptr;      ///< opens the plot over time (F4)
   QSpinBox* StaniNaVremenu = nullptr;      ///< a clock breakpoint; 0: none
   QSpinBox* StaniNaTransakciji = nullptr;  ///< a transaction breakpoint; 0: none
   QLabel* Satovi = nullptr;
@@ -90,6 +92,9 @@ class StepWindow : public QWidget {
   /// shows the counts and transactions at every pause.
   BlockDiagramWindow* OtvoriDijagram();
   BlockDiagramWindow* Dijagram() const;
+  /// The plot over time of this run, opened (or brought up) beside this window; it records
+  /// the run at every pause.
+  PlotWindow* OtvoriGrafik();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -112,6 +117,7 @@ class StepWindow : public QWidget {
   std::unique_ptr<ModelImage> image_;
   QStringList listing_;
   QPointer<BlockDiagramWindow> dijagram_;
+  QPointer<PlotWindow> grafik_;
   MessageFile messages_;
   std::unique_ptr<GuiHost> host_;
   SimulationOutput output_;
