@@ -493,7 +493,13 @@ void PlotWindow::Observe(Stepper& stepper) {
     }
     OsveziDugmad();
   }
-  if (uToku_ || !recorder_ || stepper.Finished()) return;
+  if (uToku_ || !recorder_) return;
+  if (stepper.Finished()) {
+    // A finished run's records are not read; its last values hold to its end.
+    kraj_ = std::max(kraj_, stepper.AbsoluteClock());
+    Osvezi();
+    return;
+  }
   recorder_->Observe(stepper);
   kraj_ = stepper.AbsoluteClock();
   realClock_ = stepper.RealClock();

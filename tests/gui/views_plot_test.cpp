@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -130,9 +132,30 @@ class ViewsPlotTest : public QObject {
                                                              "13,F$MAN,1\n"
                                                              "13,Q$LINE,1\n"));
 
-    // Exports through the buttons: a PNG, an SVG Qt reads back, the CSV above.
+    // Fitted: the clock from 0 to 14, the values from 0 to the highest, 2, and a twentieth of
+    // the height above it. The wheel zooms in; "Uklopi" fits again.
+    auto* osaX = qobject_cast<QValueAxis*>(w.Grafik->chart()->axes(Qt::Horizontal).first());
+    auto* osaY = qobject_cast<QValueAxis*>(w.Grafik->chart()->axes(Qt::Vertical).first());
+    QVERIFY(osaX != nullptr && osaY != nullptr);
+    QCOMPARE(osaX->min(), 0.0);
+    QCOMPARE(osaX->max(), 14.0);
+    QCOMPARE(osaY->min(), 0.0);
+    QCOMPARE(osaY->max(), 2.1);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWheelEvent wheel(QPointF(w.Grafik->width() / 2, w.Grafik->height() / 2),
+                      w.Grafik->mapToGlobal(QPointF(w.Grafik->width() / 2, w.Grafik->height() / 2)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(w.Grafik->viewport(), &wheel);
+    QVERIFY(osaX->max() - osaX->min() < 14.0);
+    QTest::keyClick(w.Grafik, Qt::Key_Right);
+    QTest::mouseClick(w.UklopiDugme, Qt::LeftButton);
+    QCOMPARE(osaX->min(), 0.0);
+    QCOMPARE(osaX->max(), 14.0);
+    QCOMPARE(osaY->max(), 2.1);
+
+    // Exports through the buttons: a PNG, an SVG Qt reads back, the CSV above.
     const QString png = dir_->filePath(QStringLiteral("g.png"));
     const QString svg = dir_->filePath(QStringLiteral("g.svg"));
     const QString csv = dir_->filePath(QStringLiteral("g.csv"));
