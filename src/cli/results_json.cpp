@@ -93,16 +93,6 @@ std::string CsvValues(const StatisticSummary& s) {
 
 }  // namespace
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

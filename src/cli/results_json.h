@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/csv_field.h"
 #include "processor/processor.h"
 #include "replications/comparison.h"
 #include "replications/summary.h"
@@ -21,9 +22,6 @@ inline constexpr int kJsonFormat = 1;
 /// `text` as UTF-8: valid UTF-8 passes through, any other byte is taken as Latin-1 (model
 /// files and message files are 8-bit text).
 std::string ToUtf8(std::string_view text);
-
-/// A CSV field, quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text);
 
 /// A short fingerprint of the model text, so that files of different models are told apart.
 std::string ModelDigest(std::string_view modelText);

@@ -270,6 +270,28 @@ bool QtDialogs::ChooseSweep(QWidget* parent, SweepChoice& choice) {
   return true;
 }
 
+bool QtDialogs::ChooseSeriesStep(QWidget* parent, double& step) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("KorakUzorkovanja"));
+  dialog.setWindowTitle(QStringLiteral("Korak uzorkovanja"));
+  auto* korak = new QDoubleSpinBox(&dialog);
+  korak->setDecimals(3);
+  korak->setRange(0.001, 1e12);
+  korak->setValue(step > 0 ? step : 1);
+  auto* buttons = OkCancelButtons(dialog);
+  auto* form = new QFormLayout(&dialog);
+  auto* objasnjenje = new QLabel(QStringLiteral("Vrednosti se uzimaju u vremenima 0, T, 2T, ... "
+                                                "i usrednjavaju preko ponavljanja."),
+                                 &dialog);
+  objasnjenje->setWordWrap(true);
+  form->addRow(objasnjenje);
+  form->addRow(QStringLiteral("&Korak T:"), korak);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  step = korak->value();
+  return true;
+}
+
 bool QtDialogs::ChooseStartCount(QWidget* parent, int& count) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("BrojZavrsenihTransakcija"));

@@ -51,6 +51,13 @@ class Dialogs {
     (void)choice;
     return false;
   }
+  /// Asks for the sampling step of a mean over replications (a positive time), offering
+  /// `step`; false when cancelled (and by default).
+  virtual bool ChooseSeriesStep(QWidget* parent, double& step) {
+    (void)parent;
+    (void)step;
+    return false;
+  }
   /// Asks how many transactions must terminate before a model without START ends (a whole
   /// number of at least 1), offering `count`; false when cancelled.
   virtual bool ChooseStartCount(QWidget* parent, int& count) = 0;
@@ -76,6 +83,7 @@ class QtDialogs : public Dialogs {
   bool ChooseComparison(QWidget* parent, ComparisonChoice& choice,
                         const std::function<bool(const QString&)>& prosireni) override;
   bool ChooseSweep(QWidget* parent, SweepChoice& choice) override;
+  bool ChooseSeriesStep(QWidget* parent, double& step) override;
   bool ChooseStartCount(QWidget* parent, int& count) override;
   void Information(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton Question(QWidget* parent, const QString& text,

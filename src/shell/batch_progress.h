@@ -73,6 +73,10 @@ class BatchRunner : public QObject, public BatchObserver {
              const MessageFile& messages, const BatchSettings& settings, SweepResult& result,
              std::string& error);
 
+  /// Runs `work` on a worker thread with the progress window for `total` replications; the
+  /// work tells its progress through this runner's ReplicationFinished and asks KeepGoing.
+  void Execute(int total, const std::function<void()>& work);
+
   int ProgressDelayMs = 500;
   /// The progress window while a batch runs, once shown.
   BatchProgressDialog* Dialog() const { return dialog_; }
@@ -83,8 +87,6 @@ class BatchRunner : public QObject, public BatchObserver {
 
  private:
   void ShowProgress();
-  /// Runs `work` on a worker thread with the progress window for `total` replications.
-  void Execute(int total, const std::function<void()>& work);
   QPointer<QWidget> parent_;
   QPointer<BatchProgressDialog> dialog_;
   std::atomic<bool> stop_{false};

@@ -59,6 +59,7 @@
 #include "shell/step_window.h"
 #include "views/block_diagram_window.h"
 #include "views/entity_tables_view.h"
+#include "views/plot_window.h"
 
 namespace orvela {
 
@@ -201,6 +202,11 @@ void TAForm::NapraviKontrole() {
   StanjeModela1 = Simulacija1->addAction(QStringLiteral("&Stanje modela"));
   StanjeModela1->setObjectName(QStringLiteral("StanjeModela1"));
   connect(StanjeModela1, &QAction::triggered, this, &TAForm::StanjeModelaClick);
+  // Our own addition: the model's attributes drawn over the clock.
+  GrafikTokomVremena1 = Simulacija1->addAction(QStringLiteral("&Grafik tokom vremena"));
+  GrafikTokomVremena1->setObjectName(QStringLiteral("GrafikTokomVremena1"));
+  GrafikTokomVremena1->setShortcut(QKeySequence(Qt::Key_F4));
+  connect(GrafikTokomVremena1, &QAction::triggered, this, &TAForm::GrafikTokomVremenaClick);
   // Our own addition: the model run many times, each with its own random streams.
   Ponavljanja1 = Simulacija1->addAction(QStringLiteral("&Ponavljanja..."));
   connect(Ponavljanja1, &QAction::triggered, this, &TAForm::PonavljanjaClick);
@@ -765,6 +771,50 @@ void TAForm::AnimacijaModelaClick() {
   if (!prozorKoraka_ || prozorKoraka_->Zavrseno()) return;
   prozorKoraka_->OtvoriDijagram();
   prozorKoraka_->PokreniAnimaciju();
+  // The queues' contents draw themselves as the customers move.
+  prozorKoraka_->OtvoriGrafik();
+}
+
+PlotWindow* TAForm::ProzorGrafika() const {
+  return prozorGrafika_.data();
+}
+
+void TAForm::GrafikTokomVremenaClick() {
+  if (simulacijaUToku_) return;
+  if (prozorKoraka_ && !prozorKoraka_->Zavrseno()) {
+    prozorKoraka_->OtvoriGrafik();
+    return;
+  }
+  // Assembled on the side, as for the diagram: the last run's listing and results stay.
+  const QByteArray izvor = JoinCrLf(LinijeKoda());
+  const DecodedText tekst =
+      ModelFileText(std::string_view(izvor.constData(), static_cast<size_t>(izvor.size())));
+  const MessageFile poruke = MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile);
+  AssemblerOptions opcije;
+  opcije.Language = ProsireniGPSS1->isChecked() ? Dialect::kExtended : Dialect::kClassic;
+  auto slika = std::make_unique<ModelImage>();
+  TMSLst listing;
+  AssemblyNotes beleske;
+  int rezultat = Prevodilac(tekst.Text, poruke, *slika, listing, opcije, beleske);
+  if (beleske.MissingStart) {
+    // The plot runs the model: its user says how long a model without START runs.
+    int broj = brojZavrsenih_;
+    if (!CurrentDialogs().ChooseStartCount(this, broj)) return;
+    brojZavrsenih_ = broj;
+    opcije.StartCount = broj;
+    rezultat = Prevodilac(tekst.Text, poruke, *slika, listing, opcije, beleske);
+  }
+  if (rezultat != 0) {
+    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka: grafik se crta samo "
+                                                      "za ispravan model."));
+    return;
+  }
+  if (prozorGrafika_) prozorGrafika_->close();
+  prozorGrafika_ = new PlotWindow(
+      *slika, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), this);
+  prozorGrafika_->show();
+  prozorGrafika_->raise();
+  prozorGrafika_->activateWindow();
 }
 
 void TAForm::PonavljanjaClick() {

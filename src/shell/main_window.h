@@ -41,6 +41,7 @@ class TFormDijagram;
 class StepWindow;
 class BlockDiagramWindow;
 class ModelStateWindow;
+class PlotWindow;
 class ComparisonWindow;
 class SweepWindow;
 struct SimulationOutput;
@@ -97,6 +98,11 @@ class TAForm : public QMainWindow {
   /// "Stanje modela": the entity tables of the run, live while it goes on.
   void StanjeModelaClick();
   ModelStateWindow* ProzorStanja() const;
+  /// "Grafik tokom vremena": the stepping run's plot while a run is being stepped, otherwise
+  /// a plot with its own runs of the model as the editor holds it.
+  void GrafikTokomVremenaClick();
+  /// The plot window opened from the menu, while it is open.
+  PlotWindow* ProzorGrafika() const;
   /// What the replications dialog offers next: the last choice.
   const ReplicationChoice& IzborPonavljanja() const { return izborPonavljanja_; }
   void Stampajrezlutate1Click();
@@ -162,6 +168,7 @@ class TAForm : public QMainWindow {
   QAction* BlokDijagramModela1 = nullptr;
   QAction* AnimacijaModela1 = nullptr;
   QAction* StanjeModela1 = nullptr;
+  QAction* GrafikTokomVremena1 = nullptr;
   QAction* Stampajrezlutate1 = nullptr;
   QAction* IskopirajrezultatenaClipboard1 = nullptr;
   QAction* SacuvajRezultatePdf1 = nullptr;
@@ -266,6 +273,7 @@ class TAForm : public QMainWindow {
   QPointer<StepWindow> prozorKoraka_;
   QPointer<BlockDiagramWindow> prozorDijagrama_;
   QPointer<ModelStateWindow> prozorStanja_;
+  QPointer<PlotWindow> prozorGrafika_;
   QPointer<ComparisonWindow> prozorPoredjenja_;
   ComparisonChoice izborPoredjenja_;
   bool poredjenjeIzabrano_ = false;  // izborPoredjenja_ holds the user's last choice

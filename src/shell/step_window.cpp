@@ -31,6 +31,7 @@
 #include "shell/gui_host.h"
 #include "views/block_diagram_window.h"
 #include "views/entity_tables_view.h"
+#include "views/plot_window.h"
 
 namespace orvela {
 
@@ -240,6 +241,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   BrzinaTekst->setMinimumWidth(
       BrzinaTekst->fontMetrics().horizontalAdvance(QStringLiteral("1000 koraka/s")));
   animacija_ = new QTimer(this);
+  GrafikDugme = new QPushButton(QStringLiteral("Grafik (F4)"));
   StaniNaVremenu = new PoljeTacke();
   StaniNaTransakciji = new PoljeTacke();
   Satovi = new QLabel();
@@ -254,6 +256,8 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   dugmad->addStretch(1);
   BlokDijagram->setAutoDefault(false);
   dugmad->addWidget(BlokDijagram);
+  GrafikDugme->setAutoDefault(false);
+  dugmad->addWidget(GrafikDugme);
   // The breakpoint fields on a line of their own, so that the window fits a 1024-pixel screen.
   auto* tacke = new QHBoxLayout();
   tacke->addWidget(new QLabel(QStringLiteral("Stani na vremenu:")));
@@ -353,7 +357,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   for (const auto& [dugme, taster] :
        {std::pair{Korak, Qt::Key_F7}, std::pair{SledeciTrenutak, Qt::Key_F8},
         std::pair{DoTackePrekida, Qt::Key_F9}, std::pair{BlokDijagram, Qt::Key_F6},
-        std::pair{Animacija, Qt::Key_F5}}) {
+        std::pair{Animacija, Qt::Key_F5}, std::pair{GrafikDugme, Qt::Key_F4}}) {
     auto* kratica = new QShortcut(QKeySequence(taster), this);
     connect(kratica, &QShortcut::activated, dugme, &QPushButton::click);
   }
@@ -381,6 +385,7 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
   };
   connect(Brzina, &QSlider::valueChanged, this, brzina);
   brzina(Brzina->value());
+  connect(GrafikDugme, &QPushButton::clicked, this, [this] { OtvoriGrafik(); });
   connect(Kartice, &QTableWidget::cellClicked, this, [this](int row, int) { KarticaClick(row); });
 
   stepper_ = std::make_unique<Stepper>(*image_, messages_, *host_, output_);
@@ -395,6 +400,19 @@ StepWindow::StepWindow(const ModelImage& image, const MessageFile& messages,
 StepWindow::~StepWindow() {
   // The diagram belongs to this run: it goes with it.
   if (dijagram_) dijagram_->close();
+  if (grafik_) grafik_->close();
+}
+
+PlotWindow* StepWindow::OtvoriGrafik() {
+  if (!grafik_) {
+    // Its own window, as the diagram is: it is closed with the run.
+    grafik_ = new PlotWindow(*image_, messages_, nullptr);
+    grafik_->Observe(*stepper_);
+  }
+  grafik_->show();
+  grafik_->raise();
+  grafik_->activateWindow();
+  return grafik_.data();
 }
 
 BlockDiagramWindow* StepWindow::Dijagram() const {
@@ -648,6 +666,7 @@ void StepWindow::Osvezi() {
   const RunView v = stepper_->View();
   aktivna_ = v.ActiveTransaction;
   if (dijagram_) dijagram_->Show(v);
+  if (grafik_) grafik_->Observe(*stepper_);
   QString stanje;
   if (v.ErrorNumber != 0) {
     // The error stop, where it happened, stays in view to the end.

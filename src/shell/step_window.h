@@ -30,6 +30,7 @@ namespace orvela {
 
 class BlockDiagramWindow;
 class GuiHost;
+class PlotWindow;
 
 /// "Korak po korak": a model run one block entry attempt at a time, beside the main window.
 /// The model's cards with their block counts (a click sets or clears a breakpoint), the two
@@ -64,6 +65,7 @@ class StepWindow : public QWidget {
   QPushButton* DoKraja = nullptr;
   QPushButton* Prekini = nullptr;
   QPushButton* BlokDijagram = nullptr;  ///< opens the model's block diagram (F6)
+  QPushButton* GrafikDugme = nullptr;   ///< opens the plot over time (F4)
   QPushButton* Animacija = nullptr;     ///< plays and pauses the animation (F5)
   /// The animation's speed: positions 0..kBrzinaNajbrze - 1 are steps per second on a log
   /// scale (BrzinaKoraka), the top one runs in slices as fast as it can.
@@ -97,6 +99,9 @@ class StepWindow : public QWidget {
   /// shows the counts and transactions at every pause.
   BlockDiagramWindow* OtvoriDijagram();
   BlockDiagramWindow* Dijagram() const;
+  /// The plot over time of this run, opened (or brought up) beside this window; it records
+  /// the run at every pause.
+  PlotWindow* OtvoriGrafik();
 
   /// The animation: the run goes on by itself at the chosen speed, the tables and the diagram
   /// following it, until a breakpoint, an error stop, the end or any other step command.
@@ -137,6 +142,7 @@ class StepWindow : public QWidget {
   std::unique_ptr<ModelImage> image_;
   QStringList listing_;
   QPointer<BlockDiagramWindow> dijagram_;
+  QPointer<PlotWindow> grafik_;
   MessageFile messages_;
   std::unique_ptr<GuiHost> host_;
   SimulationOutput output_;

@@ -60,8 +60,8 @@ class ShellMainWindowTest : public QObject {
     for (QAction* a : w.Simulacija1->actions()) sim << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(sim,
              QStringList({"&Zapocni simulaciju", "&Korak po korak", "&Blok dijagram modela",
-                          "&Animacija modela", "&Stanje modela", "&Ponavljanja...",
-                          "P&oredjenje...",
+                          "&Animacija modela", "&Stanje modela", "&Grafik tokom vremena",
+                          "&Ponavljanja...", "P&oredjenje...",
                           "Promena &faktora...", "-", "Stampaj rezultate",
                           "Kopiraj rezultate na \"clipboard\"", "Sacuvaj rezultate kao PDF..."}));
     QCOMPARE(w.Blokdijagram1->actions().first()->text(),

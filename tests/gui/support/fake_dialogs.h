@@ -28,6 +28,8 @@ class FakeDialogs : public Dialogs {
   QList<ComparisonChoice> offeredComparisons;
   /// ChooseSweep answers (none: cancel).
   std::deque<SweepChoice> sweepChoices;
+  /// ChooseSeriesStep answers (none: cancel).
+  std::deque<double> seriesSteps;
   /// ChooseStartCount answers (none: cancel); the counts offered are kept in `offeredCounts`.
   std::deque<int> startCounts;
   QList<int> offeredCounts;
@@ -77,6 +79,11 @@ class FakeDialogs : public Dialogs {
   bool ChooseSweep(QWidget*, SweepChoice& choice) override {
     if (sweepChoices.empty()) return false;
     choice = Take(sweepChoices, choice);
+    return true;
+  }
+  bool ChooseSeriesStep(QWidget*, double& step) override {
+    if (seriesSteps.empty()) return false;
+    step = Take(seriesSteps, step);
     return true;
   }
   bool ChooseStartCount(QWidget*, int& count) override {
