@@ -735,12 +735,8 @@ void TAForm::StanjeModelaClick() {
   prozorStanja_->activateWindow();
 }
 
-void TAForm::BlokDijagramModelaClick() {
-  if (simulacijaUToku_) return;
-  if (prozorKoraka_ && !prozorKoraka_->Zavrseno()) {
-    prozorKoraka_->OtvoriDijagram();
-    return;
-  }
+bool TAForm::PrevediNaStrani(ModelImage& slika, TMSLst& listing, bool trebaDuzina,
+                             const QString& zaSta) {
   // Assembled on the side: the listing and results of the last run stay as they are.
   const QByteArray izvor = JoinCrLf(LinijeKoda());
   const DecodedText tekst =
@@ -748,16 +744,35 @@ void TAForm::BlokDijagramModelaClick() {
   const MessageFile poruke = MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile);
   AssemblerOptions opcije;
   opcije.Language = ProsireniGPSS1->isChecked() ? Dialect::kExtended : Dialect::kClassic;
-  // The run's length does not change the diagram.
-  opcije.StartCount = 1;
-  ModelImage slika;
-  TMSLst listing;
+  if (!trebaDuzina) opcije.StartCount = 1;
   AssemblyNotes beleske;
-  if (Prevodilac(tekst.Text, poruke, slika, listing, opcije, beleske) != 0) {
-    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka: blok dijagram se "
-                                                      "crta samo za ispravan model."));
+  int rezultat = Prevodilac(tekst.Text, poruke, slika, listing, opcije, beleske);
+  if (trebaDuzina && beleske.MissingStart) {
+    int broj = brojZavrsenih_;
+    if (!CurrentDialogs().ChooseStartCount(this, broj)) return false;
+    brojZavrsenih_ = broj;
+    opcije.StartCount = broj;
+    rezultat = Prevodilac(tekst.Text, poruke, slika, listing, opcije, beleske);
+  }
+  if (rezultat != 0) {
+    CurrentDialogs().Information(
+        this,
+        QStringLiteral("U modelu ima gresaka: %1 se crta samo za ispravan model.").arg(zaSta));
+    return false;
+  }
+  return true;
+}
+
+void TAForm::BlokDijagramModelaClick() {
+  if (simulacijaUToku_) return;
+  if (prozorKoraka_ && !prozorKoraka_->Zavrseno()) {
+    prozorKoraka_->OtvoriDijagram();
     return;
   }
+  ModelImage slika;
+  TMSLst listing;
+  // The run's length does not change the diagram.
+  if (!PrevediNaStrani(slika, listing, false, QStringLiteral("blok dijagram"))) return;
   if (prozorDijagrama_) prozorDijagrama_->close();
   prozorDijagrama_ = new BlockDiagramWindow(slika, ToQStringList(listing.Lines), this);
   prozorDijagrama_->show();
@@ -785,30 +800,10 @@ void TAForm::GrafikTokomVremenaClick() {
     prozorKoraka_->OtvoriGrafik();
     return;
   }
-  // Assembled on the side, as for the diagram: the last run's listing and results stay.
-  const QByteArray izvor = JoinCrLf(LinijeKoda());
-  const DecodedText tekst =
-      ModelFileText(std::string_view(izvor.constData(), static_cast<size_t>(izvor.size())));
-  const MessageFile poruke = MessageFile::Read(LocalPath(FolderPrograma), kAssemblerMessageFile);
-  AssemblerOptions opcije;
-  opcije.Language = ProsireniGPSS1->isChecked() ? Dialect::kExtended : Dialect::kClassic;
   auto slika = std::make_unique<ModelImage>();
   TMSLst listing;
-  AssemblyNotes beleske;
-  int rezultat = Prevodilac(tekst.Text, poruke, *slika, listing, opcije, beleske);
-  if (beleske.MissingStart) {
-    // The plot runs the model: its user says how long a model without START runs.
-    int broj = brojZavrsenih_;
-    if (!CurrentDialogs().ChooseStartCount(this, broj)) return;
-    brojZavrsenih_ = broj;
-    opcije.StartCount = broj;
-    rezultat = Prevodilac(tekst.Text, poruke, *slika, listing, opcije, beleske);
-  }
-  if (rezultat != 0) {
-    CurrentDialogs().Information(this, QStringLiteral("U modelu ima gresaka: grafik se crta samo "
-                                                      "za ispravan model."));
-    return;
-  }
+  // The plot runs the model: its user says how long a model without START runs.
+  if (!PrevediNaStrani(*slika, listing, true, QStringLiteral("grafik"))) return;
   if (prozorGrafika_) prozorGrafika_->close();
   prozorGrafika_ = new PlotWindow(
       *slika, MessageFile::Read(LocalPath(FolderPrograma), kProcessorMessageFile), this);

@@ -88,6 +88,10 @@ class TAForm : public QMainWindow {
   void KorakPoKorak1Click();
   /// The stepping window, while it is open.
   StepWindow* ProzorKoraka() const;
+  /// The editor's model assembled beside the last run, for a view of it; false (after saying
+  /// why) when it has errors or the user gives no length for a model without START.
+  /// `trebaDuzina`: the view runs the model, so its START count matters.
+  bool PrevediNaStrani(ModelImage& slika, TMSLst& listing, bool trebaDuzina, const QString& zaSta);
   /// "Blok dijagram modela": the stepping run's diagram while a run is being stepped,
   /// otherwise the diagram of the model as the editor holds it.
   void BlokDijagramModelaClick();

@@ -61,53 +61,6 @@ class PoljeTacke : public QSpinBox {
   }
 };
 
-QTableWidget* NovaTabela(const QStringList& naslovi) {
-  auto* t = new QTableWidget(0, static_cast<int>(naslovi.size()));
-  t->setHorizontalHeaderLabels(naslovi);
-  t->verticalHeader()->setVisible(false);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionMode(QAbstractItemView::NoSelection);
-  t->horizontalHeader()->setStretchLastSection(true);
-  // Compact rows: a busy model fills a table quickly.
-  t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-  // As wide as the headings to begin with, so that a narrow window needs no scrolling.
-  t->resizeColumnsToContents();
-  // Columns fit the first hundred rows: a long chain costs no more.
-  t->verticalHeader()->setResizeContentsPrecision(100);
-  return t;
-}
-
-/// Columns first to last of t widened to what their cells need, never narrowed, so that the
-/// tables do not jump about while a run counts.
-void ProsiriKolone(QTableWidget* t, int prva, int poslednja) {
-  for (int c = prva; c <= poslednja; ++c) {
-    const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
-    if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
-  }
-}
-
-void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
-  QTableWidgetItem* item = t->item(row, col);
-  if (item == nullptr) {
-    item = new QTableWidgetItem();
-    t->setItem(row, col, item);
-  }
-  if (item->text() != text) item->setText(text);
-}
-
-/// Fills table t with one row of cells per entry; the columns but the last, which stretches,
-/// widen to their numbers.
-void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
-  t->setRowCount(static_cast<int>(redovi.size()));
-  for (int r = 0; r < static_cast<int>(redovi.size()); ++r) {
-    for (int c = 0; c < static_cast<int>(redovi[r].size()); ++c) {
-      PostaviCeliju(t, r, c, redovi[r][c]);
-    }
-  }
-  ProsiriKolone(t, 0, t->columnCount() - 2);
-}
-
 // A time as the report writes it: a whole number for the classic clock, three decimals for the
 // real one (never QString::arg(double), whose %g cuts a large clock to six digits).
 QString Vreme(double t, bool realClock) {

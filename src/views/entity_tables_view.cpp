@@ -14,6 +14,31 @@ namespace orvela {
 
 namespace {
 
+QString Brojevi(const std::vector<uint32_t>& brojevi) {
+  QStringList out;
+  for (uint32_t n : brojevi) out << QString::number(n);
+  return out.join(QStringLiteral(", "));
+}
+
+QString VrstaBloka(int kind) {
+  if (!IsStatementKind(kind)) return {};
+  const std::string_view ime = kStatementTable[static_cast<size_t>(kind - 1)].Name;
+  return QString::fromLatin1(ime.data(), static_cast<qsizetype>(ime.size()));
+}
+
+QString Vreme(double t, bool realClock) {
+  return QString::fromStdString(TimeFormatOf(realClock)(t));
+}
+
+}  // namespace
+
+void ProsiriKolone(QTableWidget* t, int prva, int poslednja) {
+  for (int c = prva; c <= poslednja; ++c) {
+    const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
+    if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
+  }
+}
+
 QTableWidget* NovaTabela(const QStringList& naslovi) {
   auto* t = new QTableWidget(0, static_cast<int>(naslovi.size()));
   t->setHorizontalHeaderLabels(naslovi);
@@ -39,8 +64,6 @@ void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text) {
   if (item->text() != text) item->setText(text);
 }
 
-/// One row of cells per entry; the columns but the last, which stretches, widen to their
-/// numbers and never narrow, so the tables do not jump about while a run counts.
 void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
   t->setRowCount(static_cast<int>(redovi.size()));
   for (int r = 0; r < static_cast<int>(redovi.size()); ++r) {
@@ -48,29 +71,8 @@ void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi) {
       PostaviCeliju(t, r, c, redovi[r][c]);
     }
   }
-  for (int c = 0; c <= t->columnCount() - 2; ++c) {
-    const int potrebno = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(c);
-    if (potrebno > t->columnWidth(c)) t->setColumnWidth(c, potrebno);
-  }
+  ProsiriKolone(t, 0, t->columnCount() - 2);
 }
-
-QString Brojevi(const std::vector<uint32_t>& brojevi) {
-  QStringList out;
-  for (uint32_t n : brojevi) out << QString::number(n);
-  return out.join(QStringLiteral(", "));
-}
-
-QString VrstaBloka(int kind) {
-  if (!IsStatementKind(kind)) return {};
-  const std::string_view ime = kStatementTable[static_cast<size_t>(kind - 1)].Name;
-  return QString::fromLatin1(ime.data(), static_cast<qsizetype>(ime.size()));
-}
-
-QString Vreme(double t, bool realClock) {
-  return QString::fromStdString(TimeFormatOf(realClock)(t));
-}
-
-}  // namespace
 
 EntityTablesView::EntityTablesView(bool blocks, QWidget* parent) : QTabWidget(parent) {
   if (blocks) {

@@ -3,7 +3,9 @@
 // The entities of a run as tables, one tab a kind: what the stepping window and the
 // "Stanje modela" window show of a RunView.
 
+#include <QStringList>
 #include <QTabWidget>
+#include <vector>
 
 #include "processor/run_view.h"
 
@@ -36,6 +38,17 @@ class EntityTablesView : public QTabWidget {
   /// Extended: the matrix savevalues, a row of the table a row of a matrix.
   QTableWidget* Matrice = nullptr;
 };
+
+/// A read-only table with these headings, compact rows, columns as wide as the headings.
+QTableWidget* NovaTabela(const QStringList& naslovi);
+/// Sets a cell's text, making the cell when it has none; an unchanged text is left alone.
+void PostaviCeliju(QTableWidget* t, int row, int col, const QString& text);
+/// Columns first to last widened to what their cells need, never narrowed, so that the
+/// tables do not jump about while a run counts.
+void ProsiriKolone(QTableWidget* t, int prva, int poslednja);
+/// One row of cells per entry; the columns but the last, which stretches, widen to their
+/// numbers.
+void PopuniTabelu(QTableWidget* t, const std::vector<QStringList>& redovi);
 
 /// "Stanje modela": the clocks and the entity tables of a run, refreshed while the plain run
 /// goes on (GuiHost feeds it a few times a second) and shown at its end.

@@ -58,12 +58,11 @@ class ShellMainWindowTest : public QObject {
     QCOMPARE(menus, QStringList({"&Program", "Blok dijagram", "&Simulacija", "&Uredi"}));
     QStringList sim;
     for (QAction* a : w.Simulacija1->actions()) sim << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(sim,
-             QStringList({"&Zapocni simulaciju", "&Korak po korak", "&Blok dijagram modela",
-                          "&Animacija modela", "&Stanje modela", "&Grafik tokom vremena",
-                          "&Ponavljanja...", "P&oredjenje...",
-                          "Promena &faktora...", "-", "Stampaj rezultate",
-                          "Kopiraj rezultate na \"clipboard\"", "Sacuvaj rezultate kao PDF..."}));
+    QCOMPARE(sim, QStringList({"&Zapocni simulaciju", "&Korak po korak", "&Blok dijagram modela",
+                               "&Animacija modela", "&Stanje modela", "&Grafik tokom vremena",
+                               "&Ponavljanja...", "P&oredjenje...", "Promena &faktora...", "-",
+                               "Stampaj rezultate", "Kopiraj rezultate na \"clipboard\"",
+                               "Sacuvaj rezultate kao PDF..."}));
     QCOMPARE(w.Blokdijagram1->actions().first()->text(),
              QStringLiteral("Unos GPSS programa preko grafickog blok dijagrama"));
     QCOMPARE(w.Program1->actions().size(), 11);  // with "Prosireni GPSS" and its separator
