@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -784,10 +785,31 @@ void TAForm::AnimacijaModelaClick() {
   if (simulacijaUToku_) return;
   KorakPoKorak1Click();
   if (!prozorKoraka_ || prozorKoraka_->Zavrseno()) return;
-  prozorKoraka_->OtvoriDijagram();
-  prozorKoraka_->PokreniAnimaciju();
+  BlockDiagramWindow* dijagram = prozorKoraka_->OtvoriDijagram();
   // The queues' contents draw themselves as the customers move.
-  prozorKoraka_->OtvoriGrafik();
+  PlotWindow* grafik = prozorKoraka_->OtvoriGrafik();
+  // Side by side, none hiding another: the diagram down the left, the stepping window and the
+  // plot on the right.
+  const QRect mesto = screen()->availableGeometry();
+  const QRect g = geometry();
+  const QRect f = frameGeometry();
+  QMargins okvir(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                 f.bottom() - g.bottom());
+  if (okvir.isNull()) okvir = QMargins(4, 28, 4, 4);
+  const int levo = mesto.width() * 2 / 5;
+  const int gore = mesto.height() * 11 / 20;
+  const auto smesti = [&okvir](QWidget* w, const QRect& spolja) {
+    if (w == nullptr) return;
+    w->resize(spolja.marginsRemoved(okvir).size().expandedTo(w->minimumSizeHint()));
+    w->move(spolja.topLeft());
+  };
+  smesti(dijagram, QRect(mesto.left(), mesto.top(), levo, mesto.height()));
+  smesti(prozorKoraka_, QRect(mesto.left() + levo, mesto.top(), mesto.width() - levo, gore));
+  smesti(grafik, QRect(mesto.left() + levo, mesto.top() + gore, mesto.width() - levo,
+                       mesto.height() - gore));
+  prozorKoraka_->raise();
+  prozorKoraka_->activateWindow();
+  prozorKoraka_->PokreniAnimaciju();
 }
 
 PlotWindow* TAForm::ProzorGrafika() const {
